@@ -1,0 +1,1 @@
+// Placeholder: the decimal reading and fixed-point formatting of quantities.

@@ -1,0 +1,1 @@
+// Placeholder: staged output files of one export.
