@@ -7,6 +7,11 @@
 // numbered 1, 2, ... in subNumber, and the walk over its sub-items ends at the
 // hundredth, whose row the conversion refuses with its log entry.
 // GkWalkAssetTypes: every asset-type record of LoadShisanKubunInfo, in order.
+//
+// A walk stops at the first call the library answers with a failure: records
+// it could not fill are never converted as if they were zeros, and the walk
+// is not tried again. It also stops once a file of the writer has failed,
+// since nothing more of the run can reach the disk.
 #pragma once
 
 #include <cstring>
@@ -20,33 +25,55 @@ typedef void (*GkProgressFn)(void* context, long done, long total);
 
 enum { GK_MAX_SUB_ITEMS = 100 };  // sub-items converted per lump-sum asset, the refused hundredth included
 
+// How a walk of the assets ended.
+struct StGKWALKEND {
+    const char* pszFailedCall = nullptr;  // the library call that failed; null: the walk was not stopped by the library
+    long lAsset = 0;                      // 1-based position of the asset being read (0: before the first)
+    long lCount = 0;                      // assets in the walk, as GetCount said
+};
+
 template <class Rule>
-void GkWalkAssets(Rule& rule, ClGkWriter& writer, GkProgressFn progress = nullptr, void* context = nullptr)
+StGKWALKEND GkWalkAssets(Rule& rule, ClGkWriter& writer, GkProgressFn progress = nullptr, void* context = nullptr)
 {
     StKOTEISHISANINFO asset;
     StKOTEINENINFO year;
     StKOTEITSUKIINFO months;
     StIKKATSUINFO item;
     memset(&item, 0, sizeof item);
+    StGKWALKEND end;
+    auto failed = [&end](const char* call) {
+        end.pszFailedCall = call;
+        return end;
+    };
 
-    rule.MoveReady(nullptr, 0, 0);
+    if (rule.MoveReady(nullptr, 0, 0) != 0)
+        return failed("MoveReady");
     long n = 0;
-    rule.GetCount(&n);
+    if (rule.GetCount(&n) != 0)
+        return failed("GetCount");
+    end.lCount = n;
     writer.ReserveAssetCodes(n);
-    for (long i = 0; i < n; ++i) {
+    for (long i = 0; i < n && !writer.HasFailure(); ++i) {
+        end.lAsset = i + 1;
         memset(&asset, 0, sizeof asset);
         memset(&year, 0, sizeof year);
         memset(&months, 0, sizeof months);
-        rule.Move(i, &asset, &year, &months);
+        if (rule.Move(i, &asset, &year, &months) != 0)
+            return failed("Move");
         if (asset.deprMethod == 4) {
             unsigned char key[sizeof asset.ikkatsuKey];
             memcpy(key, asset.ikkatsuKey, sizeof key);
             long m = 0;
-            rule.MoveReadyIkkatsu(key);
-            rule.GetIkkatsuCount(&m);
+            if (rule.MoveReadyIkkatsu(key) != 0 || rule.GetIkkatsuCount(&m) != 0) {
+                rule.MoveFinishIkkatsu();
+                return failed("MoveReadyIkkatsu");
+            }
             for (long j = 0; j < m && j < GK_MAX_SUB_ITEMS; ++j) {
                 memset(&item, 0, sizeof item);
-                rule.MoveIkkatsu(j, &item);
+                if (rule.MoveIkkatsu(j, &item) != 0) {
+                    rule.MoveFinishIkkatsu();
+                    return failed("MoveIkkatsu");
+                }
                 memset(item.subNumber, 0, sizeof item.subNumber);
                 static_assert(GK_MAX_SUB_ITEMS <= 999 && sizeof item.subNumber > 3, "a sub-number and its NUL fit");
                 char digits[24];
@@ -61,16 +88,21 @@ void GkWalkAssets(Rule& rule, ClGkWriter& writer, GkProgressFn progress = nullpt
         if (progress && ((i + 1) % 4096 == 0 || i + 1 == n))
             progress(context, i + 1, n);
     }
+    return end;
 }
 
 // Answers the array for the caller to free (null when none was delivered).
+// *failed tells whether the library failed to deliver every record whole;
+// then no row is written.
 template <class Rule>
-StSHISANKUBUNINFO* GkWalkAssetTypes(Rule& rule, ClGkWriter& writer)
+StSHISANKUBUNINFO* GkWalkAssetTypes(Rule& rule, ClGkWriter& writer, bool* failed = nullptr)
 {
     StSHISANKUBUNINFO* types = nullptr;
     long count = 0;
-    rule.LoadShisanKubunInfo(&types, &count);
-    for (long k = 0; types != nullptr && k < count; ++k)
+    bool ok = rule.LoadShisanKubunInfo(&types, &count) == 0;
+    if (failed)
+        *failed = !ok;
+    for (long k = 0; ok && types != nullptr && k < count; ++k)
         writer.WriteAssetTypeRow(&types[k]);
     return types;
 }

@@ -22,6 +22,7 @@ int ClGkWriter::WriteErrorLog(const char* message)
     size_t keep = length < sizeof rec.szText - 1 ? length : sizeof rec.szText - 1;
     memcpy(rec.szText, message, keep);
     NoteWrite(GK_FILE_LOG, m_accHeader.Write());
+    m_bLogEntries = true;
     return 1;
 }
 

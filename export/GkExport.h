@@ -1,20 +1,36 @@
 // ClGkExport: one export run, in three steps called once each, in order:
-//   BeginDataFile     creates the error log and the asset data file, writes the
-//                     header block and the column-name line;
+//   BeginDataFile     checks the output files, creates the error log and the
+//                     asset data file, writes the header block and the
+//                     column-name line;
 //   ExportAssets      walks every fixed asset through the rule object and writes
 //                     its row (or one per lump-sum sub-item, up to the 99th),
 //                     then closes the data file and the log;
-//   ExportAssetTypes  writes the asset-type file syurui.SSC.
+//   ExportAssetTypes  writes the asset-type file syurui.SSC and, when the whole
+//                     run has succeeded, puts the three files in place.
 // All three files lie in the folder of the output path (see GkPaths.h).
 //
 // The job owns the rule object (created on first need, attached once, used by
-// both walks) and its writer. Destruction ends the rule's walk, destroys the
-// writer (closing whatever is still open), then deletes the rule object.
+// both walks) and its writer. The walk's read of the ledger ends with the
+// walk, so the accounting side can save while the user reads the outcome.
+// Destruction ends the rule's walk, removes the files of a run that did not
+// succeed, destroys the writer, then deletes the rule object.
+//
+// Guarantees (see GkStaging.h for how):
+//   - the files appear whole or not at all: until the last step succeeds the
+//     files of an earlier run stay untouched; a clean run leaves no log, and
+//     no log of an earlier run either;
+//   - before anything is opened, a run whose files would be the ledger store,
+//     or one another, or a folder or device, is refused; so is a second run
+//     into a folder another run is writing;
+//   - a ledger the walk cannot read (a damaged store, a lock held past the
+//     wait, a value that does not fit its record) stops the walk at once and
+//     fails the run (GetStoreFailure), naming the data set, the asset and the
+//     library's reason.
 //
 // The steps answer 1, or 0 when the rule object cannot be created. Whether the
-// run reached the disk whole is HasFailure(): a file that could not be opened,
-// written or closed, or a missing rule object. A front end must report such a
-// run as failed, naming the file (GetWriter().GetFileState), never as success.
+// run reached the disk whole is !HasFailure(). A front end must report a
+// failed run as failed, naming the file (GetWriter().GetFileState) or the
+// store (GetStoreFailure), never as success.
 #pragma once
 
 #include <memory>
@@ -23,7 +39,22 @@
 #include "binding/PelkBCore.h"
 #include "export/GkAssetLoop.h"
 #include "export/GkEdition.h"
+#include "export/GkStaging.h"
 #include "export/GkWriter.h"
+
+// Why the ledger could not be read.
+struct StGKSTOREFAILURE {
+    bool bFailed = false;
+    std::string strDataID;  // the data set walked
+    long lAsset = 0;        // 1-based position of the asset being read; 0: not at an asset
+    long lCount = 0;        // assets in the walk
+    std::string strCall;    // the library operation that failed
+    std::string strReason;  // the library's reason (ASCII), may be empty
+};
+
+// The path (UTF-8) of the ledger store the connection has open; empty when
+// none is.
+std::string GkLedgerStorePath();
 
 class ClGkExport {
 public:
@@ -48,17 +79,30 @@ public:
 
     ClGkWriter& GetWriter() { return m_writer; }
     bool RuleMissing() const { return m_bRuleMissing; }
-    bool HasFailure() const { return m_bRuleMissing || m_writer.HasFailure(); }
+    const StGKSTOREFAILURE& GetStoreFailure() const { return m_storeFailure; }
+    // The ledger store's path (UTF-8) as the connection opened it; empty when
+    // none is open.
+    const std::string& GetStorePath() const { return m_strStorePath; }
+    bool HasFailure() const { return m_bRuleMissing || m_storeFailure.bFailed || m_writer.HasFailure(); }
 
 private:
     bool AttachRule();
+    bool PrepareFiles();
+    void CheckSameFiles(const std::string finals[3]);
+    void NoteStoreFailure(const char* call, long asset, long count);
+    void Finish();
 
     std::string m_strPath;
     std::unique_ptr<ClRuleGenkashokyaku> m_pRule;  // deleted after the writer
+    ClGkStaging m_staging;                         // after the writer's files are closed
     ClGkWriter m_writer;
 
     std::string m_strDataID;
+    std::string m_strWalkedID;
+    std::string m_strStorePath;
     bool m_bRuleMissing = false;
+    bool m_bRefused = false;  // the files were refused before anything was opened
+    StGKSTOREFAILURE m_storeFailure;
     GkProgressFn m_pfnProgress = nullptr;
     void* m_pProgressContext = nullptr;
 };

@@ -30,10 +30,8 @@ ClTextFile& ClGkWriter::FileOf(short kind)
     }
 }
 
-int ClGkWriter::OpenFile(short kind, const char* path)
+bool ClGkWriter::PlanFile(short kind, const char* path, std::string* final)
 {
-    if (kind < GK_FILE_DATA || kind > GK_FILE_LOG || path == nullptr)
-        return 0;
     StGKFILESTATE& state = m_aState[kind];
     state = StGKFILESTATE();
     char buffer[GK_PATH_SIZE];
@@ -44,10 +42,32 @@ int ClGkWriter::OpenFile(short kind, const char* path)
             wanted = wanted.substr(0, GkFileNameStart(path)) + (kind == GK_FILE_SSC ? GK_SSC_FILE_NAME : m_pszLogName);
         state.strPath = wanted;
         state.nFailure = GK_FAILURE_PATH;
-        return 0;
+        return false;
     }
     state.strPath = buffer;
-    if (FileOf(kind).Open(buffer, TF_WRITE | TF_TRUNCATE) != 0) {
+    *final = buffer;
+    return true;
+}
+
+void ClGkWriter::NoteFailure(short kind, int failure, int sameAs)
+{
+    StGKFILESTATE& state = m_aState[kind];
+    if (state.nFailure != GK_FAILURE_NONE)
+        return;
+    state.nFailure = failure;
+    state.nSameAs = sameAs;
+}
+
+int ClGkWriter::OpenFile(short kind, const char* path)
+{
+    if (kind < GK_FILE_DATA || kind > GK_FILE_LOG || path == nullptr)
+        return 0;
+    std::string final;
+    if (!PlanFile(kind, path, &final))
+        return 0;
+    StGKFILESTATE& state = m_aState[kind];
+    m_astrOpened[kind] = m_pStaging ? m_pStaging->TempPath(kind) : final;
+    if (FileOf(kind).Open(m_astrOpened[kind].c_str(), TF_WRITE | TF_TRUNCATE) != 0) {
         state.nFailure = GK_FAILURE_OPEN;
         return 0;
     }
@@ -81,7 +101,7 @@ bool ClGkWriter::EnsureLogOpen()
     StGKFILESTATE& state = m_aState[GK_FILE_LOG];
     if (!state.bOpened || state.nFailure != GK_FAILURE_NONE)
         return false;
-    if (m_fileLog.Open(state.strPath.c_str(), TF_WRITE | TF_APPEND) != 0) {
+    if (m_fileLog.Open(m_astrOpened[GK_FILE_LOG].c_str(), TF_WRITE | TF_APPEND) != 0) {
         state.nFailure = GK_FAILURE_OPEN;
         return false;
     }

@@ -14,7 +14,9 @@
 //   - every file that cannot be opened (also because its path would exceed
 //     GK_PATH_MAX bytes), written or closed is recorded with its path
 //     (GetFileState), so that a front end never reports such a run as a
-//     success. The operations themselves still answer as their callers expect.
+//     success. The operations themselves still answer as their callers expect;
+//   - with a staging (SetStaging) each file is written under its temporary
+//     name, and GetFileState still names the file's final path.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +27,7 @@
 #include "export/GkAssetCodes.h"
 #include "export/GkMessages.h"
 #include "export/GkPaths.h"
+#include "export/GkStaging.h"
 #include "textaccessor/TextFile.h"
 
 enum GkFileFailure {
@@ -33,12 +36,24 @@ enum GkFileFailure {
     GK_FAILURE_OPEN = 2,   // the file could not be created or emptied
     GK_FAILURE_WRITE = 3,  // a line could not be written
     GK_FAILURE_CLOSE = 4,  // the file could not be closed (its last bytes may be lost)
+    GK_FAILURE_NOT_FILE = 5,  // a folder or a device has the file's name
+    GK_FAILURE_SAME = 6,      // the file would be the ledger store or another file of the run (nSameAs)
+    GK_FAILURE_BUSY = 7,      // another export is writing into the file's folder
+    GK_FAILURE_INSTALL = 8,   // the file could not be put in place (held open by another program, or read-only)
+};
+
+// What a GK_FAILURE_SAME file would have been besides: a file kind of the run,
+// or one of these.
+enum {
+    GK_SAME_AS_STORE = 3,    // the ledger store
+    GK_SAME_AS_STAGING = 4,  // a name the run keeps for its temporary files
 };
 
 // What became of one file of the run. The first failure of the file is kept.
 struct StGKFILESTATE {
     std::string strPath;  // the path of the file (or, for GK_FAILURE_PATH, the one it would need)
     int nFailure = GK_FAILURE_NONE;
+    int nSameAs = -1;  // GK_FAILURE_SAME: what else the file would be
     bool bOpened = false;
 };
 
@@ -67,6 +82,13 @@ public:
 
     int OpenFile(short kind, const char* path);  // 1 opened, 0 not
     int CloseFile(short kind);                   // 1
+    // The final path of the file of a kind for output path P, recorded in its
+    // state; false (and a GK_FAILURE_PATH) when it would exceed GK_PATH_MAX.
+    bool PlanFile(short kind, const char* path, std::string* final);
+    // Records a failure found before the file is opened (the first one counts).
+    void NoteFailure(short kind, int failure, int sameAs = -1);
+    // Files are written under the staging's temporary names from now on.
+    void SetStaging(const ClGkStaging* staging) { m_pStaging = staging; }
 
     int WriteDataFileHeader(const StDATAINFO* info);
     long WriteAssetRow(const StKOTEISHISANINFO* asset, const StKOTEINENINFO* year,
@@ -81,6 +103,8 @@ public:
 
     const StGKFILESTATE& GetFileState(short kind) const { return m_aState[kind]; }
     bool HasFailure() const;
+    // Whether any entry reached the error log.
+    bool HasLogEntries() const { return m_bLogEntries; }
     const StGKSUMMARY& GetSummary() const { return m_summary; }
 
 private:
@@ -118,6 +142,9 @@ private:
     const char* m_pszLogName;
     int32_t m_lExportDate = 0;
     StGKFILESTATE m_aState[3];
+    std::string m_astrOpened[3];  // the path each file was opened under
+    const ClGkStaging* m_pStaging = nullptr;
+    bool m_bLogEntries = false;
     bool m_abMask[G_INFO_COUNT];    // the masks of the row being converted
     bool m_abAccMask[G_INFO_COUNT]; // the masks m_accInfo holds, to set only those that change
     const char* m_pszRowLabel = "";  // how the row's entries name it: label and code

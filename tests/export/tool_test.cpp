@@ -7,45 +7,19 @@
 #include <filesystem>
 
 #include "Gk13Export.h"
-#include "LedgerAdmin.h"
-#include "binding/LedgerStore.h"
-#include "gk_test_support.h"
+#include "tool_support.h"
 
 namespace {
-
-struct ToolRun {
-    int code;
-    std::string out, err;  // UTF-8
-};
 
 class ToolTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         m_store = m_dir.File("demo.db");
-        ClLedgerStore store;
-        std::string error;
-        ASSERT_TRUE(store.Create(m_store, &error)) << error;
-        ASSERT_TRUE(LedgerFillDemo(store, &error)) << error;
+        MakeStore(m_store);
     }
 
-    ToolRun Run(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), {"gk13-export", "--store", m_store, "--no-progress"});
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(&a[0]);
-        std::string outPath = m_dir.File("stdout.txt"), errPath = m_dir.File("stderr.txt");
-        FILE* out = fopen(outPath.c_str(), "wb");
-        FILE* err = fopen(errPath.c_str(), "wb");
-        ToolRun run;
-        run.code = Gk13ExportMain(static_cast<int>(argv.size()), argv.data(), out, err);
-        fclose(out);
-        fclose(err);
-        run.out = ReadBytes(outPath);
-        run.err = ReadBytes(errPath);
-        return run;
-    }
+    ToolRun Run(std::vector<std::string> args) { return RunGk13Export(m_dir, m_store, args); }
 
     ScratchDir m_dir;
     std::string m_store;
@@ -92,7 +66,7 @@ TEST_F(ToolTest, AnUnwritableTargetIsAFailureNamingTheFile)
     std::filesystem::create_directory(data);  // a folder where the file should go
     ToolRun run = Run({"--out", data});
     EXPECT_EQ(run.code, GK13_EXIT_FAILED);
-    EXPECT_NE(run.err.find(data + ": could not be created"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(data + ": is a folder or a device, not a file"), std::string::npos) << run.err;
     EXPECT_EQ(run.out.find(u8"正常に終了"), std::string::npos) << run.out;
 }
 

@@ -24,6 +24,7 @@
 #include "binding/PelkBCore.h"
 #include "binding/PelkCmn.h"
 #include "binding/PelkLink.h"
+#include "binding/PelkMsgMgr.h"
 #include "binding/SjisText.h"
 #include "export/GkEdition.h"
 #include "export/GkExport.h"
@@ -170,29 +171,40 @@ int Parse(int argc, char** argv, Options* o, FILE* out, FILE* err)
     return 0;
 }
 
-// The data set of number dataNo, walked as the program walks them.
-bool FindDataSet(long dataNo, StDATAINFO* found)
+enum LookupResult { LOOKUP_FOUND, LOOKUP_NONE, LOOKUP_FAILED };
+
+// The data set of number dataNo, walked as the program walks them. A walk the
+// store cannot complete, or a record it cannot fill whole, is a failure with
+// the library's reason, never "no such data set".
+LookupResult FindDataSet(long dataNo, StDATAINFO* found, std::string* reason)
 {
     ClSetData* set = static_cast<ClSetData*>(ClDataMgr::Inst()->GetSetObject(5, 1));
-    if (set == nullptr)
-        return false;
     long cursor = 0;
-    bool ok = false;
-    if (set->GetDatCursor(&cursor) != 0)
-        return false;
-    set->ReadyDat(cursor, 0);
+    if (set == nullptr || set->GetDatCursor(&cursor) != 0)
+        return LOOKUP_FAILED;
+    LookupResult result = LOOKUP_NONE;
+    ClMsgMgr* messages = ClMsgMgr::Inst();
+    long walked = set->ReadyDat(cursor, 0);
     StDATAINFO record;
-    memset(&record, 0, sizeof record);
-    while (set->WalkDat(&record, cursor) == 0) {
-        if (record.lDataNo == dataNo) {
+    for (;;) {
+        memset(&record, 0, sizeof record);
+        if (walked != 0)
+            break;
+        messages->SetLastError(0, nullptr, 0);
+        if ((walked = set->WalkDat(&record, cursor)) == 0 && record.lDataNo == dataNo) {
+            // A record that could not be filled whole is still delivered; only
+            // the message manager tells.
+            result = messages->GetLastErrorCode() < 0 ? LOOKUP_FAILED : LOOKUP_FOUND;
             *found = record;
-            ok = true;
             break;
         }
-        memset(&record, 0, sizeof record);
     }
+    if (walked < 0)
+        result = LOOKUP_FAILED;
+    if (result == LOOKUP_FAILED)
+        *reason = messages->GetLastErrorText();
     set->ReleaseDatCursor(cursor);
-    return ok;
+    return result;
 }
 
 struct Progress {
@@ -239,8 +251,8 @@ std::string Yen(__int128 tenThousandths)
 void PrintSummary(const StGKSUMMARY& s, bool failed, FILE* out)
 {
     fprintf(out, "rows %s: %ld (assets %ld, lump-sum sub-items %ld)\n",
-            failed ? "converted, not all written" : "written", s.lAssetRows + s.lSubItemRows, s.lAssetRows,
-            s.lSubItemRows);
+            failed ? "converted before the failure (none written)" : "written", s.lAssetRows + s.lSubItemRows,
+            s.lAssetRows, s.lSubItemRows);
     long errors = 0, warnings = 0;
     std::string kinds;
     for (int e = 1; e < GK_LOG_KIND_COUNT; ++e) {
@@ -266,14 +278,107 @@ const char* FailureText(int failure)
     case GK_FAILURE_PATH:
         return "its path would be longer than 260 bytes";
     case GK_FAILURE_OPEN:
-        return "could not be created or emptied";
+        return "could not be created";
     case GK_FAILURE_WRITE:
         return "could not be written completely";
     case GK_FAILURE_CLOSE:
         return "could not be closed (its end may be missing)";
+    case GK_FAILURE_NOT_FILE:
+        return "is a folder or a device, not a file";
+    case GK_FAILURE_BUSY:
+        return "another export is writing into its folder; try again when it has ended";
+    case GK_FAILURE_INSTALL:
+        return "could not be replaced: another program may hold it open, or it is read-only";
     default:
         return "";
     }
+}
+
+// Why a file of the run would be another file.
+std::string SameFileText(ClGkExport& job, int sameAs)
+{
+    switch (sameAs) {
+    case GK_SAME_AS_STORE:
+        return "is the ledger store " + job.GetStorePath() + " itself";
+    case GK_SAME_AS_STAGING:
+        return "has a name the export keeps for its temporary files";
+    case GK_FILE_SSC:
+        return "is the asset-type file that goes beside it";
+    case GK_FILE_LOG:
+        return "is the error log that goes beside it";
+    default:
+        return "is another file of the export";
+    }
+}
+
+void ReportFailure(ClGkExport& job, FILE* err)
+{
+    ClGkWriter& w = job.GetWriter();
+    const StGKSTOREFAILURE& store = job.GetStoreFailure();
+    if (store.bFailed) {
+        fprintf(err, "gk13-export: the export failed: the ledger store could not be read\n  store: %s\n",
+                job.GetStorePath().c_str());
+        std::string where = "data set " + store.strDataID;
+        if (store.lAsset > 0)
+            where += ", asset " + std::to_string(store.lAsset) + " of " + std::to_string(store.lCount);
+        fprintf(err, "  %s: %s\n", where.c_str(),
+                store.strReason.empty() ? (store.strCall + " failed").c_str() : store.strReason.c_str());
+    } else {
+        fprintf(err, "gk13-export: the export failed:\n");
+    }
+    if (job.RuleMissing())
+        fprintf(err, "  the depreciation records could not be read (no rule object)\n");
+    for (short kind : {GK_FILE_DATA, GK_FILE_SSC, GK_FILE_LOG}) {
+        const StGKFILESTATE& s = w.GetFileState(kind);
+        if (s.nFailure == GK_FAILURE_SAME)
+            fprintf(err, "  %s: %s\n", PathText(s.strPath).c_str(), SameFileText(job, s.nSameAs).c_str());
+        else if (s.nFailure != GK_FAILURE_NONE)
+            fprintf(err, "  %s: %s\n", PathText(s.strPath).c_str(), FailureText(s.nFailure));
+    }
+    fprintf(err, "  files of an earlier export there were left as they were\n");
+}
+
+enum { SHOWN_ENTRIES = 100 };
+
+// Prints the log's first entries, each as the log holds it (an entry ends in
+// CR LF), and how many more there are. Reads in pieces: memory does not grow
+// with the log. False when the log cannot be read.
+bool PrintLogEntries(const std::string& log, FILE* out)
+{
+    FILE* f = fopen(log.c_str(), "rb");
+    if (f == nullptr)
+        return false;
+    std::string entry;
+    long entries = 0;
+    char buffer[65536];
+    size_t n;
+    bool cr = false;
+    auto endEntry = [&]() {
+        if (++entries <= SHOWN_ENTRIES)
+            fputs(Utf8(entry).c_str(), out);
+        entry.clear();
+    };
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) {
+        for (size_t i = 0; i < n; ++i) {
+            char c = buffer[i];
+            bool afterCr = cr;
+            cr = c == '\r';
+            if (cr)
+                continue;  // a CR is never shown
+            if (c == '\n' && afterCr)
+                endEntry();
+            else if (entries < SHOWN_ENTRIES && entry.size() < 4096)
+                entry += c;
+        }
+    }
+    bool ok = !ferror(f);
+    fclose(f);
+    if (!entry.empty())
+        endEntry();
+    fputc('\n', out);
+    if (entries > SHOWN_ENTRIES)
+        fprintf(out, "\xE2\x80\xA6 and %ld more (see the log)\n", entries - SHOWN_ENTRIES);
+    return ok;
 }
 
 // The report, as the completion report gives it; answers the exit code.
@@ -284,40 +389,33 @@ int Report(ClGkExport& job, FILE* out, FILE* err)
     const std::string ssc = w.GetFileState(GK_FILE_SSC).strPath;
     const std::string log = w.GetFileState(GK_FILE_LOG).strPath;
     if (job.HasFailure()) {
-        fprintf(err, "gk13-export: the export failed; its files are not complete:\n");
-        if (job.RuleMissing())
-            fprintf(err, "  the depreciation records could not be read (no rule object)\n");
-        for (short kind : {GK_FILE_DATA, GK_FILE_SSC, GK_FILE_LOG}) {
-            const StGKFILESTATE& s = w.GetFileState(kind);
-            if (s.nFailure != GK_FAILURE_NONE)
-                fprintf(err, "  %s: %s\n", PathText(s.strPath).c_str(), FailureText(s.nFailure));
-        }
+        ReportFailure(job, err);
         return GK13_EXIT_FAILED;
     }
-    std::string entries;
-    {
-        FILE* f = fopen(log.c_str(), "rb");
-        if (f) {
-            char buffer[4096];
-            size_t n;
-            while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
-                entries.append(buffer, n);
-            fclose(f);
-        }
+    int kind = GkPathKindOf(log.c_str());
+    if (kind == GK_PATH_OTHER) {
+        fprintf(err, "gk13-export: the error log %s is not a file\n", PathText(log).c_str());
+        return GK13_EXIT_FAILED;
     }
-    if (entries.empty()) {
+    bool empty = kind == GK_PATH_MISSING;
+    if (!empty) {
+        FILE* f = fopen(log.c_str(), "rb");
+        empty = f != nullptr && fgetc(f) == EOF;
+        if (f)
+            fclose(f);
+    }
+    if (empty) {
         remove(log.c_str());
         fprintf(out, "%s\n%s%s\n%s%s\n", Utf8(kDoneClean).c_str(), Utf8(kDataLabel).c_str(),
                 PathText(data).c_str(), Utf8(kTypesLabel).c_str(), PathText(ssc).c_str());
         return GK13_EXIT_CLEAN;
     }
-    std::string shown;
-    for (char c : Utf8(entries)) {
-        if (c != '\r')
-            shown += c;
+    fprintf(out, "%s\n", Utf8(kDoneEntries).c_str());
+    if (!PrintLogEntries(log, out)) {
+        fprintf(err, "gk13-export: the error log %s cannot be read\n", PathText(log).c_str());
+        return GK13_EXIT_FAILED;
     }
-    fprintf(out, "%s\n%s\n%s%s\n", Utf8(kDoneEntries).c_str(), shown.c_str(), Utf8(kLogLabel).c_str(),
-            PathText(log).c_str());
+    fprintf(out, "%s%s\n", Utf8(kLogLabel).c_str(), PathText(log).c_str());
     return GK13_EXIT_ENTRIES;
 }
 
@@ -383,8 +481,16 @@ int Gk13ExportMain(int argc, char** argv, FILE* out, FILE* err)
     }
     StDATAINFO info;
     memset(&info, 0, sizeof info);
-    if (!FindDataSet(dataNo, &info)) {
+    std::string reason;
+    switch (FindDataSet(dataNo, &info, &reason)) {
+    case LOOKUP_FOUND:
+        break;
+    case LOOKUP_NONE:
         fprintf(err, "gk13-export: the store has no data set number %ld\n", dataNo);
+        return GK13_EXIT_FAILED;
+    case LOOKUP_FAILED:
+        fprintf(err, "gk13-export: the data sets of the ledger store could not be read\n  store: %s\n  %s\n",
+                GkLedgerStorePath().c_str(), reason.empty() ? "(no reason given)" : reason.c_str());
         return GK13_EXIT_FAILED;
     }
     if (info.nDataKind == 99) {

@@ -1,0 +1,55 @@
+#include "tool_support.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+
+#include "Gk13Export.h"
+#include "LedgerAdmin.h"
+#include "binding/LedgerStore.h"
+
+ToolRun RunGk13Export(const ScratchDir& dir, const std::string& store, std::vector<std::string> args)
+{
+    args.insert(args.begin(), {"gk13-export", "--store", store, "--no-progress"});
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(&a[0]);
+    std::string outPath = dir.File("stdout.txt"), errPath = dir.File("stderr.txt");
+    FILE* out = fopen(outPath.c_str(), "wb");
+    FILE* err = fopen(errPath.c_str(), "wb");
+    ToolRun run;
+    run.code = Gk13ExportMain(static_cast<int>(argv.size()), argv.data(), out, err);
+    fclose(out);
+    fclose(err);
+    run.out = ReadBytes(outPath);
+    run.err = ReadBytes(errPath);
+    remove(outPath.c_str());
+    remove(errPath.c_str());
+    return run;
+}
+
+void MakeStore(const std::string& path, long assets)
+{
+    ClLedgerStore store;
+    std::string error;
+    ASSERT_TRUE(store.Create(path, &error)) << error;
+    if (assets == 0) {
+        ASSERT_TRUE(LedgerFillDemo(store, &error)) << error;
+        return;
+    }
+    ASSERT_TRUE(LedgerGenerate(store, "G1", 1, assets, 7, &error)) << error;
+    ASSERT_TRUE(LedgerSetCurrentUser(store, "u", &error)) << error;
+    ASSERT_TRUE(LedgerSelect(store, "u", 0, 1, &error)) << error;
+}
+
+void StoreSql(const std::string& path, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+    EXPECT_EQ(rc, SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+}

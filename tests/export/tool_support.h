@@ -1,0 +1,25 @@
+// gk13-export run inside the test program: its exit code and what it printed,
+// and a ledger store made by the accounting side's own operations.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gk_test_support.h"
+
+struct ToolRun {
+    int code;
+    std::string out, err;  // UTF-8
+};
+
+// Runs gk13-export with args (after "--store STORE --no-progress"); its
+// output goes through files in dir.
+ToolRun RunGk13Export(const ScratchDir& dir, const std::string& store, std::vector<std::string> args);
+
+// A new store at path with the demo companies (DEMO01 clean, no. 1 selected;
+// DEMO02 with every log entry; DEMO99 past results), or with one generated
+// data set of `assets` assets (data no. 1, selected) when assets > 0.
+void MakeStore(const std::string& path, long assets = 0);
+
+// Runs one SQL text on the store file behind the libraries' back.
+void StoreSql(const std::string& path, const std::string& sql);
