@@ -27,7 +27,8 @@ int ClGkWriter::WriteErrorLog(const char* message)
 }
 
 // Formats the entry in full (every placeholder's text is bounded by its record
-// field, so the buffer always holds it) and hands it to WriteErrorLog.
+// field, or for a quantity by GK_FIXED2_TEXT_SIZE, so the buffer always holds
+// it) and hands it to WriteErrorLog.
 void ClGkWriter::LogEntry(int entry, ...)
 {
     char message[1024];

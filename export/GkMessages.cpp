@@ -13,8 +13,10 @@ const char* const GK_LOG_FORMATS[GK_LOG_KIND_COUNT] = {
     "\n＜WARNING＞\n資産種類コード｢%d｣は、連携可能最大桁数をオーバーしています。\nデータが、正しく連携されない可能性があります。",
     // L5
     "\n＜WARNING＞\n資産名称｢%s｣は、\n連携可能最大文字数をオーバーしています。\n超過した文字は、自動的に切り捨てられます。",
-    // L6
-    "\n＜WARNING＞\n数量｢%.2f｣は、連携可能最大桁数をオーバーしています。\n減価償却データが、正しく連携されない可能性があります。",
+    // L6: the quantity comes as a text with two decimals (GkFixed2Text,
+    // GkHundredthsText) rather than as a double, whose printf digits differ
+    // between the run-times.
+    "\n＜WARNING＞\n数量｢%s｣は、連携可能最大桁数をオーバーしています。\n減価償却データが、正しく連携されない可能性があります。",
     // L7
     "\n＜ERROR＞\n金額｢%s｣は、連携可能最大桁数をオーバーしています。",
     // L8

@@ -11,11 +11,11 @@
 // Every field is filled through the G_INFO item of its column, and nothing is
 // ever copied beyond the item's size: the conversion stays within its record
 // whatever the source records hold. A row costs no allocation.
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "export/GkDecimal.h"
 #include "export/GkText.h"
 #include "textaccessor/TaDigits.h"
 #include "export/GkWriter.h"
@@ -183,6 +183,30 @@ void FillCode(const char* code, size_t length, size_t n, char* out)
     memset(out, '0', fill);
     memcpy(out + fill, code + start, kept);
     out[fill + kept] = '\0';
+}
+
+// The number part of a quantity text: the value read after removing every
+// comma and space (an empty part reads as 0), and column 13's tagCY when the
+// value fits one.
+struct QuantityNumber {
+    double value;
+    int64_t cy;
+    bool fits;
+};
+
+QuantityNumber ReadQuantityNumber(const char* text, size_t length)
+{
+    char number[GK_DECIMAL_TEXT_MAX];
+    size_t k = 0;
+    for (size_t i = 0; i < length && k < sizeof number; ++i) {
+        if (text[i] != ',' && text[i] != ' ')
+            number[k++] = text[i];
+    }
+    QuantityNumber q;
+    q.value = GkDecimalRead(number, k);
+    q.cy = 0;
+    q.fits = GkQuantityCy(q.value, &q.cy);
+    return q;
 }
 
 }  // namespace
@@ -408,8 +432,11 @@ bool ClGkWriter::ConvertSubItem(const StKOTEISHISANINFO& a, const StIKKATSUINFO&
 
     PutInt(COL_ACQ_DATE, s.subAcquisitionDate);
     PutCy(COL_QUANTITY, static_cast<int64_t>(s.subQuantity) * 100);
-    if (s.subQuantity >= 100000000)
-        LogEntry(GK_LOG_L6, s.subQuantity / 100.0);
+    if (s.subQuantity >= 100000000) {
+        char shown[24];
+        GkHundredthsText(s.subQuantity, shown);
+        LogEntry(GK_LOG_L6, shown);
+    }
     PutAmount(COL_ACQ_COST, s.subAcquisitionCost.int64);
     PutPercent(COL_BUSINESS_NUM, a.businessUseRatio);
     PutCy(COL_BUSINESS_DEN, kHundredPercent);
@@ -533,7 +560,8 @@ void ClGkWriter::PutPeriodDepreciation(const StKOTEINENINFO& y)
 // Columns 13 and 14 from the quantity text: a number and a unit of up to four
 // bytes behind it. The number is rounded in two stages, to four and then to
 // two decimals; both stages show in the result (1.23495 gives 1.24, 1.005
-// gives 1.01 although its nearest double lies below 1.005).
+// gives 1.01 although its nearest double lies below 1.005). Column 13 comes
+// first, its entry included, so that the row's entries follow its columns.
 void ClGkWriter::PutQuantity(const char* text, size_t n)
 {
     size_t u = 0;
@@ -541,39 +569,19 @@ void ClGkWriter::PutQuantity(const char* text, size_t n)
         ++u;
     if (u > 0 && GkIsTrailAt(text, n, n - u))
         --u;
+
+    const QuantityNumber number = ReadQuantityNumber(text, n - u);
+    if (number.fits)
+        PutCy(COL_QUANTITY, number.cy);
+    // Beyond what a tagCY can hold (infinity too) the column stays empty,
+    // and the entry names the value read.
+    if (!number.fits || number.value >= 1000000) {
+        char shown[GK_FIXED2_TEXT_SIZE];
+        GkFixed2Text(number.value, shown);
+        LogEntry(GK_LOG_L6, shown);
+    }
+
     char unit[2 * 4 + 1];
     size_t unitLength = CleanText(text + n - u, u, unit, "単位");
     PutCut(COL_UNIT, unit, unitLength);
-
-    if (n - u == 0) {
-        PutCy(COL_QUANTITY, 0);
-        return;
-    }
-    char number[16];
-    size_t k = 0;
-    for (size_t i = 0; i < n - u; ++i) {
-        if (text[i] != ',' && text[i] != ' ')
-            number[k++] = text[i];
-    }
-    number[k] = '\0';
-    double value = atof(number);
-    double m = std::fabs(value);
-    if (!(m < 9.0e14)) {
-        // Beyond what a tagCY can hold (or not a number): the column stays
-        // empty and the entry names the value read.
-        LogEntry(GK_LOG_L6, value);
-        return;
-    }
-    int64_t i = static_cast<int64_t>(m);
-    double f = m - static_cast<double>(i);
-    int64_t f4 = (static_cast<int64_t>(f * 100000) + 5) / 10;
-    int64_t f2 = ((f4 + 50) / 100) * 100;
-    if (f2 >= 10000) {
-        i += 1;
-        f2 = 0;
-    }
-    int64_t sign = value < 0 ? -1 : 1;
-    PutCy(COL_QUANTITY, sign * (i * 10000 + f2));
-    if (value >= 1000000)
-        LogEntry(GK_LOG_L6, value);
 }
