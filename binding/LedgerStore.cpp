@@ -120,15 +120,32 @@ char LedgerPathSeparator()
 #endif
 }
 
-bool LedgerFileExists(const std::string& path)
+LedgerPathKind LedgerPathType(const std::string& path)
 {
 #ifdef _WIN32
     DWORD attr = GetFileAttributesW(Wide(path).c_str());
-    return attr != INVALID_FILE_ATTRIBUTES && !(attr & FILE_ATTRIBUTE_DIRECTORY);
+    if (attr == INVALID_FILE_ATTRIBUTES) {
+        DWORD e = GetLastError();
+        return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND || e == ERROR_INVALID_NAME
+                   ? LEDGER_PATH_MISSING
+                   : LEDGER_PATH_UNKNOWN;
+    }
+    if (attr & FILE_ATTRIBUTE_DIRECTORY) return LEDGER_PATH_FOLDER;
+    if (attr & FILE_ATTRIBUTE_DEVICE) return LEDGER_PATH_OTHER;
+    return LEDGER_PATH_FILE;
 #else
     struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (stat(path.c_str(), &st) != 0) {
+        return errno == ENOENT || errno == ENOTDIR ? LEDGER_PATH_MISSING : LEDGER_PATH_UNKNOWN;
+    }
+    if (S_ISDIR(st.st_mode)) return LEDGER_PATH_FOLDER;
+    return S_ISREG(st.st_mode) ? LEDGER_PATH_FILE : LEDGER_PATH_OTHER;
 #endif
+}
+
+bool LedgerFileExists(const std::string& path)
+{
+    return LedgerPathType(path) == LEDGER_PATH_FILE;
 }
 
 std::string LedgerDirName(const std::string& path)
@@ -252,11 +269,32 @@ bool ClLedgerStore::CheckSchema(std::string* error)
     return true;
 }
 
+namespace {
+
+// Why a path that is not a regular file cannot be a store; empty for a file
+// (or a path that could not be examined: opening it will say more).
+std::string NotAStoreFile(LedgerPathKind kind)
+{
+    switch (kind) {
+    case LEDGER_PATH_MISSING:
+        return "the file does not exist";
+    case LEDGER_PATH_FOLDER:
+        return "the path is a folder, not a ledger store file";
+    case LEDGER_PATH_OTHER:
+        return "the path is not a regular file (a device, pipe or socket), not a ledger store file";
+    default:
+        return std::string();
+    }
+}
+
+}  // namespace
+
 bool ClLedgerStore::Open(const std::string& path, std::string* error)
 {
     Close();
-    if (!LedgerFileExists(path)) {
-        *error = "the file does not exist";
+    std::string refusal = NotAStoreFile(LedgerPathType(path));
+    if (!refusal.empty()) {
+        *error = refusal;
         return false;
     }
     // A connection is used by one thread only: no locking on every call.
@@ -279,8 +317,10 @@ bool ClLedgerStore::Open(const std::string& path, std::string* error)
 bool ClLedgerStore::Create(const std::string& path, std::string* error)
 {
     Close();
-    if (LedgerFileExists(path)) {
-        *error = "the file already exists";
+    LedgerPathKind kind = LedgerPathType(path);
+    if (kind != LEDGER_PATH_MISSING) {
+        *error = kind == LEDGER_PATH_FILE ? std::string("the file already exists") : NotAStoreFile(kind);
+        if (error->empty()) *error = "the path cannot be examined";
         return false;
     }
     if (!LedgerMakeDirs(LedgerDirName(path))) {
@@ -313,6 +353,7 @@ void ClLedgerStore::Close()
         m_pDb = nullptr;
     }
     m_nReadDepth = 0;
+    m_bWriting = false;
     m_strPath.clear();
 }
 
@@ -338,16 +379,29 @@ bool ClLedgerStore::BeginWrite(std::string* error)
         *error = "no store is open";
         return false;
     }
-    if (!Exec("BEGIN IMMEDIATE", error)) {
-        *error = "the store is busy or cannot be written (" + *error + ")";
+    // A file the program may not write is opened read-only without a word;
+    // say so here rather than at the first row written.
+    if (sqlite3_db_readonly(m_pDb, "main") == 1) {
+        *error = m_strPath + ": the store cannot be written (the file is read-only)";
         return false;
     }
+    if (!Exec("BEGIN IMMEDIATE", nullptr)) {
+        *error = StoreFault();
+        if (error->empty()) *error = m_strPath + ": the store cannot be written (" + DbError() + ")";
+        return false;
+    }
+    m_bWriting = true;
     return true;
 }
 
 bool ClLedgerStore::Commit(std::string* error)
 {
-    if (Exec("COMMIT", error)) return true;
+    if (Exec("COMMIT", nullptr)) {
+        m_bWriting = false;
+        return true;
+    }
+    *error = StoreFault();
+    if (error->empty()) *error = m_strPath + ": the store cannot be written (" + DbError() + ")";
     Rollback();
     return false;
 }
@@ -355,23 +409,55 @@ bool ClLedgerStore::Commit(std::string* error)
 void ClLedgerStore::Rollback()
 {
     if (m_pDb && !sqlite3_get_autocommit(m_pDb)) Exec("ROLLBACK", nullptr);
+    m_bWriting = false;
 }
 
-bool ClLedgerStore::GetSetting(const char* key, std::string* value)
+std::string ClLedgerStore::StoreFault() const
 {
-    if (!m_pDb) return false;
+    if (!m_pDb) return "no store is open";
+    int rc = sqlite3_extended_errcode(m_pDb);
+    std::string message = DbError();
+    switch (rc & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+    case SQLITE_CONSTRAINT:
+        return std::string();
+    case SQLITE_BUSY:
+        // Inside a write this connection holds the write lock already, so
+        // only readers can keep it waiting; outside, another writer does.
+        return m_strPath + ": the store is busy: another program is " +
+               (m_bWriting ? "reading it" : "writing to it") + " (" + message + ")";
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return m_strPath + ": the store is damaged (" + message + ")";
+    case SQLITE_READONLY:
+        return m_strPath + ": the store cannot be written (" + message + ")";
+    default:
+        return m_strPath + ": the store cannot be " + (m_bWriting ? "written" : "read") + " (" + message + ")";
+    }
+}
+
+bool ClLedgerStore::GetSetting(const char* key, std::string* value, std::string* error)
+{
+    if (error) error->clear();
+    if (!m_pDb) {
+        if (error) *error = "no store is open";
+        return false;
+    }
     sqlite3_stmt* st = nullptr;
-    bool found = false;
-    if (sqlite3_prepare_v2(m_pDb, "SELECT value FROM settings WHERE key=?", -1, &st, nullptr) == SQLITE_OK) {
+    int rc = sqlite3_prepare_v2(m_pDb, "SELECT value FROM settings WHERE key=?", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
         sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
-        if (sqlite3_step(st) == SQLITE_ROW) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
             const unsigned char* text = sqlite3_column_text(st, 0);
             *value = text ? reinterpret_cast<const char*>(text) : "";
-            found = true;
         }
     }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE && error) *error = DbError();
     sqlite3_finalize(st);
-    return found;
+    return rc == SQLITE_ROW;
 }
 
 bool ClLedgerStore::SetSetting(const char* key, const std::string& value, std::string* error)
@@ -384,7 +470,10 @@ bool ClLedgerStore::SetSetting(const char* key, const std::string& value, std::s
         sqlite3_bind_text(st, 2, value.data(), (int)value.size(), SQLITE_TRANSIENT);
         ok = sqlite3_step(st) == SQLITE_DONE;
     }
-    if (!ok) *error = DbError();
+    if (!ok) {
+        *error = StoreFault();
+        if (error->empty()) *error = DbError();
+    }
     sqlite3_finalize(st);
     return ok;
 }

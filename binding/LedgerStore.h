@@ -4,15 +4,19 @@
 // item orders and the application folders).
 //
 // Guarantees:
-//   - Open refuses, with a message naming the problem, a file that is
-//     missing, unreadable, not a ledger store, damaged, or of a newer schema;
-//     it never creates or alters a file. Create makes a new store and refuses
-//     an existing file.
+//   - Open refuses, with a message naming the problem, a path that is
+//     missing, a folder or not a regular file, and a file that is
+//     unreadable, not a ledger store, damaged, or of a newer schema; it never
+//     creates or alters a file. Create makes a new store and refuses an
+//     existing path.
 //   - Amounts are exact integers of ten-thousandths; texts are UTF-8.
 //   - Reads run inside BeginRead/EndRead (nested calls share one transaction),
 //     so a walk sees one consistent state. Writes run in BeginWrite/Commit or
 //     Rollback; a writer waits up to the busy timeout for readers of other
 //     processes and then fails cleanly.
+//   - Open's and Create's messages leave the path to the caller; a failure of
+//     an open store (StoreFault, BeginWrite, Commit, SetSetting) names the
+//     store's path itself, since it reaches the user through many layers.
 // Location: ResolvePath gives the override (SetPathOverride, else the
 // environment variable PELK_LEDGER_STORE), else the per-user default.
 // Paths are UTF-8.
@@ -54,8 +58,18 @@ public:
     bool Commit(std::string* error);
     void Rollback();
 
-    // Settings: "current_user", "folder0", "folder1". False when absent.
-    bool GetSetting(const char* key, std::string* value);
+    // When the connection's last error is a failure of the store itself
+    // rather than a refused value (any error but a constraint), a text naming
+    // the store and the failure, for example "<path>: the store is busy:
+    // another program is writing to it (database is locked)" or "<path>: the
+    // store cannot be written (attempt to write a readonly database)"; else
+    // empty.
+    std::string StoreFault() const;
+
+    // Settings: "current_user", "folder0", "folder1". False when absent or
+    // unreadable; *error (when given) is then empty for an absent setting
+    // and SQLite's message (plain ASCII) when it could not be read.
+    bool GetSetting(const char* key, std::string* value, std::string* error = nullptr);
     bool SetSetting(const char* key, const std::string& value, std::string* error);
 
 private:
@@ -65,10 +79,22 @@ private:
     sqlite3* m_pDb = nullptr;
     std::string m_strPath;
     int m_nReadDepth = 0;
+    bool m_bWriting = false;  // between a successful BeginWrite and Commit or Rollback
+};
+
+// What a path names. LEDGER_PATH_UNKNOWN: it could not be examined (for
+// example a folder on the way that cannot be read).
+enum LedgerPathKind {
+    LEDGER_PATH_MISSING,
+    LEDGER_PATH_FILE,
+    LEDGER_PATH_FOLDER,
+    LEDGER_PATH_OTHER,  // a device, pipe or socket
+    LEDGER_PATH_UNKNOWN,
 };
 
 // Folder and file helpers shared by the store users (UTF-8 paths).
-bool LedgerFileExists(const std::string& path);
+LedgerPathKind LedgerPathType(const std::string& path);
+bool LedgerFileExists(const std::string& path);  // a regular file
 bool LedgerMakeDirs(const std::string& path);  // creates every missing folder of path
 std::string LedgerDirName(const std::string& path);
 char LedgerPathSeparator();

@@ -1,9 +1,20 @@
 // Import and tool operations: refused input names file, line and column,
-// and leaves the store exactly as it was; concurrent writers wait or fail.
+// and leaves the store exactly as it was; concurrent writers wait or fail
+// naming the store; a store that cannot be written, or a path that is no
+// file, is reported as such and never blamed on the input.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+#endif
+
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "LedgerAdmin.h"
@@ -200,13 +211,153 @@ TEST_F(ImportTest, AWriterWaitsForAWalkAndThenFailsCleanly)
     m_store.SetBusyTimeout(200);
     std::string error;
     EXPECT_FALSE(LedgerSetCurrentUser(m_store, "u2", &error));
-    EXPECT_NE(error.find("locked"), std::string::npos) << error;
+    EXPECT_EQ(error, m_strStore + ": the store is busy: another program is reading it (database is locked)");
     EXPECT_EQ(Snapshot(m_strStore), before);
 
     // The walk still reads the state it started with.
     ASSERT_EQ(rule.Move(1, &a, &y, &m), 0);
     rule.MoveFinish();
     EXPECT_TRUE(LedgerSetCurrentUser(m_store, "u2", &error)) << error;
+}
+
+TEST_F(ImportTest, EveryWriteLockedOutByAnotherWriterNamesTheStore)
+{
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(m_strStore.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    m_store.SetBusyTimeout(50);
+    LedgerImportFiles files{"", m_folder.File("a.csv"), ""};
+    WriteFile(files.assets, std::string(kAssetsHeader) + "10,B1,x,,\n");
+    LedgerRow row;
+    std::string error;
+    ASSERT_TRUE(LedgerMakeRow(kDataSetTable, {{"data_id", "N1"}, {"data_no", "9"}}, &row, &error)) << error;
+    struct Case {
+        const char* name;
+        std::function<bool(std::string*)> write;
+    } cases[] = {
+        {"user", [&](std::string* e) { return LedgerSetCurrentUser(m_store, "u2", e); }},
+        {"select", [&](std::string* e) { return LedgerSelect(m_store, "u1", 1, 7, e); }},
+        {"dataset", [&](std::string* e) { return LedgerAddDataSet(m_store, row, e); }},
+        {"import", [&](std::string* e) { return LedgerImport(m_store, "FIX3", files, e); }},
+        {"generate", [&](std::string* e) { return LedgerGenerate(m_store, "GEN", 9, 10, 1, e); }},
+        {"demo", [&](std::string* e) { return LedgerFillDemo(m_store, e); }},
+        {"folder", [&](std::string* e) { return LedgerSetFolder(m_store, 0, "x", e); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        error.clear();
+        EXPECT_FALSE(c.write(&error));
+        EXPECT_EQ(error, m_strStore + ": the store is busy: another program is writing to it (database is locked)");
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(LedgerSetCurrentUser(m_store, "u2", &error)) << error;
+}
+
+TEST_F(ImportTest, AReadOnlyStoreIsRefusedAsTheStoreNotAsACell)
+{
+    LedgerImportFiles files{"", m_folder.File("a.csv"), ""};
+    WriteFile(files.assets, std::string(kAssetsHeader) + "10,B1,x,,\n");
+    m_store.Close();
+#ifdef _WIN32
+    int n = MultiByteToWideChar(CP_UTF8, 0, m_strStore.c_str(), -1, nullptr, 0);
+    std::wstring wide(n, L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, m_strStore.c_str(), -1, &wide[0], n);
+    ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
+    HANDLE probe = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               0, nullptr);
+    bool writable = probe != INVALID_HANDLE_VALUE;
+    if (writable) CloseHandle(probe);
+    auto restore = [&] { SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL); };
+#else
+    ASSERT_EQ(chmod(m_strStore.c_str(), 0444), 0);
+    bool writable = access(m_strStore.c_str(), W_OK) == 0;
+    auto restore = [&] { chmod(m_strStore.c_str(), 0644); };
+#endif
+    if (writable) {
+        restore();
+        GTEST_SKIP() << "the read-only mark does not stop this user from writing";
+    }
+    const std::string before = Snapshot(m_strStore);
+    std::string error;
+    ASSERT_TRUE(m_store.Open(m_strStore, &error)) << error << ": a read-only store is still read";
+    EXPECT_FALSE(LedgerImport(m_store, "FIX3", files, &error));
+    EXPECT_EQ(error, m_strStore + ": the store cannot be written (the file is read-only)");
+    EXPECT_EQ(Snapshot(m_strStore), before);
+    m_store.Close();
+    restore();
+}
+
+#ifndef _WIN32
+TEST_F(ImportTest, AStoreInAReadOnlyFolderIsRefusedAsTheStoreNotAsACell)
+{
+    // The store can be opened for writing, but no journal can be made beside
+    // it, so the first row written fails.
+    LedgerImportFiles files{"", m_folder.File("a.csv"), ""};
+    WriteFile(files.assets, std::string(kAssetsHeader) + "10,B1,x,,\n");
+    const std::string before = Snapshot(m_strStore);
+    ASSERT_EQ(chmod(m_folder.Path().c_str(), 0555), 0);
+    if (access(m_folder.Path().c_str(), W_OK) == 0) {
+        chmod(m_folder.Path().c_str(), 0755);
+        GTEST_SKIP() << "the folder's permissions do not stop this user from writing";
+    }
+    std::string error;
+    EXPECT_FALSE(LedgerImport(m_store, "FIX3", files, &error));
+    chmod(m_folder.Path().c_str(), 0755);
+    EXPECT_EQ(error, m_strStore + ": the store cannot be written (attempt to write a readonly database)");
+    EXPECT_EQ(Snapshot(m_strStore), before);
+}
+#endif
+
+TEST(PathTest, PathsThatAreNoFilesAreNamedForWhatTheyAre)
+{
+    TempFolder folder;
+    std::string sub = folder.File("sub");
+    std::string error;
+    {
+        ClLedgerStore store;
+        ASSERT_TRUE(store.Create(folder.File("sub/ledger.db"), &error)) << error;
+    }
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* open;    // Open's refusal
+        const char* create;  // Create's refusal
+    } cases[] = {
+        {"missing file", folder.File("missing.db"), "the file does not exist", nullptr},
+        {"folder", sub, "the path is a folder, not a ledger store file",
+         "the path is a folder, not a ledger store file"},
+        {"existing store", folder.File("sub/ledger.db"), nullptr, "the file already exists"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClLedgerStore store;
+        error.clear();
+        EXPECT_EQ(store.Open(c.path, &error), c.open == nullptr);
+        EXPECT_EQ(error, c.open ? c.open : "");
+        store.Close();
+        error.clear();
+        if (c.create) {
+            EXPECT_FALSE(store.Create(c.path, &error));
+            EXPECT_EQ(error, c.create);
+        }
+    }
+#ifndef _WIN32
+    std::string fifo = folder.File("pipe.db");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    ClLedgerStore store;
+    EXPECT_FALSE(store.Open(fifo, &error));
+    EXPECT_EQ(error, "the path is not a regular file (a device, pipe or socket), not a ledger store file");
+#endif
+
+    // An import file that is a folder.
+    ClLedgerStore ledger;
+    ASSERT_TRUE(ledger.Open(folder.File("sub/ledger.db"), &error)) << error;
+    LedgerRow row;
+    ASSERT_TRUE(LedgerMakeRow(kDataSetTable, {{"data_id", "D1"}, {"data_no", "1"}}, &row, &error)) << error;
+    ASSERT_TRUE(LedgerAddDataSet(ledger, row, &error)) << error;
+    EXPECT_FALSE(LedgerImport(ledger, "D1", {"", sub, ""}, &error));
+    EXPECT_EQ(error, sub + ": is a folder, not a file that can be read");
 }
 
 }  // namespace

@@ -81,6 +81,7 @@ bool ClLedgerWriter::Run(sqlite3_stmt** st, const std::string& sql, const Ledger
 {
     // Every value is checked again here: rows built in code go through the
     // same rules as imported ones.
+    m_bStoreFailed = false;
     for (size_t i = 0; i < table.count; ++i) {
         std::string problem;
         if (!CheckField(table.fields[i], row[i], &problem)) {
@@ -90,7 +91,8 @@ bool ClLedgerWriter::Run(sqlite3_stmt** st, const std::string& sql, const Ledger
     }
     sqlite3* db = m_store.Db();
     if (!*st && sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, st, nullptr) != SQLITE_OK) {
-        *error = sqlite3_errmsg(db);
+        *error = m_store.StoreFault();
+        m_bStoreFailed = true;
         return false;
     }
     sqlite3_reset(*st);
@@ -108,11 +110,15 @@ bool ClLedgerWriter::Run(sqlite3_stmt** st, const std::string& sql, const Ledger
         }
     }
     int rc = sqlite3_step(*st);
-    sqlite3_reset(*st);
     if (rc != SQLITE_DONE) {
-        *error = ConstraintText(db);
+        // A busy, read-only or damaged store is no fault of the row.
+        std::string fault = m_store.StoreFault();
+        m_bStoreFailed = !fault.empty();
+        *error = m_bStoreFailed ? fault : ConstraintText(db);
+        sqlite3_reset(*st);
         return false;
     }
+    sqlite3_reset(*st);
     return true;
 }
 
@@ -200,7 +206,10 @@ bool Exec(ClLedgerStore& store, const char* sql, std::initializer_list<std::stri
     for (const std::string& t : texts) sqlite3_bind_text(st, i++, t.data(), (int)t.size(), SQLITE_TRANSIENT);
     for (int64_t n : numbers) sqlite3_bind_int64(st, i++, n);
     ok = ok && sqlite3_step(st) == SQLITE_DONE;
-    if (!ok) *error = sqlite3_errmsg(store.Db());
+    if (!ok) {
+        *error = store.StoreFault();
+        if (error->empty()) *error = sqlite3_errmsg(store.Db());
+    }
     sqlite3_finalize(st);
     return ok;
 }
@@ -212,7 +221,7 @@ bool LedgerAddDataSet(ClLedgerStore& store, const LedgerRow& row, std::string* e
     return InWrite(store, error, [&] {
         ClLedgerWriter writer(store, row[0].text);
         if (writer.AddDataSet(row, error)) return true;
-        if (*error == "duplicate key") *error = "data set " + row[0].text + " already exists";
+        if (!writer.StoreFailed() && *error == "duplicate key") *error = "data set " + row[0].text + " already exists";
         return false;
     });
 }
@@ -335,33 +344,32 @@ bool LedgerImport(ClLedgerStore& store, const std::string& dataId, const LedgerI
     }
     return InWrite(store, error, [&] {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(store.Db(), "SELECT 1 FROM data_sets WHERE data_id=?", -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, dataId.data(), (int)dataId.size(), SQLITE_TRANSIENT);
-        bool exists = sqlite3_step(st) == SQLITE_ROW;
+        int rc = sqlite3_prepare_v2(store.Db(), "SELECT 1 FROM data_sets WHERE data_id=?", -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, dataId.data(), (int)dataId.size(), SQLITE_TRANSIENT);
+            rc = sqlite3_step(st);
+        }
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) *error = store.StoreFault();
         sqlite3_finalize(st);
-        if (!exists) {
-            *error = "data set " + dataId + " does not exist";
+        if (rc != SQLITE_ROW) {
+            if (rc == SQLITE_DONE || error->empty()) *error = "data set " + dataId + " does not exist";
             return false;
         }
         ClLedgerWriter writer(store, dataId);
         std::string problem;
+        // A row refused by the store itself names the store, not the row.
+        auto refuse = [&](const std::string& path, long line, const char* key) {
+            *error = writer.StoreFailed() ? problem : KeyWhere(path, line, key) + ": " + problem;
+            return false;
+        };
         for (const ParsedRow& r : types) {
-            if (!writer.AddAssetType(r.row, &problem)) {
-                *error = KeyWhere(files.assetTypes, r.line, "code") + ": " + problem;
-                return false;
-            }
+            if (!writer.AddAssetType(r.row, &problem)) return refuse(files.assetTypes, r.line, "code");
         }
         for (const ParsedRow& r : assets) {
-            if (!writer.AddAsset(r.row, &problem)) {
-                *error = KeyWhere(files.assets, r.line, "asset_no") + ": " + problem;
-                return false;
-            }
+            if (!writer.AddAsset(r.row, &problem)) return refuse(files.assets, r.line, "asset_no");
         }
         for (const ParsedRow& r : subItems) {
-            if (!writer.AddSubItem(r.row, &problem)) {
-                *error = KeyWhere(files.subItems, r.line, "asset_no/item_no") + ": " + problem;
-                return false;
-            }
+            if (!writer.AddSubItem(r.row, &problem)) return refuse(files.subItems, r.line, "asset_no/item_no");
         }
         return true;
     });
@@ -372,17 +380,28 @@ bool LedgerImport(ClLedgerStore& store, const std::string& dataId, const LedgerI
 bool LedgerList(ClLedgerStore& store, std::ostream& out, std::string* error)
 {
     if (!store.BeginRead()) {
-        *error = store.DbError();
+        *error = store.StoreFault();
         return false;
     }
-    std::string user;
+    std::string user, unread;
     long selected = 0;
-    if (store.GetSetting("current_user", &user)) {
+    if (store.GetSetting("current_user", &user, &unread)) {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(store.Db(), "SELECT selected_no2 FROM users WHERE user_id=?", -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, user.data(), (int)user.size(), SQLITE_TRANSIENT);
-        if (sqlite3_step(st) == SQLITE_ROW) selected = (long)sqlite3_column_int64(st, 0);
+        int rc = sqlite3_prepare_v2(store.Db(), "SELECT selected_no2 FROM users WHERE user_id=?", -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, user.data(), (int)user.size(), SQLITE_TRANSIENT);
+            rc = sqlite3_step(st);
+        }
+        if (rc == SQLITE_ROW) selected = (long)sqlite3_column_int64(st, 0);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) unread = "selection";
         sqlite3_finalize(st);
+    }
+    if (!unread.empty()) {
+        // The setting or the selection could not be read; the connection
+        // still holds the failure.
+        *error = store.StoreFault();
+        store.EndRead();
+        return false;
     }
     out << "store: " << store.Path() << "\n";
     out << "current user: " << (user.empty() ? std::string("(none)") : user) << ", selected data set number "
@@ -409,7 +428,7 @@ bool LedgerList(ClLedgerStore& store, std::ostream& out, std::string* error)
         out << line << reinterpret_cast<const char*>(sqlite3_column_text(st, 7)) << "\n";
     }
     ok = ok && rc == SQLITE_DONE;
-    if (!ok) *error = store.DbError();
+    if (!ok) *error = store.StoreFault();
     sqlite3_finalize(st);
     store.EndRead();
     return ok;

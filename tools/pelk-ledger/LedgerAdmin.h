@@ -4,6 +4,10 @@
 // Every operation validates its input before it writes and runs in one
 // write transaction: on any failure the store is unchanged and *error says
 // what was refused (UTF-8; import errors name the file, line and column).
+// A failure of the store itself (busy, read-only, damaged, full) is never
+// blamed on the input: its message starts with the store's path
+// ("<path>: the store is busy: another program is writing to it (database
+// is locked)").
 #pragma once
 
 #include <cstdint>
@@ -36,6 +40,10 @@ public:
     bool AddAsset(const LedgerRow& row, std::string* error);
     bool AddSubItem(const LedgerRow& row, std::string* error);
 
+    // Whether the last refusal came from the store itself rather than from
+    // the row; *error then names the store, not the row.
+    bool StoreFailed() const { return m_bStoreFailed; }
+
 private:
     bool Run(sqlite3_stmt** st, const std::string& sql, const LedgerTable& table, size_t from,
              const LedgerRow& row, std::string* error);
@@ -45,6 +53,7 @@ private:
     sqlite3_stmt* m_pType = nullptr;
     sqlite3_stmt* m_pAsset = nullptr;
     sqlite3_stmt* m_pSubItem = nullptr;
+    bool m_bStoreFailed = false;
 };
 
 bool LedgerAddDataSet(ClLedgerStore& store, const LedgerRow& row, std::string* error);

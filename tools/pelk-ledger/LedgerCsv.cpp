@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "binding/LedgerStore.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -76,6 +78,12 @@ bool ParseCsvText(const std::string& text, const std::string& name, std::vector<
 
 bool ReadCsvFile(const std::string& path, std::vector<CsvRecord>* records, std::string* error)
 {
+    // A folder opens as an empty stream on some systems: say what it is
+    // rather than that its header row is missing.
+    if (LedgerPathType(path) == LEDGER_PATH_FOLDER) {
+        *error = path + ": is a folder, not a file that can be read";
+        return false;
+    }
 #ifdef _WIN32
     int n = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
     std::wstring wide(n > 0 ? n : 1, L'\0');

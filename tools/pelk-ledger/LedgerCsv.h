@@ -15,7 +15,7 @@ struct CsvRecord {
 };
 
 // Reads the whole file. False with a message naming the file (and line)
-// when it cannot be read or a quote is not closed.
+// when it is a folder, cannot be read or a quote is not closed.
 bool ReadCsvFile(const std::string& path, std::vector<CsvRecord>* records, std::string* error);
 bool ParseCsvText(const std::string& text, const std::string& name, std::vector<CsvRecord>* records,
                   std::string* error);

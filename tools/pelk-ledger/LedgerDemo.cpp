@@ -50,8 +50,11 @@ bool AddCompany(ClLedgerStore& store, const Fields& dataSet, const std::vector<F
     if (!AddRow(kDataSetTable, dataSet, &row, error)) return false;
     ClLedgerWriter writer(store, row[0].text);
     if (!writer.AddDataSet(row, error)) {
-        *error = *error == "duplicate key" ? "data set " + row[0].text + " already exists"
-                                           : "data set " + row[0].text + ": " + *error;
+        // A failure of the store itself already names the store.
+        if (!writer.StoreFailed()) {
+            *error = *error == "duplicate key" ? "data set " + row[0].text + " already exists"
+                                               : "data set " + row[0].text + ": " + *error;
+        }
         return false;
     }
     for (const Fields& t : types) {
@@ -241,8 +244,8 @@ bool LedgerFillDemo(ClLedgerStore& store, std::string* error)
                                 "INSERT OR REPLACE INTO users(user_id, selected_no1, selected_no2) VALUES('demo', 1, 1)",
                                 -1, &st, nullptr) == SQLITE_OK &&
              sqlite3_step(st) == SQLITE_DONE;
+        if (!ok) *error = store.StoreFault();
         sqlite3_finalize(st);
-        if (!ok) *error = store.DbError();
         ok = ok && store.SetSetting("current_user", "demo", error);
     }
     if (!ok) {

@@ -103,6 +103,14 @@ bool OpenStore(ClLedgerStore& store, const std::string& path, std::string* error
     return false;
 }
 
+// A failure of the store itself names the store already; anything else is
+// told after the store and what was being done.
+std::string AboutStore(const std::string& path, const std::string& doing, const std::string& error)
+{
+    if (error.compare(0, path.size() + 2, path + ": ") == 0) return error;
+    return path + ": " + doing + error;
+}
+
 int Run(const std::vector<std::string>& args)
 {
     size_t i = 1;
@@ -141,7 +149,7 @@ int Run(const std::vector<std::string>& args)
         } else if (!OpenStore(store, path, &error)) {
             return Fail(error);
         }
-        if (!LedgerFillDemo(store, &error)) return Fail(path + ": demo data refused: " + error);
+        if (!LedgerFillDemo(store, &error)) return Fail(AboutStore(path, "demo data refused: ", error));
         std::cout << (created ? "created " : "filled ") << path << " with the demo companies\n";
         return 0;
     }
@@ -162,7 +170,8 @@ int Run(const std::vector<std::string>& args)
         if (opt.count("--first") && !ParseLong(opt["--first"], &first)) return Usage("--first needs a number");
         if (!OpenStore(store, path, &error)) return Fail(error);
         std::string user = opt.count("--user") ? opt["--user"] : std::string();
-        if (user.empty() && !store.GetSetting("current_user", &user)) {
+        if (user.empty() && !store.GetSetting("current_user", &user, &error)) {
+            if (!error.empty()) return Fail(store.StoreFault());
             return Fail("no current user: give --user or run 'pelk-ledger user USER_ID' first");
         }
         if (!LedgerSelect(store, user, first, second, &error)) return Fail(error);
