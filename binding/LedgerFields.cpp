@@ -177,14 +177,17 @@ bool NumberFits(LedgerKind kind, int64_t v)
 
 // Stores a stored text in its Shift-JIS field. Pure ASCII (the common case)
 // is its own Shift-JIS form and is copied straight from the statement's
-// buffer; anything else goes through the checked conversion.
+// buffer; anything else goes through the checked conversion. A NUL inside
+// the text would cut it short in the record, so such a text is refused.
 bool FillText(sqlite3_stmt* st, int col, char* field, size_t room)
 {
     const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
     size_t length = text ? (size_t)sqlite3_column_bytes(st, col) : 0;
-    bool ascii = true;
-    for (size_t i = 0; i < length && ascii; ++i) ascii = (unsigned char)text[i] < 0x80;
-    if (!ascii) {
+    // One comparison finds both a NUL and the first byte that is not ASCII.
+    size_t i = 0;
+    while (i < length && (unsigned char)(text[i] - 1) < 0x7F) ++i;
+    if (i < length) {
+        if (text[i] == '\0' || std::memchr(text + i, 0, length - i)) return false;
         thread_local std::string utf8;
         utf8.assign(text, length);
         return FillSjisField(field, room, utf8);
@@ -193,6 +196,51 @@ bool FillText(sqlite3_stmt* st, int col, char* field, size_t room)
     if (length) std::memcpy(field, text, length);
     field[length] = '\0';
     return true;
+}
+
+// Why FillText refused the text of column col; only called on a refusal.
+std::string TextProblem(sqlite3_stmt* st, int col, size_t room)
+{
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+    std::string utf8(text ? text : "", text ? (size_t)sqlite3_column_bytes(st, col) : 0);
+    if (utf8.find('\0') != std::string::npos) return "text holds a NUL character";
+    std::string refusal = SjisRefusal(utf8);
+    if (!refusal.empty()) return refusal;
+    return std::to_string(SjisLength(utf8)) + " bytes, at most " + std::to_string(room - 1) + " fit";
+}
+
+// Why the number of column col does not go into a field of `kind`; only
+// called on a refusal, with the column's type not yet converted.
+std::string NumberProblem(sqlite3_stmt* st, int col, LedgerKind kind)
+{
+    const char* noun = kind == LK_DATE ? " is not a date" : " is not a whole number";
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_NULL:
+        return "no value (NULL)";
+    case SQLITE_BLOB:
+        return "a blob of " + std::to_string(sqlite3_column_bytes(st, col)) + " bytes" + noun;
+    case SQLITE_TEXT: {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+        return "'" + LedgerAscii(std::string(text, (size_t)sqlite3_column_bytes(st, col)), 24) + "'" + noun;
+    }
+    case SQLITE_FLOAT:
+        return LedgerAscii(reinterpret_cast<const char*>(sqlite3_column_text(st, col)), 24) + noun;
+    default:
+        break;
+    }
+    std::string v = std::to_string(sqlite3_column_int64(st, col));
+    switch (kind) {
+    case LK_DATE:
+        return v + noun;
+    case LK_FLAG:
+        return v + " is not 0 or 1";
+    case LK_INT8:
+        return v + " is out of range (0 to 255)";
+    case LK_INT16:
+        return v + " is out of range (-32768 to 32767)";
+    default:
+        return v + " is out of range (-2147483648 to 2147483647)";
+    }
 }
 
 template <typename T>
@@ -320,7 +368,8 @@ void BindRow(sqlite3_stmt* st, int first, const LedgerTable& table, const Ledger
     }
 }
 
-bool FillRecords(sqlite3_stmt* st, int first, const LedgerTable& table, void* record0, void* record1)
+bool FillRecords(sqlite3_stmt* st, int first, const LedgerTable& table, void* record0, void* record1,
+                 LedgerFillProblem* problem)
 {
     bool ok = true;
     for (size_t i = 0; i < table.count; ++i) {
@@ -331,13 +380,22 @@ bool FillRecords(sqlite3_stmt* st, int first, const LedgerTable& table, void* re
         if (f.kind == LK_TEXT) {
             // A stored text that has no exact Shift-JIS form, or no longer
             // fits, is left out rather than cut or replaced.
-            if (!FillText(st, col, static_cast<char*>(record) + f.offset, f.room)) ok = false;
+            if (!FillText(st, col, static_cast<char*>(record) + f.offset, f.room)) {
+                if (ok && problem) *problem = LedgerFillProblem{(int)i, TextProblem(st, col, f.room)};
+                ok = false;
+            }
             continue;
         }
-        int64_t v = sqlite3_column_int64(st, col);
         // A number changed behind the store's back must not wrap into its
-        // field.
-        if (!NumberFits(f.kind, v)) {
+        // field, nor a text or a real pass for a number (SQLite would read
+        // 'abc' as 0 and 1.5 as 1). The column is fetched once for its type
+        // and value: fetching it twice costs a walk a fifth of its time.
+        // (The store's connections have no mutex, so the value needs none.)
+        sqlite3_value* value = sqlite3_column_value(st, col);
+        bool integer = sqlite3_value_type(value) == SQLITE_INTEGER;
+        int64_t v = integer ? sqlite3_value_int64(value) : 0;
+        if (!integer || !NumberFits(f.kind, v)) {
+            if (ok && problem) *problem = LedgerFillProblem{(int)i, NumberProblem(st, col, f.kind)};
             ok = false;
             continue;
         }
@@ -362,4 +420,59 @@ bool FillRecords(sqlite3_stmt* st, int first, const LedgerTable& table, void* re
         }
     }
     return ok;
+}
+
+std::string LedgerAscii(const std::string& bytes, size_t limit)
+{
+    std::string out;
+    size_t n = bytes.size() < limit ? bytes.size() : limit;
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char c = (unsigned char)bytes[i];
+        if (c >= 0x20 && c < 0x7F) {
+            out += (char)c;
+        } else {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+        }
+    }
+    if (n < bytes.size()) out += "...";
+    return out;
+}
+
+std::string LedgerKeyText(sqlite3_stmt* st, int col, bool quote)
+{
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_INTEGER:
+        return std::to_string(sqlite3_column_int64(st, col));
+    case SQLITE_NULL:
+        return "NULL";
+    default: {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+        size_t length = text ? (size_t)sqlite3_column_bytes(st, col) : 0;
+        std::string value = LedgerAscii(std::string(text ? text : "", length), 24);
+        return quote ? "'" + value + "'" : value;
+    }
+    }
+}
+
+std::string LedgerCutReason(const std::string& reason)
+{
+    if (reason.size() <= LEDGER_REASON_MAX) return reason;
+    return reason.substr(0, LEDGER_REASON_MAX - 3) + "...";
+}
+
+std::string LedgerFieldReason(const std::string& row, const LedgerTable& table, const LedgerFillProblem& problem)
+{
+    bool known = problem.field >= 0 && (size_t)problem.field < table.count;
+    const char* name = known ? table.fields[problem.field].name : "?";
+    return LedgerCutReason(row + ", field " + name + ": " + problem.what);
+}
+
+std::string LedgerSqliteReason(sqlite3* db, int rc)
+{
+    // The connection's message is the more precise one, as long as it still
+    // describes a failure (a later successful call resets it).
+    const char* text = db && sqlite3_errcode(db) != SQLITE_OK ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return LedgerAscii(text ? text : "unknown error", 120);
 }

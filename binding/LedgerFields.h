@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 enum LedgerKind {
@@ -76,7 +77,39 @@ std::string FormatAmount(int64_t tenThousandths);
 std::string ColumnList(const LedgerTable& table, size_t from = 0);
 // Binds the row's values to parameters first .. first + count - 1.
 void BindRow(sqlite3_stmt* st, int first, const LedgerTable& table, const LedgerRow& row);
-// Fills the records from result columns first .. (in table order). Texts
-// that do not convert or do not fit leave their field zero and make the
-// result false; every other field is still filled.
-bool FillRecords(sqlite3_stmt* st, int first, const LedgerTable& table, void* record0, void* record1);
+
+// The first field of a row that FillRecords could not put into its record,
+// and what is wrong with the stored value, in plain ASCII and without the
+// row: "'abc' is not a whole number", "26 bytes, at most 15 fit".
+struct LedgerFillProblem {
+    int field = -1;  // index in the table; -1 while every field was filled
+    std::string what;
+};
+// Fills the records from result columns first .. (in table order). A value
+// that cannot be put into its field exactly leaves the field zero and makes
+// the result false (the first such field in *problem when given); every
+// other field is still filled. Refused: a text with no exact Shift-JIS form,
+// longer than its room or holding a NUL; a number or date stored as anything
+// but an INTEGER (a text, a real, a blob, NULL), out of its field's range or
+// not a calendar date. A NULL text is the empty text.
+bool FillRecords(sqlite3_stmt* st, int first, const LedgerTable& table, void* record0, void* record1,
+                 LedgerFillProblem* problem = nullptr);
+
+// ---- reasons for the message manager -----------------------------------------
+// Plain ASCII under about 200 bytes, never the store's path.
+
+enum { LEDGER_REASON_MAX = 200 };
+
+// bytes with every byte outside 0x20..0x7E written as \xNN; at most `limit`
+// input bytes are taken, a longer text ends in "...".
+std::string LedgerAscii(const std::string& bytes, size_t limit);
+// The value of a key column, to name its row: an integer in digits; any other
+// value as its escaped text, in single quotes when `quote`.
+std::string LedgerKeyText(sqlite3_stmt* st, int col, bool quote);
+// "<row>, field <name>: <what>", cut to LEDGER_REASON_MAX.
+std::string LedgerFieldReason(const std::string& row, const LedgerTable& table, const LedgerFillProblem& problem);
+// SQLite's message for the failure rc of db ("database is locked",
+// "database disk image is malformed"), escaped.
+std::string LedgerSqliteReason(sqlite3* db, int rc);
+// reason cut to LEDGER_REASON_MAX bytes.
+std::string LedgerCutReason(const std::string& reason);

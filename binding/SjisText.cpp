@@ -4,6 +4,7 @@
 #include "binding/SjisText.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -201,4 +202,36 @@ long SjisLength(const std::string& utf8)
 {
     std::string sjis;
     return Utf8ToSjis(utf8, &sjis) ? (long)sjis.size() : -1;
+}
+
+std::string SjisRefusal(const std::string& utf8)
+{
+    std::string sjis;
+    if (Utf8ToSjis(utf8, &sjis)) return std::string();
+    // Only a text that was refused is taken apart, one character at a time.
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const size_t size = utf8.size();
+    for (size_t pos = 0; pos < size;) {
+        unsigned c = p[pos];
+        size_t n = 0;  // bytes of the character that starts here
+        if (c < 0x80) n = 1;
+        else if (c >= 0xC2 && c <= 0xDF) n = 2;
+        else if (c >= 0xE0 && c <= 0xEF) n = 3;
+        else if (c >= 0xF0 && c <= 0xF4) n = 4;
+        if (n == 0 || pos + n > size) return "text is not valid UTF-8";
+        uint32_t cp = n == 1 ? c : c & (0x7F >> n);
+        for (size_t k = 1; k < n; ++k) {
+            if ((p[pos + k] & 0xC0) != 0x80) return "text is not valid UTF-8";
+            cp = cp << 6 | (p[pos + k] & 0x3F);
+        }
+        static const uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return "text is not valid UTF-8";
+        if (!Utf8ToSjis(utf8.substr(pos, n), &sjis)) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "a character has no Shift-JIS form (U+%04X)", (unsigned)cp);
+            return buf;
+        }
+        pos += n;
+    }
+    return "text has no Shift-JIS form";
 }

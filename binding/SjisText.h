@@ -25,3 +25,8 @@ bool FillSjisField(char* field, size_t room, const std::string& utf8);
 
 // The number of Shift-JIS bytes of utf8, or -1 when it does not convert.
 long SjisLength(const std::string& utf8);
+
+// Why utf8 does not convert, in plain ASCII for messages: "text is not valid
+// UTF-8" or "a character has no Shift-JIS form (U+301C)", naming the first
+// such character. Empty when it converts.
+std::string SjisRefusal(const std::string& utf8);
