@@ -6,8 +6,18 @@
 // index restarts the walk); MoveFinish ends it. Lump-sum sub-items of one
 // asset are walked the same way between MoveReadyIkkatsu and
 // MoveFinishIkkatsu. Memory does not grow with the number of assets walked.
+// An empty data ID (no data set selected) and a data ID without a data set
+// are walks of no assets and no asset types, not failures.
 // Results: 0 success, negative failure; a record the call could not fill is
-// left as the caller cleared it.
+// left as the caller cleared it. Every failure leaves its reason in the
+// message manager (ClMsgMgr::GetLastErrorText), for example "the assets of
+// data set X1 cannot be read: database is locked" or "asset 17, field
+// acquisition_cost: 'abc' is not a whole number".
+//   - A row that could not be read (a damaged or busy store) breaks the walk:
+//     every later Move (MoveIkkatsu) answers the same failure at once, until
+//     the next MoveReady (MoveReadyIkkatsu).
+//   - A stored value that does not fit its record field answers PELK_ERR_TEXT
+//     with the other fields filled; the walk goes on with the next index.
 #pragma once
 
 #include <memory>
@@ -80,7 +90,9 @@ public:
     long MoveFinishIkkatsu();
 
     // A new array of count records allocated with CoTaskMemAlloc, which the
-    // caller frees with CoTaskMemFree; null and 0 when there are none.
+    // caller frees with CoTaskMemFree; null and 0 when there are none. When
+    // a stored value does not fit its field, the array is still delivered
+    // and the answer is PELK_ERR_TEXT.
     long LoadShisanKubunInfo(StSHISANKUBUNINFO** array, long* count);
 
 private:

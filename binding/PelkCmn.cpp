@@ -1,5 +1,9 @@
 // Data manager, users, data-set cursors, link manager and stored text
 // settings, read from the ledger store.
+//
+// The users and data-set calls leave the reason of every failure in the
+// message manager: SQLite's message when the store could not be read, or the
+// data set and field of a stored value that does not fit its record.
 #include "binding/PelkCmn.h"
 
 #include <sqlite3.h>
@@ -29,27 +33,40 @@ long Fail(long code, long line)
     return ClMsgMgr::Inst()->SetLastError(code, kModule, line);
 }
 
-// The current user's ID (UTF-8); empty when none is set.
-std::string CurrentUser(ClLedgerStore* store)
+long Fail(long code, long line, const std::string& reason)
 {
-    std::string user;
-    if (!store->GetSetting("current_user", &user)) user.clear();
-    return user;
+    return ClMsgMgr::Inst()->SetLastError(code, kModule, line, LedgerCutReason(reason));
 }
 
-bool SelectedNumbers(ClLedgerStore* store, const std::string& userUtf8, long* first, long* second)
+// The current user's ID (UTF-8); empty when none is set. False with SQLite's
+// reason when the setting could not be read.
+bool CurrentUser(ClLedgerStore* store, std::string* user, std::string* reason)
+{
+    std::string error;
+    if (store->GetSetting("current_user", user, &error)) return true;
+    user->clear();
+    if (error.empty()) return true;
+    *reason = "the current user cannot be read: " + LedgerAscii(error, 120);
+    return false;
+}
+
+// 1 found, 0 no such user, -1 unreadable (SQLite's reason in *reason).
+int SelectedNumbers(ClLedgerStore* store, const std::string& userUtf8, long* first, long* second,
+                    std::string* reason)
 {
     sqlite3_stmt* st = nullptr;
-    bool found = false;
-    if (sqlite3_prepare_v2(store->Db(), "SELECT selected_no1, selected_no2 FROM users WHERE user_id=?", -1, &st,
-                           nullptr) == SQLITE_OK) {
+    int rc = sqlite3_prepare_v2(store->Db(), "SELECT selected_no1, selected_no2 FROM users WHERE user_id=?", -1, &st,
+                                nullptr);
+    if (rc == SQLITE_OK) {
         sqlite3_bind_text(st, 1, userUtf8.data(), (int)userUtf8.size(), SQLITE_TRANSIENT);
-        if (sqlite3_step(st) == SQLITE_ROW) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
             *first = (long)sqlite3_column_int(st, 0);
             *second = (long)sqlite3_column_int(st, 1);
-            found = true;
         }
     }
+    int found = rc == SQLITE_ROW ? 1 : rc == SQLITE_DONE ? 0 : -1;
+    if (found < 0) *reason = "the user's selection cannot be read: " + LedgerSqliteReason(store->Db(), rc);
     sqlite3_finalize(st);
     return found;
 }
@@ -83,6 +100,11 @@ struct ClSetData::Cursors {
     struct Cursor {
         ClLedgerStore* store = nullptr;  // the store the walk was readied on
         sqlite3_stmt* st = nullptr;
+        long delivered = 0;
+        // A failed step: WalkDat answers it until the next ReadyDat, since
+        // stepping on would start over at the first data set.
+        long failure = 0;
+        std::string failureReason;
     };
     std::map<long, Cursor> open;
     long next = 1;
@@ -96,6 +118,9 @@ struct ClSetData::Cursors {
             if (c.store && c.store == CurrentStore()) c.store->EndRead();
         }
         c.store = nullptr;
+        c.delivered = 0;
+        c.failure = 0;
+        c.failureReason.clear();
     }
 };
 
@@ -123,13 +148,20 @@ long ClSetData::ReadyDat(long cursor, long mode)
 {
     auto it = m_pCursors->open.find(cursor);
     ClLedgerStore* store = CurrentStore();
-    if (it == m_pCursors->open.end() || mode != 0 || !store) return Fail(PELK_ERR, __LINE__);
+    if (it == m_pCursors->open.end()) return Fail(PELK_ERR, __LINE__, "no such data-set cursor");
+    if (mode != 0) return Fail(PELK_ERR, __LINE__, "only mode 0 (all data sets) is offered");
+    if (!store) return Fail(PELK_ERR, __LINE__, "no ledger store is open");
     m_pCursors->Finish(it->second);
-    if (!store->BeginRead()) return Fail(PELK_ERR, __LINE__);
+    if (!store->BeginRead()) {
+        return Fail(PELK_ERR, __LINE__,
+                    "the data sets cannot be read: " + LedgerSqliteReason(store->Db(), SQLITE_ERROR));
+    }
     std::string sql = DataSetSelect() + " ORDER BY walk_order, rowid";
-    if (sqlite3_prepare_v2(store->Db(), sql.c_str(), -1, &it->second.st, nullptr) != SQLITE_OK) {
+    int rc = sqlite3_prepare_v2(store->Db(), sql.c_str(), -1, &it->second.st, nullptr);
+    if (rc != SQLITE_OK) {
+        long code = Fail(PELK_ERR, __LINE__, "the data sets cannot be read: " + LedgerSqliteReason(store->Db(), rc));
         store->EndRead();
-        return Fail(PELK_ERR, __LINE__);
+        return code;
     }
     it->second.store = store;
     return PELK_OK;
@@ -138,16 +170,28 @@ long ClSetData::ReadyDat(long cursor, long mode)
 long ClSetData::WalkDat(StDATAINFO* record, long cursor)
 {
     auto it = m_pCursors->open.find(cursor);
-    if (!record || it == m_pCursors->open.end() || !it->second.st || it->second.store != CurrentStore()) {
-        return Fail(PELK_ERR, __LINE__);
+    if (!record) return Fail(PELK_ERR, __LINE__, "no record to fill was given");
+    if (it == m_pCursors->open.end() || !it->second.st || it->second.store != CurrentStore()) {
+        return Fail(PELK_ERR, __LINE__, "the data-set cursor is not ready");
     }
-    int rc = sqlite3_step(it->second.st);
+    Cursors::Cursor& c = it->second;
+    if (c.failure) return Fail(c.failure, __LINE__, c.failureReason);
+    int rc = sqlite3_step(c.st);
     if (rc == SQLITE_DONE) return PELK_ERR_END;
-    if (rc != SQLITE_ROW) return Fail(PELK_ERR, __LINE__);
-    if (!FillRecords(it->second.st, 0, kDataSetTable, record, nullptr)) {
+    if (rc != SQLITE_ROW) {
+        c.failure = PELK_ERR;
+        c.failureReason = (c.delivered ? "the data sets after the first " + std::to_string(c.delivered)
+                                       : std::string("the data sets")) +
+                          " cannot be read: " + LedgerSqliteReason(c.store->Db(), rc);
+        return Fail(c.failure, __LINE__, c.failureReason);
+    }
+    ++c.delivered;
+    LedgerFillProblem problem;
+    if (!FillRecords(c.st, 0, kDataSetTable, record, nullptr, &problem)) {
         // The record is delivered with the fields that could be filled; the
         // caller learns of the others from the message manager.
-        Fail(PELK_ERR_TEXT, __LINE__);
+        Fail(PELK_ERR_TEXT, __LINE__,
+             LedgerFieldReason("data set " + LedgerKeyText(c.st, 0, false), kDataSetTable, problem));
     }
     return PELK_OK;
 }
@@ -155,7 +199,7 @@ long ClSetData::WalkDat(StDATAINFO* record, long cursor)
 long ClSetData::ReleaseDatCursor(long cursor)
 {
     auto it = m_pCursors->open.find(cursor);
-    if (it == m_pCursors->open.end()) return Fail(PELK_ERR, __LINE__);
+    if (it == m_pCursors->open.end()) return Fail(PELK_ERR, __LINE__, "no such data-set cursor");
     m_pCursors->Finish(it->second);
     m_pCursors->open.erase(it);
     return PELK_OK;
@@ -165,21 +209,41 @@ StDATAINFO* ClSetData::GetSelectedInfo()
 {
     std::memset(&m_selected, 0, sizeof m_selected);
     ClLedgerStore* store = CurrentStore();
-    if (!store || !store->BeginRead()) return &m_selected;
+    if (!store) {
+        Fail(PELK_ERR, __LINE__, "no ledger store is open");
+        return &m_selected;
+    }
+    if (!store->BeginRead()) {
+        Fail(PELK_ERR, __LINE__,
+             "the selected data set cannot be read: " + LedgerSqliteReason(store->Db(), SQLITE_ERROR));
+        return &m_selected;
+    }
     long first = 0, second = 0;
-    std::string user = CurrentUser(store);
-    if (!user.empty() && SelectedNumbers(store, user, &first, &second)) {
+    std::string user, readReason;
+    if (CurrentUser(store, &user, &readReason) && !user.empty() &&
+        SelectedNumbers(store, user, &first, &second, &readReason) > 0) {
         sqlite3_stmt* st = nullptr;
         std::string sql = DataSetSelect() + " WHERE data_no=? ORDER BY walk_order, rowid LIMIT 1";
-        if (sqlite3_prepare_v2(store->Db(), sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+        int rc = sqlite3_prepare_v2(store->Db(), sql.c_str(), -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
             sqlite3_bind_int64(st, 1, second);
-            if (sqlite3_step(st) == SQLITE_ROW && !FillRecords(st, 0, kDataSetTable, &m_selected, nullptr)) {
-                Fail(PELK_ERR_TEXT, __LINE__);
-            }
+            rc = sqlite3_step(st);
+        }
+        LedgerFillProblem problem;
+        if (rc == SQLITE_ROW && !FillRecords(st, 0, kDataSetTable, &m_selected, nullptr, &problem)) {
+            Fail(PELK_ERR_TEXT, __LINE__,
+                 LedgerFieldReason("data set " + LedgerKeyText(st, 0, false), kDataSetTable, problem));
+        } else if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            readReason = "the selected data set cannot be read: " + LedgerSqliteReason(store->Db(), rc);
         }
         sqlite3_finalize(st);
     }
     store->EndRead();
+    if (!readReason.empty()) {
+        // Nothing half read is offered as the selection.
+        std::memset(&m_selected, 0, sizeof m_selected);
+        Fail(PELK_ERR, __LINE__, readReason);
+    }
     return &m_selected;
 }
 
@@ -187,13 +251,18 @@ StDATAINFO* ClSetData::GetSelectedInfo()
 
 long ClSysUser::GetCurUserID(char* buffer)
 {
-    if (!buffer) return Fail(PELK_ERR, __LINE__);
+    if (!buffer) return Fail(PELK_ERR, __LINE__, "no buffer was given");
     buffer[0] = '\0';
     ClLedgerStore* store = CurrentStore();
-    if (!store) return Fail(PELK_ERR, __LINE__);
-    std::string user = CurrentUser(store);
-    if (user.empty()) return Fail(PELK_ERR, __LINE__);
-    if (!FillSjisField(buffer, 65, user)) return Fail(PELK_ERR_TEXT, __LINE__);
+    if (!store) return Fail(PELK_ERR, __LINE__, "no ledger store is open");
+    std::string user, reason;
+    if (!CurrentUser(store, &user, &reason)) return Fail(PELK_ERR, __LINE__, reason);
+    if (user.empty()) return Fail(PELK_ERR, __LINE__, "no user is current");
+    if (!FillSjisField(buffer, 65, user)) {
+        std::string problem = SjisRefusal(user);
+        if (problem.empty()) problem = std::to_string(SjisLength(user)) + " bytes, at most 64 fit";
+        return Fail(PELK_ERR_TEXT, __LINE__, "the current user ID: " + problem);
+    }
     return PELK_OK;
 }
 
@@ -202,10 +271,13 @@ long ClSysUser::GetSelectedNo(const char* userID, long* first, long* second)
     if (first) *first = 0;
     if (second) *second = 0;
     ClLedgerStore* store = CurrentStore();
-    if (!userID || !first || !second || !store) return Fail(PELK_ERR, __LINE__);
-    std::string utf8;
-    if (!SjisToUtf8(userID, &utf8)) return Fail(PELK_ERR_TEXT, __LINE__);
-    if (!SelectedNumbers(store, utf8, first, second)) return Fail(PELK_ERR, __LINE__);
+    if (!userID || !first || !second) return Fail(PELK_ERR, __LINE__, "no user ID or numbers to fill were given");
+    if (!store) return Fail(PELK_ERR, __LINE__, "no ledger store is open");
+    std::string utf8, reason;
+    if (!SjisToUtf8(userID, &utf8)) return Fail(PELK_ERR_TEXT, __LINE__, "the user ID is not Shift-JIS text");
+    int found = SelectedNumbers(store, utf8, first, second, &reason);
+    if (found < 0) return Fail(PELK_ERR, __LINE__, reason);
+    if (found == 0) return Fail(PELK_ERR, __LINE__, "no such user");
     return PELK_OK;
 }
 

@@ -3,7 +3,13 @@
 //
 // All of them read the ledger store opened by ClPelkConnect::Initiate. With
 // no store open every operation answers -1 and fills nothing.
-// Results: 0 success, negative failure (PELK_ERR_*).
+// Results: 0 success, negative failure (PELK_ERR_*). A failure of the users
+// and data-set calls leaves its reason in the message manager
+// (ClMsgMgr::GetLastErrorText): SQLite's message when the store could not be
+// read ("database is locked"), or the row and field of a stored value that
+// does not fit its record ("data set X1, field period_start: 20240231 is not
+// a date"). A success does not clear an earlier report: a caller that must
+// know whether one call failed clears the message manager before it.
 #pragma once
 
 #include <memory>
@@ -11,9 +17,13 @@
 #include "binding/PelkRecords.h"
 
 constexpr long PELK_OK = 0;
-constexpr long PELK_ERR = -1;       // no store, bad argument, or the store refused
-constexpr long PELK_ERR_END = 1;    // a walk has no further record
-constexpr long PELK_ERR_TEXT = -2;  // a stored text has no Shift-JIS form that fits its room
+constexpr long PELK_ERR = -1;       // no store, bad argument, or the store could not be read
+constexpr long PELK_ERR_END = 1;    // a walk has no further record (only the real end: a failure is negative)
+// A stored value cannot be put into its record field: a text with no exact
+// Shift-JIS form, longer than its room or holding a NUL; a number that is not
+// stored as an integer or is out of its field's range; a date that is not a
+// calendar date. The field is left zero, the others are filled.
+constexpr long PELK_ERR_TEXT = -2;
 
 class ClLedgerStore;
 
@@ -43,11 +53,20 @@ public:
 
     long GetDatCursor(long* cursor);                  // a new cursor handle (> 0)
     long ReadyDat(long cursor, long mode);            // mode 0: all data sets
-    long WalkDat(StDATAINFO* record, long cursor);    // 0 delivered, 1 none left
+    // 0 delivered, 1 none left, negative when the store could not be read;
+    // after a failure the cursor answers the same until ReadyDat. A record
+    // with a value that does not fit its field is still delivered with 0 (the
+    // field zero) and leaves PELK_ERR_TEXT and the reason in the message
+    // manager.
+    long WalkDat(StDATAINFO* record, long cursor);
     long ReleaseDatCursor(long cursor);
 
     // The data set the current user has selected (the first whose lDataNo is
-    // the user's second selection number); all zero when there is none.
+    // the user's second selection number); all zero when there is none, and
+    // all zero with the reason in the message manager when the store could
+    // not be read. A selection with a value that does not fit its field is
+    // delivered with that field zero and PELK_ERR_TEXT and the reason left in
+    // the message manager.
     StDATAINFO* GetSelectedInfo();
 
 private:
