@@ -209,6 +209,12 @@ ClLedgerStore::~ClLedgerStore()
     Close();
 }
 
+std::string ClLedgerStore::FullPath() const
+{
+    const char* full = m_pDb ? sqlite3_db_filename(m_pDb, "main") : nullptr;
+    return full && *full ? std::string(full) : m_strPath;
+}
+
 std::string ClLedgerStore::DbError() const
 {
     return m_pDb ? sqlite3_errmsg(m_pDb) : "no store is open";

@@ -48,7 +48,10 @@ public:
     bool IsOpen() const { return m_pDb != nullptr; }
 
     sqlite3* Db() const { return m_pDb; }
-    const std::string& Path() const { return m_strPath; }
+    const std::string& Path() const { return m_strPath; }  // as given to Open or Create
+    // The file's full path as SQLite resolved it when opening (UTF-8): still
+    // names the store after the current folder has changed.
+    std::string FullPath() const;
     std::string DbError() const;  // the last SQLite error text
     void SetBusyTimeout(int milliseconds);  // how long a write waits for readers
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "binding/LedgerFields.h"
 #include "binding/LedgerStore.h"
 #include "binding/PelkCmn.h"
 #include "binding/SjisText.h"
@@ -41,17 +42,7 @@ std::string PathForMessage(const std::string& utf8)
 {
     std::string sjis;
     if (Utf8ToSjis(utf8, &sjis)) return sjis;
-    std::string out;
-    for (unsigned char c : utf8) {
-        if (c >= 0x20 && c < 0x7F) {
-            out += (char)c;
-        } else {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", c);
-            out += buf;
-        }
-    }
-    return out;
+    return LedgerAscii(utf8, utf8.size());
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 std::string GkLedgerStorePath()
 {
     ClLedgerStore* store = ClDataMgr::Inst()->GetSetMgr()->GetStore();
-    return store && store->IsOpen() ? store->Path() : std::string();
+    return store && store->IsOpen() ? store->FullPath() : std::string();
 }
 
 ClGkExport::ClGkExport() = default;

@@ -52,8 +52,8 @@ struct StGKSTOREFAILURE {
     std::string strReason;  // the library's reason (ASCII), may be empty
 };
 
-// The path (UTF-8) of the ledger store the connection has open; empty when
-// none is.
+// The full path (UTF-8) of the ledger store the connection has open; empty
+// when none is.
 std::string GkLedgerStorePath();
 
 class ClGkExport {
