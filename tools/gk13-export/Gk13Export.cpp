@@ -48,11 +48,15 @@ const char kUsage[] =
     "  --no-progress       no progress bar, even on a terminal\n"
     "  --help              this text\n"
     "\n"
+    "The files are put in place only when the whole export succeeded; until then,\n"
+    "and after any failure, the files of an earlier export stay as they were.\n"
+    "\n"
     "Exit status:\n"
     "  0  written; the log was empty and has been deleted\n"
-    "  1  written; the log has entries (they are shown, and the log is kept)\n"
-    "  2  failed: the store, the data set or a file could not be used; the\n"
-    "     message names what failed (a past-results data set is refused here too)\n"
+    "  1  written; the log has entries (the first 100 are shown, and the log is kept)\n"
+    "  2  failed: the store, the data set or a file could not be used, or another\n"
+    "     export is writing into the same folder; the message names what failed\n"
+    "     (a past-results data set is refused here too)\n"
     "  3  the command line was not understood\n";
 
 // Texts of the program (Shift-JIS literals).
@@ -318,11 +322,13 @@ void ReportFailure(ClGkExport& job, FILE* err)
     if (store.bFailed) {
         fprintf(err, "gk13-export: the export failed: the ledger store could not be read\n  store: %s\n",
                 job.GetStorePath().c_str());
-        std::string where = "data set " + store.strDataID;
-        if (store.lAsset > 0)
-            where += ", asset " + std::to_string(store.lAsset) + " of " + std::to_string(store.lCount);
-        fprintf(err, "  %s: %s\n", where.c_str(),
-                store.strReason.empty() ? (store.strCall + " failed").c_str() : store.strReason.c_str());
+        fprintf(err, "  data set: %s\n", store.strDataID.c_str());
+        // The library's reason says which asset and field; without one, where
+        // the walk stood is all there is to tell.
+        if (!store.strReason.empty())
+            fprintf(err, "  reason: %s\n", store.strReason.c_str());
+        else
+            fprintf(err, "  reason: %s failed at asset %ld of %ld\n", store.strCall.c_str(), store.lAsset, store.lCount);
     } else {
         fprintf(err, "gk13-export: the export failed:\n");
     }
