@@ -2,16 +2,21 @@
 // path. A log with entries is shown in WordPad and, once WordPad has been
 // closed, the tentative-completion message follows; an empty (or missing)
 // log is deleted and the success message names the two data files. A run
-// whose job could not write one of its files whole gets an error message
-// naming that file instead, and every file is left as it is.
+// that failed (a file that could not be written or put in place, a ledger
+// that could not be read, an output refused before the export began) gets an
+// error message saying what failed instead; the job has then left the files
+// of an earlier run as they were.
 // The two derived paths are the job's own (export/GkPaths.h).
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/Edition.h"
 #include "app/ExportApp.h"
+#include "binding/SjisText.h"
+#include "export/GkExport.h"
 #include "export/GkPaths.h"
 #include "framework/File.h"
 #include "framework/MessageBox.h"
@@ -25,18 +30,96 @@ const char kLogShownText[] =
 const char kSuccessFormat[] =
     "減価償却情報の出力が正常に終了しました。\n\n償却資産データ ⇒ %s    \n資産種類データ ⇒ %s    "
     "\n\nアプリケーションを終了します。";
-const char kFailedFormat[] =
-    "減価償却情報の出力に失敗しました。\n\n次のファイルを書き込めませんでした。\n%s\n\n"
-    "アプリケーションを終了します。";
+const char kFailedHead[] = "減価償却情報の出力に失敗しました。\n\n";
+const char kFailedTail[] = "\n\nアプリケーションを終了します。";
+
+// What the user is told about a file of the run, by its failure.
+const char* FileFailureText(int failure, int sameAs)
+{
+    switch (failure) {
+    case GK_FAILURE_PATH:
+        return "次のファイルのパスが260バイトを超えるため、作成できませんでした。";
+    case GK_FAILURE_NOT_FILE:
+        return "次のパスはフォルダまたはデバイスのため、ファイルとして書き込めません。";
+    case GK_FAILURE_SAME:
+        switch (sameAs) {
+        case GK_SAME_AS_STORE:
+            return "出力先のファイルが台帳ファイルそのものです。台帳は変更されていません。";
+        case GK_SAME_AS_STAGING:
+            return "出力先のファイル名は、出力中の一時ファイル用の名前です。";
+        case GK_FILE_SSC:
+            return "出力先のファイル名が、同じフォルダに出力する資産種類データの名前と同じです。";
+        default:
+            return "出力先のファイル名が、同じフォルダに出力するエラーログの名前と同じです。";
+        }
+    case GK_FAILURE_BUSY:
+        return "同じフォルダへの出力がほかで実行中です。終了してから、もう一度実行してください。";
+    case GK_FAILURE_INSTALL:
+        return "次のファイルを置き換えられませんでした。ほかのプログラムで開かれているか、読み取り専用です。";
+    default:
+        return "次のファイルを書き込めませんでした。";
+    }
+}
+
+// A UTF-8 path of the ledger store as the message box shows it.
+std::string StoreForMessage(const std::string& utf8)
+{
+    std::string sjis;
+    if (Utf8ToSjis(utf8, &sjis))
+        return sjis;
+    for (char& c : sjis = utf8) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            c = '?';
+    }
+    return sjis;
+}
 
 }  // namespace
 
-void CExportApp::ReportCompletion(const char* outputPath, const char* failedFile)
+std::string CExportApp::DescribeStoreFailure(const std::string& where, const std::string& reason)
 {
-    if (failedFile) {
-        char text[MESSAGE_SIZE] = {};
-        std::snprintf(text, sizeof text, kFailedFormat, failedFile);
-        GkMessageBox(nullptr, text, APP_TITLE, MB_ICONEXCLAMATION | MB_OK);
+    std::string text = "台帳を読み込めませんでした。\n台帳 ⇒ " + StoreForMessage(GkLedgerStorePath());
+    if (!where.empty())
+        text += "\n" + where;
+    if (!reason.empty())
+        text += "\n" + reason;
+    return text;
+}
+
+std::string CExportApp::DescribeFailure(ClGkExport& job)
+{
+    if (!job.HasFailure())
+        return std::string();
+    const StGKSTOREFAILURE& store = job.GetStoreFailure();
+    if (store.bFailed) {
+        // The library's reason says which asset and field; without one, where
+        // the walk stood is all there is to tell.
+        std::string reason = store.strReason;
+        if (reason.empty())
+            reason = store.strCall + " failed at asset " + std::to_string(store.lAsset) + " of " +
+                     std::to_string(store.lCount);
+        return DescribeStoreFailure("データID ⇒ " + store.strDataID, reason);
+    }
+    // The data file first: it is what the user asked for.
+    static const short kinds[] = {GK_FILE_DATA, GK_FILE_LOG, GK_FILE_SSC};
+    for (short kind : kinds) {
+        const StGKFILESTATE& state = job.GetWriter().GetFileState(kind);
+        if (state.nFailure == GK_FAILURE_NONE)
+            continue;
+        std::string text = std::string(FileFailureText(state.nFailure, state.nSameAs)) + "\n" + state.strPath;
+        if (state.nFailure == GK_FAILURE_SAME && state.nSameAs == GK_SAME_AS_STORE)
+            text = std::string(FileFailureText(state.nFailure, state.nSameAs)) + "\n出力先 ⇒ " + state.strPath +
+                   "\n台帳 ⇒ " + StoreForMessage(job.GetStorePath());
+        return text;
+    }
+    return "減価償却データを読み込めませんでした。";  // no rule object
+}
+
+void CExportApp::ReportCompletion(const char* outputPath, const char* failure)
+{
+    if (failure) {
+        std::string text = std::string(kFailedHead) + failure + kFailedTail;
+        GkMessageBox(nullptr, text.c_str(), APP_TITLE, MB_ICONEXCLAMATION | MB_OK);
         return;
     }
 

@@ -6,9 +6,11 @@
 
 #include "app/Edition.h"
 #include "binding/PelkLink.h"
+#include "binding/PelkMsgMgr.h"
 #include "dialog/ExportCondDlg.h"
 #include "export/GkExport.h"
 #include "framework/Mbcs.h"
+#include "framework/MessageBox.h"
 
 const char APP_TITLE[] = "減価償却";
 
@@ -46,6 +48,13 @@ BOOL CExportApp::InitInstance()
     StDATAINFO info;
     std::memset(&info, 0, sizeof info);
     GetSelectedDataInfo(&info);
+    if (!m_strLookupFailure.empty()) {
+        // A store that cannot be read is no empty data set: say so and end.
+        std::string text = "減価償却情報の出力を開始できません。\n\n" + m_strLookupFailure +
+                           "\n\nアプリケーションを終了します。";
+        GkMessageBox(nullptr, text.c_str(), APP_TITLE, MB_ICONEXCLAMATION | MB_OK);
+        return FALSE;
+    }
 
     ClSysUser* user = ClDataMgr::Inst()->GetSysUserObject();
     user->GetCurUserID(dialog.m_szUserID);
@@ -69,7 +78,8 @@ BOOL CExportApp::InitInstance()
     RestoreWaitCursor();
 
     dialog.SaveRememberedPath(path);
-    ReportCompletion(path, FailedFileOf(*job));
+    std::string failure = DescribeFailure(*job);
+    ReportCompletion(path, failure.empty() ? nullptr : failure.c_str());
 
     job.reset();
     EndWaitCursor();
@@ -99,18 +109,31 @@ int CExportApp::GetSelectedDataInfo(StDATAINFO* out)
     user->GetCurUserID(userID);
     user->GetSelectedNo(userID, &first, &second);
 
+    // A walk that fails is not "no data set left", and a record the library
+    // could not fill whole (it tells only through the message manager) is not
+    // the data set: both are kept as a failure for the run to report.
+    m_strLookupFailure.clear();
+    ClMsgMgr* messages = ClMsgMgr::Inst();
     long cursor = 0;
     m_pSetData->GetDatCursor(&cursor);
-    m_pSetData->ReadyDat(cursor, 0);
+    long result = m_pSetData->ReadyDat(cursor, 0);
     StDATAINFO work;
     for (;;) {
         std::memset(&work, 0, sizeof work);
-        if (m_pSetData->WalkDat(&work, cursor) != 0) break;
-        if (work.lDataNo == second) {
+        if (result != 0) break;
+        messages->SetLastError(0, nullptr, 0);
+        result = m_pSetData->WalkDat(&work, cursor);
+        if (result == 0 && work.lDataNo == second) {
+            if (messages->GetLastErrorCode() < 0) {
+                result = messages->GetLastErrorCode();
+                break;
+            }
             std::memcpy(out, &work, sizeof work);
             break;  // the first match wins
         }
     }
+    if (result < 0)
+        m_strLookupFailure = DescribeStoreFailure("", messages->GetLastErrorText());
     m_pSetData->ReleaseDatCursor(cursor);
     return 1;
 }
@@ -143,14 +166,3 @@ const char* CExportApp::GetLabelText(short kind, const StDATAINFO* info)
     return label;
 }
 
-const char* CExportApp::FailedFileOf(ClGkExport& job)
-{
-    if (!job.HasFailure()) return nullptr;
-    // The data file first: it is what the user asked for.
-    static const short kinds[] = {GK_FILE_DATA, GK_FILE_LOG, GK_FILE_SSC};
-    for (short kind : kinds) {
-        const StGKFILESTATE& state = job.GetWriter().GetFileState(kind);
-        if (state.nFailure != GK_FAILURE_NONE) return state.strPath.c_str();
-    }
-    return job.GetPath();  // no rule object: nothing was read for the data file
-}

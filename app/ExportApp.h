@@ -8,6 +8,8 @@
 // the user learns the outcome from the messages only.
 #pragma once
 
+#include <string>
+
 #include "binding/PelkCmn.h"
 #include "binding/PelkRecords.h"
 #include "framework/WinApp.h"
@@ -36,10 +38,10 @@ public:
     // Starts commandLine in folder; with wait 1 waits for its end while
     // repainting. 1 started, 0 not started.
     int RunProcess(char* commandLine, const char* folder, unsigned char wait);
-    // Tells the user how the export to outputPath went. failedFile names a
-    // file the job could not open, write or close (null when there is none):
-    // then the run is reported as failed and the files are kept as they are.
-    void ReportCompletion(const char* outputPath, const char* failedFile);
+    // Tells the user how the export to outputPath went. failure says what
+    // failed (Shift-JIS lines, see DescribeFailure; null when nothing did):
+    // then the run is reported as failed, and no log is looked at.
+    void ReportCompletion(const char* outputPath, const char* failure);
 
     // The viewer's command line for logPath (VIEWER_COMMAND_SIZE bytes) and
     // its folder (261 bytes): WordPad of the system's accessories folder,
@@ -47,9 +49,13 @@ public:
     enum { VIEWER_COMMAND_SIZE = 1024 };
     static void BuildViewerCommand(const char* logPath, char* commandLine, char* folder);
 
-    // The file the job could not write whole, or null (see ClGkExport).
-    static const char* FailedFileOf(ClGkExport& job);
+    // What failed in the job's run, in the user's words (Shift-JIS), naming
+    // the file or the ledger store; empty when the run succeeded.
+    static std::string DescribeFailure(ClGkExport& job);
+    // The same for a ledger that could not be read, with the library's reason.
+    static std::string DescribeStoreFailure(const std::string& where, const std::string& reason);
 
 private:
     ClSetData* m_pSetData = nullptr;
+    std::string m_strLookupFailure;  // why the data sets could not be read (GetSelectedDataInfo)
 };

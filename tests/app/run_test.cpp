@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "app/ExportApp.h"
+#include "binding/LedgerStore.h"
 #include "binding/PelkLink.h"
 #include "dialog/ExportCondDlg.h"
 #include "tests/app/TestStore.h"
@@ -151,35 +154,143 @@ TEST_F(RunTest, OtherEndCodesExportAndReportSuccess)
     ExpectConnectionClosed();
 }
 
-// A data file the job cannot write must not be reported as a success: here
-// a file of the same name that another program holds open without sharing.
-TEST_F(RunTest, AFileThatCannotBeWrittenIsReportedByName)
+std::string FileBytes(const std::string& path)
 {
-    TestStore store(&kTwoCompanies, 1);
-    ASSERT_EQ("", store.error);
-    std::string path = store.exportFolder + "assets.csv";
-    FILE* existing = fopen(path.c_str(), "wb");
-    ASSERT_NE(nullptr, existing);
-    fputs("old", existing);
-    fclose(existing);
-    HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, held);
-    RunningDialogScript dialogs({
-        [&](CDialog& d) {
+    std::string bytes;
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) return bytes;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    fclose(f);
+    return bytes;
+}
+
+// Ends the dialog at once with path as the output path, as execute would.
+RunningDialogScript ExecuteWith(const std::string& path)
+{
+    return RunningDialogScript({
+        [path](CDialog& d) {
             SetWindowTextA(d.GetDlgItem(IDC_OUTPUT_PATH), path.c_str());
-            PostKeyDown(d.GetDlgItem(IDC_OUTPUT_PATH), VK_F12);
+            d.UpdateData(TRUE);
+            d.EndDialog(1);
         },
     });
-    EXPECT_TRUE(Run());
-    CloseHandle(held);
+}
+
+void ExpectFailureMessage(const MessageBoxLog& boxes, const std::string& naming)
+{
     ASSERT_FALSE(boxes.calls.empty());
-    const MessageBoxCall& last = boxes.calls.back();  // after any question of execute
+    const MessageBoxCall& last = boxes.calls.back();
     EXPECT_EQ(0u, last.text.find("減価償却情報の出力に失敗しました。")) << last.text;
-    EXPECT_NE(std::string::npos, last.text.find(path)) << last.text;
+    EXPECT_NE(std::string::npos, last.text.find(naming)) << last.text;
     EXPECT_EQ(static_cast<UINT>(MB_ICONEXCLAMATION | MB_OK), last.flags);
     for (const MessageBoxCall& call : boxes.calls)
         EXPECT_EQ(std::string::npos, call.text.find("正常に終了")) << call.text;
+}
+
+// A data file that another program holds open, without sharing at all or
+// without sharing its deletion (as a spreadsheet does), cannot be replaced:
+// the run is reported as failed by the file's name, and the file keeps its
+// old content.
+TEST_F(RunTest, ATargetHeldOpenByAnotherProgramIsAFailureAndKeepsItsContent)
+{
+    for (DWORD share : {DWORD(0), DWORD(FILE_SHARE_READ | FILE_SHARE_WRITE)}) {
+        boxes.calls.clear();
+        TestStore store(&kTwoCompanies, 1);
+        ASSERT_EQ("", store.error);
+        std::string path = store.exportFolder + "assets.csv";
+        FILE* existing = fopen(path.c_str(), "wb");
+        ASSERT_NE(nullptr, existing);
+        fputs("old", existing);
+        fclose(existing);
+        HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, held);
+        RunningDialogScript dialogs({
+            [&](CDialog& d) {
+                SetWindowTextA(d.GetDlgItem(IDC_OUTPUT_PATH), path.c_str());
+                PostKeyDown(d.GetDlgItem(IDC_OUTPUT_PATH), VK_F12);
+            },
+        });
+        EXPECT_TRUE(Run());
+        CloseHandle(held);
+        ExpectFailureMessage(boxes, path);
+        EXPECT_EQ("old", FileBytes(path)) << share;
+        std::vector<std::string> files = store.ExportFiles();
+        EXPECT_EQ((std::vector<std::string>{"assets.csv"}), files) << share;  // nothing beside it
+    }
+}
+
+// The output path names the ledger store itself: refused before anything is
+// written, with a message naming both.
+TEST_F(RunTest, AnOutputPathThatIsTheLedgerStoreIsRefused)
+{
+    TestStore store(&kTwoCompanies, 1);
+    ASSERT_EQ("", store.error);
+    std::string before = FileBytes(store.storePath);
+    ASSERT_FALSE(before.empty());
+    RunningDialogScript dialogs = ExecuteWith(store.storePath);
+    EXPECT_TRUE(Run());
+    ExpectFailureMessage(boxes, "台帳ファイルそのもの");
+    EXPECT_NE(std::string::npos, boxes.calls.back().text.find("台帳 ⇒ " + store.storePath));
+    EXPECT_EQ(before, FileBytes(store.storePath));
+    EXPECT_TRUE(store.ExportFiles().empty());
+}
+
+// While the outcome is shown the export holds no lock on the ledger: the
+// accounting side can save.
+TEST_F(RunTest, TheAccountingSideCanSaveWhileTheOutcomeIsShown)
+{
+    TestStore store(&kTwoCompanies, 1);
+    ASSERT_EQ("", store.error);
+    std::string saved = "not tried";
+    boxes.onShow = [&](const MessageBoxCall&) {
+        ClLedgerStore other;
+        std::string error;
+        if (!other.Open(store.storePath, &error)) {
+            saved = "open: " + error;
+            return;
+        }
+        other.SetBusyTimeout(300);
+        if (!other.BeginWrite(&error) || !other.SetSetting("folder1", store.folder, &error) ||
+            !other.Commit(&error)) {
+            saved = "write: " + error;
+            return;
+        }
+        saved = "saved";
+    };
+    RunningDialogScript dialogs = ExecuteWith(store.exportFolder + "assets.csv");
+    EXPECT_TRUE(Run());
+    ASSERT_EQ(1u, boxes.calls.size());
+    EXPECT_EQ(0u, boxes.calls[0].text.find("減価償却情報の出力が正常に終了しました。"));
+    EXPECT_EQ("saved", saved);
+}
+
+// A data set record the library cannot fill whole is no data set to export:
+// the run stops before the dialog and names the ledger.
+TEST_F(RunTest, ADataSetThatCannotBeReadStopsTheRunWithAMessage)
+{
+    TestStore store(&kTwoCompanies, 1);
+    ASSERT_EQ("", store.error);
+    {
+        ClLedgerStore raw;
+        std::string error;
+        ASSERT_TRUE(raw.Open(store.storePath, &error)) << error;
+        ASSERT_TRUE(raw.BeginWrite(&error)) << error;
+        ASSERT_EQ(SQLITE_OK, sqlite3_exec(raw.Db(), "UPDATE data_sets SET period_start = 20240231 WHERE data_id = 'A01'",
+                                          nullptr, nullptr, nullptr));
+        ASSERT_TRUE(raw.Commit(&error)) << error;
+    }
+    RunningDialogScript dialogs({});
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(0, dialogs.dialogsSeen);
+    ASSERT_EQ(1u, boxes.calls.size());
+    EXPECT_EQ(0u, boxes.calls[0].text.find("減価償却情報の出力を開始できません。")) << boxes.calls[0].text;
+    EXPECT_NE(std::string::npos, boxes.calls[0].text.find("台帳 ⇒ " + store.storePath)) << boxes.calls[0].text;
+    EXPECT_NE(std::string::npos, boxes.calls[0].text.find("period_start")) << boxes.calls[0].text;
+    EXPECT_TRUE(store.ExportFiles().empty());
+    ExpectConnectionClosed();
 }
 
 TEST(LabelTextTest, Labels)
