@@ -79,7 +79,7 @@ std::string DataSetSelect()
 }  // namespace
 
 namespace {
-ClLedgerStore* g_pSessionStore = nullptr;
+thread_local ClLedgerStore* g_pSessionStore = nullptr;  // the store of this thread's connection
 }  // namespace
 
 ClLedgerStore* ClSetMgr::GetStore() const
@@ -284,8 +284,8 @@ long ClSysUser::GetSelectedNo(const char* userID, long* first, long* second)
 // ---- ClDataMgr, ClLinkMgr ------------------------------------------------------
 
 namespace {
-ClDataMgr* g_pDataMgr = nullptr;
-ClLinkMgr* g_pLinkMgr = nullptr;
+thread_local ClDataMgr* g_pDataMgr = nullptr;
+thread_local ClLinkMgr* g_pLinkMgr = nullptr;
 }  // namespace
 
 ClDataMgr* ClDataMgr::Inst()

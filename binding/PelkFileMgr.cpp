@@ -10,7 +10,7 @@
 #include "binding/SjisText.h"
 
 namespace {
-ClFileMgr* g_pFileMgr = nullptr;
+thread_local ClFileMgr* g_pFileMgr = nullptr;
 }  // namespace
 
 ClFileMgr* ClFileMgr::Inst()

@@ -17,9 +17,11 @@
 
 namespace {
 
-ClPelkConnect* g_pConnect = nullptr;
+// Each thread has a session of its own: its connection and its open store.
+thread_local ClPelkConnect* g_pConnect = nullptr;
+thread_local std::unique_ptr<ClLedgerStore> g_pStore;
+// Set by the host before any session starts.
 ClPelkConnect::PFNMESSAGEHOOK g_pfnHook = nullptr;
-std::unique_ptr<ClLedgerStore> g_pStore;
 
 const char kPlaceholder[] = "ES_APRPACKAGENAME";
 

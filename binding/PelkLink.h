@@ -1,5 +1,13 @@
 // ClPelkConnect: the connection to the accounting system (a singleton).
 //
+// In this stand-in every thread has a session of its own: Inst() and the
+// other singletons (ClDataMgr, ClLinkMgr, ClFileMgr, ClMsgMgr) are per
+// thread, and the store that a thread's Initiate opens is read by that
+// thread's objects only. So several threads can each connect and export a
+// data set at the same time; within one thread everything is as before.
+// The path override and the message hook are set by the host, before any
+// session starts, and shared.
+//
 // Calling order: set m_pszTitle, SetAppType, SetUseDataType, Initiate, then
 // ExpSysLink; on the way out LogOut, Terminate, Release (Release also after
 // a failed Initiate). Initiate opens the ledger store (LedgerStore.h); when

@@ -2,7 +2,7 @@
 
 ClMsgMgr* ClMsgMgr::Inst()
 {
-    static ClMsgMgr instance;
+    static thread_local ClMsgMgr instance;  // a thread's errors are its own
     return &instance;
 }
 
