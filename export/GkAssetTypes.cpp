@@ -97,7 +97,7 @@ int ClGkWriter::WriteAssetTypeHeader(const StDATAINFO* info)
     };
     static_assert(sizeof lines / sizeof lines[0] == 17, "seventeen header lines");
 
-    m_fileSsc.Attach(&m_accHeader);
+    AttachTo(GK_FILE_SSC, m_accHeader);
     m_accHeader.SetMode(DELIM_COMMA, QUOTE_NONE);
     StGHEADERREC& rec = m_accHeader.Record();
     for (const char* line : lines) {
@@ -115,7 +115,7 @@ int ClGkWriter::WriteAssetTypeRow(const StSHISANKUBUNINFO* record)
     const int32_t c = record->lTypeCode;
     const int m = record->nMethodCode;
 
-    m_fileSsc.Attach(&m_accSsc);
+    AttachTo(GK_FILE_SSC, m_accSsc);
     m_accSsc.SetMode(DELIM_COMMA, QUOTE_NONE);
     StGSSCREC& rec = m_accSsc.Record();
     memset(&rec, 0, sizeof rec);

@@ -47,7 +47,7 @@ int ClGkWriter::WriteDataFileHeader(const StDATAINFO* info)
     memcpy(company, info->szCompanyName, length);
     company[length] = '\0';
 
-    m_fileData.Attach(&m_accHeader);
+    AttachTo(GK_FILE_DATA, m_accHeader);
     m_accHeader.SetMode(DELIM_COMMA, QUOTE_NONE);
     StGHEADERREC& rec = m_accHeader.Record();
     for (int line = 1; line <= 6; ++line) {
@@ -77,7 +77,7 @@ int ClGkWriter::WriteDataFileHeader(const StDATAINFO* info)
         NoteWrite(GK_FILE_DATA, m_accHeader.Write());
     }
 
-    m_fileData.Attach(&m_accHead);
+    AttachTo(GK_FILE_DATA, m_accHead);
     m_accHead.SetMode(DELIM_COMMA, QUOTE_NONE);
     StGHEADREC& head = m_accHead.Record();
     memset(&head, 0, sizeof head);

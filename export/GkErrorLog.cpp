@@ -12,7 +12,7 @@ int ClGkWriter::WriteErrorLog(const char* message)
 {
     if (!EnsureLogOpen())
         return 1;
-    m_fileLog.Attach(&m_accHeader);
+    AttachTo(GK_FILE_LOG, m_accHeader);
     // The data file's header set this mode already; set again so that an
     // entry is its text alone whatever ran before.
     m_accHeader.SetMode(DELIM_COMMA, QUOTE_NONE);

@@ -25,7 +25,9 @@
 //   - a ledger the walk cannot read (a damaged store, a lock held past the
 //     wait, a value that does not fit its record) stops the walk at once and
 //     fails the run (GetStoreFailure), naming the data set, the asset and the
-//     library's reason.
+//     library's reason;
+//   - a check (SetCheckOnly) converts everything as an export does and writes
+//     no file: each log entry goes to the caller as it is written.
 //
 // The steps answer 1, or 0 when the rule object cannot be created. Whether the
 // run reached the disk whole is !HasFailure(). A front end must report a
@@ -71,6 +73,8 @@ public:
     // reports as the current user's selection.
     void SetDataID(const char* dataId) { m_strDataID = dataId ? dataId : ""; }
     void SetProgress(GkProgressFn progress, void* context) { m_pfnProgress = progress; m_pProgressContext = context; }
+    // Makes the run a check; call before BeginDataFile.
+    void SetCheckOnly(GkEntryFn entry, void* context);
 
     int BeginDataFile(const StDATAINFO* info);
     int ExportAssets();
@@ -95,6 +99,7 @@ private:
     std::string m_strPath;
     std::unique_ptr<ClRuleGenkashokyaku> m_pRule;  // deleted after the writer
     ClGkStaging m_staging;                         // after the writer's files are closed
+    std::unique_ptr<ClGkCheckSink> m_pCheck;       // a check's sink, outliving the writer's use of it
     ClGkWriter m_writer;
 
     std::string m_strDataID;

@@ -219,7 +219,7 @@ long ClGkWriter::WriteAssetRow(const StKOTEISHISANINFO* asset, const StKOTEINENI
     if (asset == nullptr)
         return 1;
 
-    m_fileData.Attach(&m_accInfo);
+    AttachTo(GK_FILE_DATA, m_accInfo);
     m_accInfo.SetMode(DELIM_COMMA, QUOTE_NONE);
     memset(&m_accInfo.Record(), 0, sizeof(StGINFOREC));
     for (bool& mask : m_abMask)

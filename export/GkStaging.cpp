@@ -235,6 +235,15 @@ bool GkFileIdentityUtf8(const std::string& path, StGKFILEID* id)
                             id);
 }
 
+bool GkFileSizeOf(const char* path, uint64_t* size)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data))
+        return false;
+    *size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    return true;
+}
+
 int GkPathKindOf(const char* path)
 {
     DWORD attributes = GetFileAttributesA(path);
@@ -258,6 +267,15 @@ bool GkFileIdentity(const char* path, StGKFILEID* id)
 bool GkFileIdentityUtf8(const std::string& path, StGKFILEID* id)
 {
     return GkFileIdentity(path.c_str(), id);
+}
+
+bool GkFileSizeOf(const char* path, uint64_t* size)
+{
+    struct stat st;
+    if (::stat(path, &st) != 0)
+        return false;
+    *size = static_cast<uint64_t>(st.st_size);
+    return true;
 }
 
 int GkPathKindOf(const char* path)

@@ -44,6 +44,8 @@ enum GkPathKind {
     GK_PATH_OTHER = 2,  // a folder, a device, a pipe: nothing a run may replace
 };
 int GkPathKindOf(const char* path);
+// The size of an existing file; false when it cannot be read.
+bool GkFileSizeOf(const char* path, uint64_t* size);
 
 // Whether two file names in one folder name the same entry: case does not
 // count on Windows.

@@ -58,10 +58,21 @@ void ClGkWriter::NoteFailure(short kind, int failure, int sameAs)
     state.nSameAs = sameAs;
 }
 
+// The file of the kind, or in a check the sink's stream, takes the accessor's lines.
+void ClGkWriter::AttachTo(short kind, ClTextAccessor& accessor)
+{
+    if (m_pCheck)
+        accessor.Attach(m_pCheck->Stream(kind));
+    else
+        FileOf(kind).Attach(&accessor);
+}
+
 int ClGkWriter::OpenFile(short kind, const char* path)
 {
     if (kind < GK_FILE_DATA || kind > GK_FILE_LOG || path == nullptr)
         return 0;
+    if (m_pCheck)
+        return 1;  // a check writes no file
     std::string final;
     if (!PlanFile(kind, path, &final))
         return 0;
@@ -96,7 +107,7 @@ void ClGkWriter::NoteWrite(short kind, long result)
 // an entry to add: the log is then opened again, appending.
 bool ClGkWriter::EnsureLogOpen()
 {
-    if (m_fileLog.IsOpen())
+    if (m_pCheck || m_fileLog.IsOpen())
         return true;
     StGKFILESTATE& state = m_aState[GK_FILE_LOG];
     if (!state.bOpened || state.nFailure != GK_FAILURE_NONE)

@@ -16,7 +16,9 @@
 //     (GetFileState), so that a front end never reports such a run as a
 //     success. The operations themselves still answer as their callers expect;
 //   - with a staging (SetStaging) each file is written under its temporary
-//     name, and GetFileState still names the file's final path.
+//     name, and GetFileState still names the file's final path;
+//   - with a check sink (SetCheck) no file is opened at all: the lines go to
+//     the sink (see GkCheckSink.h).
 #pragma once
 
 #include <cstdint>
@@ -25,6 +27,7 @@
 #include "binding/PelkRecords.h"
 #include "export/GkAccessors.h"
 #include "export/GkAssetCodes.h"
+#include "export/GkCheckSink.h"
 #include "export/GkMessages.h"
 #include "export/GkPaths.h"
 #include "export/GkStaging.h"
@@ -89,6 +92,8 @@ public:
     void NoteFailure(short kind, int failure, int sameAs = -1);
     // Files are written under the staging's temporary names from now on.
     void SetStaging(const ClGkStaging* staging) { m_pStaging = staging; }
+    // No file is opened from now on; every line goes to the sink.
+    void SetCheck(ClGkCheckSink* sink) { m_pCheck = sink; }
 
     int WriteDataFileHeader(const StDATAINFO* info);
     long WriteAssetRow(const StKOTEISHISANINFO* asset, const StKOTEINENINFO* year,
@@ -109,6 +114,7 @@ public:
 
 private:
     ClTextFile& FileOf(short kind);
+    void AttachTo(short kind, ClTextAccessor& accessor);
     void NoteWrite(short kind, long result);
     void LogEntry(int entry, ...);
     bool EnsureLogOpen();
@@ -144,6 +150,7 @@ private:
     StGKFILESTATE m_aState[3];
     std::string m_astrOpened[3];  // the path each file was opened under
     const ClGkStaging* m_pStaging = nullptr;
+    ClGkCheckSink* m_pCheck = nullptr;
     bool m_bLogEntries = false;
     bool m_abMask[G_INFO_COUNT];    // the masks of the row being converted
     bool m_abAccMask[G_INFO_COUNT]; // the masks m_accInfo holds, to set only those that change
