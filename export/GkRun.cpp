@@ -1,0 +1,206 @@
+// The run sequence both front ends share; see GkRun.h.
+#include "export/GkRun.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "binding/PelkCmn.h"
+#include "binding/PelkFileMgr.h"
+#include "binding/PelkLink.h"
+#include "binding/PelkMsgMgr.h"
+#include "export/GkRunTexts.h"
+
+namespace {
+
+const short DATA_KIND_PAST_RESULTS = 99;
+const long CONNECT_DATA_USE = 3;
+
+}  // namespace
+
+StGKRUNRESULT::StGKRUNRESULT()
+{
+    memset(&info, 0, sizeof info);
+}
+
+long StGKRUNRESULT::Errors() const
+{
+    long n = 0;
+    for (int e = 1; e < GK_LOG_KIND_COUNT; ++e)
+        n += GkLogEntryIsError(e) ? summary.alEntries[e] : 0;
+    return n;
+}
+
+long StGKRUNRESULT::Warnings() const
+{
+    long n = 0;
+    for (int e = 1; e < GK_LOG_KIND_COUNT; ++e)
+        n += GkLogEntryIsError(e) ? 0 : summary.alEntries[e];
+    return n;
+}
+
+long GkConnect(const StGKEDITION* edition)
+{
+    ClPelkConnect* connect = ClPelkConnect::Inst();
+    connect->m_pszTitle = GK_TITLE;
+    connect->SetAppType(static_cast<ClSysEnvMgr::_AppType>((edition ? edition : GkDefaultEdition())->nAppType));
+    connect->SetUseDataType(CONNECT_DATA_USE);
+    return connect->Initiate();
+}
+
+void GkDisconnect()
+{
+    ClPelkConnect* connect = ClPelkConnect::Inst();
+    if (connect->IsInitiated()) {
+        connect->LogOut();
+        connect->Terminate();
+    }
+    ClPelkConnect::Release();
+    ClFileMgr::Release();
+    ClDataMgr::Release();
+    ClLinkMgr::Release();
+}
+
+bool GkSelectedDataNo(const std::string& user, long* dataNo)
+{
+    char id[80] = {};
+    ClSysUser* users = ClDataMgr::Inst()->GetSysUserObject();
+    if (user.empty())
+        users->GetCurUserID(id);
+    else
+        snprintf(id, sizeof id, "%s", user.c_str());
+    long first = 0;
+    return id[0] != '\0' && users->GetSelectedNo(id, &first, dataNo) == 0;
+}
+
+int GkFindDataSet(const std::string& dataId, long dataNo, StDATAINFO* found, std::string* reason)
+{
+    ClSetData* set = static_cast<ClSetData*>(ClDataMgr::Inst()->GetSetObject(5, 1));
+    ClMsgMgr* messages = ClMsgMgr::Inst();
+    long cursor = 0;
+    messages->SetLastError(0, nullptr, 0);
+    if (set == nullptr || set->GetDatCursor(&cursor) != 0) {
+        *reason = messages->GetLastErrorText();
+        return GK_LOOKUP_FAILED;
+    }
+    int lookup = GK_LOOKUP_NONE;
+    long walked = set->ReadyDat(cursor, 0);
+    StDATAINFO record;
+    while (walked == 0) {
+        memset(&record, 0, sizeof record);
+        messages->SetLastError(0, nullptr, 0);
+        if ((walked = set->WalkDat(&record, cursor)) != 0)
+            break;
+        bool match = dataId.empty() ? record.lDataNo == dataNo
+                                    : strncmp(record.szDataID, dataId.c_str(), sizeof record.szDataID) == 0 &&
+                                          dataId.size() < sizeof record.szDataID;
+        if (match) {
+            // A record that could not be filled whole is still delivered; only
+            // the message manager tells.
+            lookup = messages->GetLastErrorCode() < 0 ? GK_LOOKUP_FAILED : GK_LOOKUP_FOUND;
+            *found = record;
+            break;
+        }
+    }
+    if (walked < 0)
+        lookup = GK_LOOKUP_FAILED;
+    if (lookup == GK_LOOKUP_FAILED)
+        *reason = messages->GetLastErrorText();
+    set->ReleaseDatCursor(cursor);
+    return lookup;
+}
+
+bool GkIsPastResults(const StDATAINFO& info)
+{
+    return info.nDataKind == DATA_KIND_PAST_RESULTS;
+}
+
+int GkSettleLog(const char* logPath)
+{
+    int kind = GkPathKindOf(logPath);
+    if (kind == GK_PATH_OTHER)
+        return GK_OUTCOME_FAILED;
+    if (kind == GK_PATH_MISSING)
+        return GK_OUTCOME_CLEAN;
+    // The size from the folder's entry: readable also while another program
+    // holds the log.
+    uint64_t size = 0;
+    if (!GkFileSizeOf(logPath, &size))
+        return GK_OUTCOME_FAILED;
+    if (size != 0)
+        return GK_OUTCOME_ENTRIES;
+    // An empty log says nothing: it goes (another program may hold it; it
+    // then stays, empty).
+    remove(logPath);
+    return GK_OUTCOME_CLEAN;
+}
+
+void GkExportDataSet(const StDATAINFO& info, const StGKRUNREQUEST& request, StGKRUNRESULT* result)
+{
+    result->info = info;
+    result->strStorePath = GkLedgerStorePath();
+    ClGkExport job;
+    job.SetPath(request.strPath.c_str());
+    job.SetEdition(request.pEdition ? request.pEdition : GkDefaultEdition());
+    if (!request.strDataID.empty() || request.lDataNo >= 0) {
+        char id[sizeof info.szDataID + 1] = {};
+        memcpy(id, info.szDataID, sizeof info.szDataID);
+        job.SetDataID(id);
+    }
+    job.SetProgress(request.pfnProgress, request.pProgressContext);
+    if (request.bCheckOnly)
+        job.SetCheckOnly(request.pfnEntry, request.pEntryContext);
+    job.BeginDataFile(&info);
+    job.ExportAssets();
+    job.ExportAssetTypes(&info);
+
+    ClGkWriter& writer = job.GetWriter();
+    result->summary = writer.GetSummary();
+    for (short kind : {GK_FILE_DATA, GK_FILE_SSC, GK_FILE_LOG})
+        result->files[kind] = writer.GetFileState(kind);
+    result->store = job.GetStoreFailure();
+    result->bRuleMissing = job.RuleMissing();
+    if (job.HasFailure()) {
+        result->nOutcome = GK_OUTCOME_FAILED;
+    } else if (request.bCheckOnly) {
+        result->nOutcome = writer.HasLogEntries() ? GK_OUTCOME_ENTRIES : GK_OUTCOME_CLEAN;
+    } else {
+        result->nOutcome = GkSettleLog(result->files[GK_FILE_LOG].strPath.c_str());
+        if (result->nOutcome == GK_OUTCOME_FAILED)
+            result->files[GK_FILE_LOG].nFailure = GK_FAILURE_NOT_FILE;
+    }
+}
+
+void GkRun(const StGKRUNREQUEST& request, StGKRUNRESULT* result)
+{
+    *result = StGKRUNRESULT();
+    result->strStorePath = GkLedgerStorePath();
+    long dataNo = request.lDataNo;
+    if (request.strDataID.empty() && dataNo < 0 && !GkSelectedDataNo(request.strUserID, &dataNo)) {
+        result->strReason = "no user with a selected data set";
+        return;
+    }
+    StDATAINFO info;
+    memset(&info, 0, sizeof info);
+    switch (GkFindDataSet(request.strDataID, dataNo, &info, &result->strReason)) {
+    case GK_LOOKUP_NONE:
+        result->nOutcome = GK_OUTCOME_NO_DATA_SET;
+        result->strReason = request.strDataID.empty() ? "no data set number " + std::to_string(dataNo)
+                                                      : "no data set " + request.strDataID;
+        return;
+    case GK_LOOKUP_FAILED:
+        result->nOutcome = GK_OUTCOME_UNREADABLE;
+        return;
+    default:
+        break;
+    }
+    result->info = info;
+    if (request.pfnFound)
+        request.pfnFound(request.pFoundContext, info);
+    if (GkIsPastResults(info)) {
+        result->nOutcome = GK_OUTCOME_PAST_RESULTS;
+        return;
+    }
+    StGKRUNREQUEST chosen = request;
+    chosen.lDataNo = dataNo;  // the data set found is the one the job walks
+    GkExportDataSet(info, chosen, result);
+}

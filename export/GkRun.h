@@ -1,0 +1,97 @@
+// GkRun: the run sequence that the Windows program and gk13-export share.
+//
+//   GkConnect        sets up the connection for an edition (title, application
+//                    type, data-use type 3) and initiates it;
+//   GkDisconnect     closes it and releases this thread's library objects;
+//   GkSelectedDataNo the data-set number a user has selected;
+//   GkFindDataSet    walks the data sets for one (by data ID or by number),
+//                    telling "there is none" from "the store cannot be read";
+//   GkIsPastResults  whether a data set holds past results only;
+//   GkExportDataSet  the job's three steps for a data set, and the outcome;
+//   GkRun            all of it for one data set: find, refuse past results,
+//                    export (or check);
+//   GkSettleLog      the rule that judges a written run by its error log.
+//
+// A run ends in one GkOutcome with everything a front end reports: the data
+// set, the counts and control totals, the files and what became of them, and
+// the store's failure. The Windows program shows the dialog between finding
+// the data set and exporting it; gk13-export runs GkRun, once or for every
+// data set. In the stand-in the library objects are per thread, so several
+// threads may each connect and run at the same time.
+#pragma once
+
+#include <string>
+
+#include "binding/PelkRecords.h"
+#include "export/GkCheckSink.h"
+#include "export/GkEdition.h"
+#include "export/GkExport.h"
+
+enum GkOutcome {
+    GK_OUTCOME_CLEAN = 0,         // written (or checked): no log entry; an empty log is deleted
+    GK_OUTCOME_ENTRIES = 1,       // written (or checked): the log has entries, and is kept
+    GK_OUTCOME_FAILED = 2,        // a file, or the ledger, failed: see files, store, bRuleMissing
+    GK_OUTCOME_PAST_RESULTS = 3,  // refused: the data set holds past results only
+    GK_OUTCOME_NO_DATA_SET = 4,   // no data set is chosen, or none has that ID or number (strReason)
+    GK_OUTCOME_UNREADABLE = 5,    // the data sets could not be read (strReason: the library's reason)
+};
+
+// Called once the data set of a run has been found, before it is exported.
+typedef void (*GkFoundFn)(void* context, const StDATAINFO& info);
+
+struct StGKRUNREQUEST {
+    std::string strDataID;  // the data set of this ID; else
+    long lDataNo = -1;      // the first data set of this number; else the user's selection
+    std::string strUserID;  // whose selection (Shift-JIS); empty: the current user
+    const StGKEDITION* pEdition = nullptr;  // null: the edition built in
+    std::string strPath;    // the asset data file to write; not used by a check
+    bool bCheckOnly = false;  // convert without writing any file; the entries go to pfnEntry
+    GkEntryFn pfnEntry = nullptr;
+    void* pEntryContext = nullptr;
+    GkProgressFn pfnProgress = nullptr;
+    void* pProgressContext = nullptr;
+    GkFoundFn pfnFound = nullptr;
+    void* pFoundContext = nullptr;
+};
+
+struct StGKRUNRESULT {
+    int nOutcome = GK_OUTCOME_NO_DATA_SET;
+    StDATAINFO info;         // the data set; all zero when none was found
+    std::string strReason;   // why there is no data set, or why they could not be read (ASCII)
+    StGKSUMMARY summary;     // rows, log entries by kind, control totals
+    StGKFILESTATE files[3];  // by file kind, as the job left them
+    StGKSTOREFAILURE store;  // the ledger could not be read during the run
+    bool bRuleMissing = false;
+    std::string strStorePath;  // the store's full path (UTF-8)
+
+    StGKRUNRESULT();
+    long Errors() const;    // log entries of kind ERROR
+    long Warnings() const;  // log entries of kind WARNING
+};
+
+long GkConnect(const StGKEDITION* edition);  // Initiate's answer: 0 connected
+void GkDisconnect();
+
+// user empty: the current user. False when there is no such user.
+bool GkSelectedDataNo(const std::string& user, long* dataNo);
+
+enum GkLookup { GK_LOOKUP_FOUND, GK_LOOKUP_NONE, GK_LOOKUP_FAILED };
+// The first data set whose ID is dataId (when not empty), else whose number is
+// dataNo, walked as the data-set cursor delivers them. A walk that fails, or
+// a record the library could not fill whole, is GK_LOOKUP_FAILED with the
+// library's reason, never "none".
+int GkFindDataSet(const std::string& dataId, long dataNo, StDATAINFO* found, std::string* reason);
+
+bool GkIsPastResults(const StDATAINFO& info);
+
+// The export (or check) of a found data set. The job walks the data set of
+// info's ID when the request names one (by ID or number), else the one the
+// library reports as the user's selection.
+void GkExportDataSet(const StDATAINFO& info, const StGKRUNREQUEST& request, StGKRUNRESULT* result);
+
+void GkRun(const StGKRUNREQUEST& request, StGKRUNRESULT* result);
+
+// The outcome of a run whose files were written, from its error log: missing
+// or empty, GK_OUTCOME_CLEAN (an empty log is deleted); with entries,
+// GK_OUTCOME_ENTRIES; a log path that is no regular file, GK_OUTCOME_FAILED.
+int GkSettleLog(const char* logPath);
