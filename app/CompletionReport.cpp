@@ -11,27 +11,30 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "app/Edition.h"
 #include "app/ExportApp.h"
 #include "binding/SjisText.h"
-#include "export/GkExport.h"
+#include "export/GkRun.h"
+#include "export/GkRunTexts.h"
 #include "export/GkPaths.h"
 #include "framework/File.h"
 #include "framework/MessageBox.h"
 
 namespace {
 
-enum { PATH_SIZE = 261, MESSAGE_SIZE = 1024 };
+enum { PATH_SIZE = 261 };
 
-const char kLogShownText[] =
-    "減価償却情報の出力が一応終了しました。\n\nアプリケーションを終了します。";
-const char kSuccessFormat[] =
-    "減価償却情報の出力が正常に終了しました。\n\n償却資産データ ⇒ %s    \n資産種類データ ⇒ %s    "
-    "\n\nアプリケーションを終了します。";
-const char kFailedHead[] = "減価償却情報の出力に失敗しました。\n\n";
-const char kFailedTail[] = "\n\nアプリケーションを終了します。";
+// The messages are built from the texts gk13-export shows too.
+std::string Lines(std::initializer_list<std::string> parts)
+{
+    std::string text;
+    for (const std::string& part : parts)
+        text += part;
+    return text;
+}
 
 // What the user is told about a file of the run, by its failure.
 const char* FileFailureText(int failure, int sameAs)
@@ -86,11 +89,11 @@ std::string CExportApp::DescribeStoreFailure(const std::string& where, const std
     return text;
 }
 
-std::string CExportApp::DescribeFailure(ClGkExport& job)
+std::string CExportApp::DescribeFailure(const StGKRUNRESULT& run)
 {
-    if (!job.HasFailure())
+    if (run.nOutcome != GK_OUTCOME_FAILED)
         return std::string();
-    const StGKSTOREFAILURE& store = job.GetStoreFailure();
+    const StGKSTOREFAILURE& store = run.store;
     if (store.bFailed) {
         // The library's reason says which asset and field; without one, where
         // the walk stood is all there is to tell.
@@ -103,13 +106,13 @@ std::string CExportApp::DescribeFailure(ClGkExport& job)
     // The data file first: it is what the user asked for.
     static const short kinds[] = {GK_FILE_DATA, GK_FILE_LOG, GK_FILE_SSC};
     for (short kind : kinds) {
-        const StGKFILESTATE& state = job.GetWriter().GetFileState(kind);
+        const StGKFILESTATE& state = run.files[kind];
         if (state.nFailure == GK_FAILURE_NONE)
             continue;
         std::string text = std::string(FileFailureText(state.nFailure, state.nSameAs)) + "\n" + state.strPath;
         if (state.nFailure == GK_FAILURE_SAME && state.nSameAs == GK_SAME_AS_STORE)
             text = std::string(FileFailureText(state.nFailure, state.nSameAs)) + "\n出力先 ⇒ " + state.strPath +
-                   "\n台帳 ⇒ " + StoreForMessage(job.GetStorePath());
+                   "\n台帳 ⇒ " + StoreForMessage(run.strStorePath);
         return text;
     }
     return "減価償却データを読み込めませんでした。";  // no rule object
@@ -118,36 +121,39 @@ std::string CExportApp::DescribeFailure(ClGkExport& job)
 void CExportApp::ReportCompletion(const char* outputPath, const char* failure)
 {
     if (failure) {
-        std::string text = std::string(kFailedHead) + failure + kFailedTail;
-        GkMessageBox(nullptr, text.c_str(), APP_TITLE, MB_ICONEXCLAMATION | MB_OK);
+        std::string text = Lines({GK_FAILED_HEAD, "\n\n", failure, "\n\n", GK_CLOSING_TEXT});
+        GkMessageBox(nullptr, text.c_str(), GK_TITLE, MB_ICONEXCLAMATION | MB_OK);
         return;
     }
 
     // The log and the asset-type file are looked for where the job put them,
-    // also for a path without a folder part such as C:data.csv.
+    // also for a path without a folder part such as C:data.csv. The log is
+    // judged as gk13-export judges it: an empty one is deleted (one that
+    // another program holds stays behind; the export itself went well).
     char logPath[PATH_SIZE];
     GkBuildPath(GK_FILE_LOG, outputPath, AppEdition()->pszLogName, logPath);
-    CFileStatus status;
-    std::memset(&status, 0, sizeof status);
-    CFile::GetStatus(logPath, status);
-
-    if (status.m_size != 0) {
+    int outcome = GkSettleLog(logPath);
+    if (outcome == GK_OUTCOME_FAILED) {
+        std::string text = Lines({GK_FAILED_HEAD, "\n\n", FileFailureText(GK_FAILURE_NOT_FILE, -1), "\n", logPath,
+                                  "\n\n", GK_CLOSING_TEXT});
+        GkMessageBox(nullptr, text.c_str(), GK_TITLE, MB_ICONEXCLAMATION | MB_OK);
+        return;
+    }
+    if (outcome == GK_OUTCOME_ENTRIES) {
         char commandLine[VIEWER_COMMAND_SIZE];
         char folder[PATH_SIZE];
         BuildViewerCommand(logPath, commandLine, folder);
         RunProcess(commandLine, folder, 1);
-        GkMessageBox(nullptr, kLogShownText, APP_TITLE, MB_ICONINFORMATION | MB_OK);
+        std::string text = Lines({GK_DONE_ENTRIES_HEAD, "\n\n", GK_CLOSING_TEXT});
+        GkMessageBox(nullptr, text.c_str(), GK_TITLE, MB_ICONINFORMATION | MB_OK);
         return;
     }
 
-    // A log that cannot be deleted (held by another program) stays behind;
-    // the export itself went well and is reported so.
-    CFile::Remove(logPath);
     char typePath[PATH_SIZE];
     GkBuildPath(GK_FILE_SSC, outputPath, AppEdition()->pszLogName, typePath);
-    char text[MESSAGE_SIZE] = {};
-    std::snprintf(text, sizeof text, kSuccessFormat, outputPath, typePath);
-    GkMessageBox(nullptr, text, APP_TITLE, MB_ICONINFORMATION | MB_OK);
+    std::string text = Lines({GK_DONE_CLEAN_HEAD, "\n\n", GK_DATA_LABEL, outputPath, "    \n", GK_TYPES_LABEL,
+                              typePath, "    \n\n", GK_CLOSING_TEXT});
+    GkMessageBox(nullptr, text.c_str(), GK_TITLE, MB_ICONINFORMATION | MB_OK);
 }
 
 void CExportApp::BuildViewerCommand(const char* logPath, char* commandLine, char* folder)

@@ -2,21 +2,18 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "app/Edition.h"
 #include "binding/PelkLink.h"
 #include "binding/PelkMsgMgr.h"
 #include "dialog/ExportCondDlg.h"
-#include "export/GkExport.h"
+#include "export/GkRun.h"
+#include "export/GkRunTexts.h"
 #include "framework/Mbcs.h"
 #include "framework/MessageBox.h"
 
-const char APP_TITLE[] = "減価償却";
-
 namespace {
-enum { PATH_SIZE = 261, USER_ID_SIZE = 65, LABEL_SIZE = 256 };
-const short DATA_KIND_PAST_RESULTS = 99;
+enum { PATH_SIZE = 261, LABEL_SIZE = 256 };
 }  // namespace
 
 CExportApp::CExportApp() : CWinApp(nullptr)
@@ -27,11 +24,7 @@ BOOL CExportApp::InitInstance()
 {
     AfxEnableControlContainer();
 
-    ClPelkConnect* connect = ClPelkConnect::Inst();
-    connect->m_pszTitle = APP_TITLE;
-    connect->SetAppType(static_cast<ClSysEnvMgr::_AppType>(AppEdition()->nAppType));
-    connect->SetUseDataType(3);
-    if (connect->Initiate() != 0) return FALSE;
+    if (GkConnect(AppEdition()) != 0) return FALSE;
 
     // The program's own folder becomes the current directory: the level
     // check reads its definition file from there.
@@ -42,7 +35,7 @@ BOOL CExportApp::InitInstance()
     SetCurrentDirectoryA(programPath);
 
     if (!CheckProgramLevel(1)) return FALSE;
-    if (connect->ExpSysLink() != 0) return FALSE;
+    if (ClPelkConnect::Inst()->ExpSysLink() != 0) return FALSE;
 
     CExportCondDlg dialog(nullptr);
     StDATAINFO info;
@@ -50,16 +43,16 @@ BOOL CExportApp::InitInstance()
     GetSelectedDataInfo(&info);
     if (!m_strLookupFailure.empty()) {
         // A store that cannot be read is no empty data set: say so and end.
-        std::string text = "減価償却情報の出力を開始できません。\n\n" + m_strLookupFailure +
-                           "\n\nアプリケーションを終了します。";
-        GkMessageBox(nullptr, text.c_str(), APP_TITLE, MB_ICONEXCLAMATION | MB_OK);
+        std::string text = "減価償却情報の出力を開始できません。\n\n" + m_strLookupFailure + "\n\n" +
+                           GK_CLOSING_TEXT;
+        GkMessageBox(nullptr, text.c_str(), GK_TITLE, MB_ICONEXCLAMATION | MB_OK);
         return FALSE;
     }
 
     ClSysUser* user = ClDataMgr::Inst()->GetSysUserObject();
     user->GetCurUserID(dialog.m_szUserID);
     user->GetSelectedNo(dialog.m_szUserID, &dialog.m_lSelectedNo1, &dialog.m_lSelectedNo2);
-    dialog.m_bPastResults = info.nDataKind == DATA_KIND_PAST_RESULTS ? 1 : 0;
+    dialog.m_bPastResults = GkIsPastResults(info) ? 1 : 0;
     dialog.m_strCompanyName = GetLabelText(0, &info);
     dialog.m_strPeriod = GetLabelText(1, &info);
 
@@ -69,19 +62,17 @@ BOOL CExportApp::InitInstance()
     std::strncpy(path, dialog.m_strOutputPath, PATH_SIZE - 1);
 
     BeginWaitCursor();
-    std::unique_ptr<ClGkExport> job(new ClGkExport());
-    job->SetPath(path);
-    job->SetEdition(AppEdition());
-    job->BeginDataFile(&info);
-    job->ExportAssets();
-    job->ExportAssetTypes(&info);
+    StGKRUNREQUEST request;  // the user's selection, as the dialog showed it
+    request.pEdition = AppEdition();
+    request.strPath = path;
+    StGKRUNRESULT run;
+    GkExportDataSet(info, request, &run);
     RestoreWaitCursor();
 
     dialog.SaveRememberedPath(path);
-    std::string failure = DescribeFailure(*job);
+    std::string failure = DescribeFailure(run);
     ReportCompletion(path, failure.empty() ? nullptr : failure.c_str());
 
-    job.reset();
     EndWaitCursor();
     return TRUE;
 }
@@ -102,39 +93,18 @@ int CExportApp::GetSelectedDataInfo(StDATAINFO* out)
         m_pSetData = static_cast<ClSetData*>(ClDataMgr::Inst()->GetSetObject(5, 1));
     std::memset(out, 0, sizeof *out);
 
-    char userID[USER_ID_SIZE] = {};
-    long first = 0;
-    long second = 0;
-    ClSysUser* user = ClDataMgr::Inst()->GetSysUserObject();
-    user->GetCurUserID(userID);
-    user->GetSelectedNo(userID, &first, &second);
-
-    // A walk that fails is not "no data set left", and a record the library
-    // could not fill whole (it tells only through the message manager) is not
-    // the data set: both are kept as a failure for the run to report.
+    // The second selection number names the data set; the first match wins.
+    // A walk that fails is not "no data set", and a record the library could
+    // not fill whole is not the data set: both are kept as a failure for the
+    // run to report.
     m_strLookupFailure.clear();
-    ClMsgMgr* messages = ClMsgMgr::Inst();
-    long cursor = 0;
-    m_pSetData->GetDatCursor(&cursor);
-    long result = m_pSetData->ReadyDat(cursor, 0);
-    StDATAINFO work;
-    for (;;) {
-        std::memset(&work, 0, sizeof work);
-        if (result != 0) break;
-        messages->SetLastError(0, nullptr, 0);
-        result = m_pSetData->WalkDat(&work, cursor);
-        if (result == 0 && work.lDataNo == second) {
-            if (messages->GetLastErrorCode() < 0) {
-                result = messages->GetLastErrorCode();
-                break;
-            }
-            std::memcpy(out, &work, sizeof work);
-            break;  // the first match wins
-        }
+    long second = 0;
+    GkSelectedDataNo(std::string(), &second);
+    std::string reason;
+    if (GkFindDataSet(std::string(), second, out, &reason) == GK_LOOKUP_FAILED) {
+        std::memset(out, 0, sizeof *out);
+        m_strLookupFailure = DescribeStoreFailure("", reason);
     }
-    if (result < 0)
-        m_strLookupFailure = DescribeStoreFailure("", messages->GetLastErrorText());
-    m_pSetData->ReleaseDatCursor(cursor);
     return 1;
 }
 

@@ -14,10 +14,7 @@
 #include "binding/PelkRecords.h"
 #include "framework/WinApp.h"
 
-class ClGkExport;
-
-// Caption of every message box and the title given to the connection.
-extern const char APP_TITLE[];
+struct StGKRUNRESULT;
 
 class CExportApp : public CWinApp {
 public:
@@ -49,9 +46,9 @@ public:
     enum { VIEWER_COMMAND_SIZE = 1024 };
     static void BuildViewerCommand(const char* logPath, char* commandLine, char* folder);
 
-    // What failed in the job's run, in the user's words (Shift-JIS), naming
+    // What failed in the export, in the user's words (Shift-JIS), naming
     // the file or the ledger store; empty when the run succeeded.
-    static std::string DescribeFailure(ClGkExport& job);
+    static std::string DescribeFailure(const StGKRUNRESULT& run);
     // The same for a ledger that could not be read, with the library's reason.
     static std::string DescribeStoreFailure(const std::string& where, const std::string& reason);
 

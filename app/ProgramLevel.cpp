@@ -13,6 +13,7 @@
 #include "app/ExportApp.h"
 #include "binding/PelkLink.h"
 #include "dialog/PathText.h"
+#include "export/GkRunTexts.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ int CExportApp::CheckProgramLevel(int showMessages)
     for (const LevelMessage& message : kLevelMessages) {
         if (message.level != code) continue;
         if (showMessages)
-            ClPelkConnect::Inst()->DispMsg(nullptr, message.text, APP_TITLE,
+            ClPelkConnect::Inst()->DispMsg(nullptr, message.text, GK_TITLE,
                                            MB_ICONEXCLAMATION | MB_OK);
         return 0;
     }

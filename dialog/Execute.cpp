@@ -12,12 +12,13 @@
 #include "dialog/DriveCheck.h"
 #include "dialog/ExportCondDlg.h"
 #include "dialog/PathText.h"
+#include "export/GkRunTexts.h"
 #include "framework/File.h"
 #include "framework/MessageBox.h"
 
 namespace {
 
-const char kCaption[] = "減価償却";
+const char* const kCaption = GK_TITLE;
 const char kEmptyText[] = "データ出力先が指定されていません。\n\n出力先を指定してください。";
 const char kInvalidCharsText[] =
     "データの出力先に不正な文字が含まれています。\n\n出力先を再入力してください。";

@@ -4,14 +4,13 @@
 
 #include "binding/PelkFileMgr.h"
 #include "dialog/PathText.h"
+#include "export/GkRunTexts.h"
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
 
 namespace {
 
-const char kCaption[] = "減価償却";
-const char kPastResultsText[] =
-    "過去実績データは、連携の対象として使用できません。\n\nアプリケーションを終了します。";
+const char* const kCaption = GK_TITLE;
 const char kCancelText[] = "｢減価償却｣の集計を中止します。";
 const char kPattern[] = "*.csv";
 
@@ -71,7 +70,7 @@ BOOL CExportCondDlg::OnInitDialog()
     CDialog::OnInitDialog();
 
     if (m_bPastResults == 1) {
-        GkMessageBox(m_hWnd, kPastResultsText, kCaption, MB_ICONEXCLAMATION | MB_OK);
+        GkMessageBox(m_hWnd, GK_PAST_RESULTS_TEXT, kCaption, MB_ICONEXCLAMATION | MB_OK);
         EndDialog(IDC_CANCEL);
     }
 
