@@ -1,0 +1,430 @@
+// The run over every data set; see Gk13All.h.
+//
+// The data sets are listed once, in the order the data-set cursor delivers
+// them, and each is settled before any runs: skipped (past results), refused
+// (its ID cannot be a folder name, or its folder would be another data set's),
+// not found (an --only ID), or to run. Worker threads then take the data sets
+// to run one by one, each worker with a connection of its own; a data set's
+// files depend on nothing but its own records. The table follows the listing
+// order, whatever order the workers finished in.
+#include "Gk13All.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#ifdef _WIN32
+#include <direct.h>
+#include <io.h>
+#include <windows.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include "Gk13Export.h"
+#include "Gk13Report.h"
+#include "binding/PelkBCore.h"
+#include "binding/PelkCmn.h"
+#include "binding/PelkLink.h"
+#include "binding/PelkMsgMgr.h"
+#include "binding/SjisText.h"
+#include "export/GkRun.h"
+#include "export/GkText.h"
+
+namespace {
+
+#ifdef _WIN32
+const char kSeparator = '\\';
+#else
+const char kSeparator = '/';
+#endif
+
+enum PlanState { PLAN_RUN, PLAN_SKIPPED, PLAN_REFUSED, PLAN_MISSING };
+
+struct Planned {
+    StDATAINFO info;
+    std::string id;      // Shift-JIS, as the record holds it
+    std::string folder;  // DIR and the folder named by the ID
+    int state = PLAN_RUN;
+    std::string why;     // PLAN_REFUSED, PLAN_MISSING
+    StGKRUNRESULT result;
+    std::vector<std::string> entries;  // a check's first entries (Shift-JIS)
+    long entryCount = 0;
+};
+
+bool IsFolder(const std::string& path)
+{
+#ifdef _WIN32
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+#else
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+#endif
+}
+
+// Creates every missing level of a folder; true when it is a folder then.
+bool MakeFolders(const std::string& path)
+{
+    for (size_t i = 1; i <= path.size(); ++i) {
+#ifdef _WIN32
+        if (i < path.size() && GkIsLeadByte(static_cast<unsigned char>(path[i - 1]))) {
+            ++i;  // a double-byte character: its second byte is no separator
+            continue;
+        }
+#endif
+        if (i < path.size() && path[i] != kSeparator && path[i] != '/')
+            continue;
+        std::string level = path.substr(0, i);
+#ifdef _WIN32
+        _mkdir(level.c_str());
+#else
+        mkdir(level.c_str(), 0777);
+#endif
+    }
+    return IsFolder(path);
+}
+
+// A data ID (Shift-JIS in the record) as the command line and the file system
+// spell it: natively UTF-8, on Windows the ANSI code page, Shift-JIS itself.
+std::string NativeForm(const std::string& sjis)
+{
+#ifdef _WIN32
+    return sjis;
+#else
+    return Gk13Utf8(sjis);
+#endif
+}
+
+std::string SjisForm(const std::string& native)
+{
+#ifdef _WIN32
+    return native;
+#else
+    std::string sjis;
+    return Utf8ToSjis(native, &sjis) ? sjis : native;
+#endif
+}
+
+char Fold(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Every data set the cursor delivers; false with the reason when the walk fails.
+bool ListDataSets(std::vector<StDATAINFO>* sets, std::string* reason)
+{
+    ClSetData* set = static_cast<ClSetData*>(ClDataMgr::Inst()->GetSetObject(5, 1));
+    long cursor = 0;
+    if (set == nullptr || set->GetDatCursor(&cursor) != 0)
+        return false;
+    long walked = set->ReadyDat(cursor, 0);
+    StDATAINFO record;
+    while (walked == 0) {
+        memset(&record, 0, sizeof record);
+        if ((walked = set->WalkDat(&record, cursor)) == 0)
+            sets->push_back(record);
+    }
+    if (walked < 0)
+        *reason = ClMsgMgr::Inst()->GetLastErrorText();
+    set->ReleaseDatCursor(cursor);
+    return walked >= 0;
+}
+
+std::string IdOf(const StDATAINFO& info)
+{
+    return std::string(info.szDataID, strnlen(info.szDataID, sizeof info.szDataID));
+}
+
+// Settles every data set before any runs (see the top of this file).
+std::vector<Planned> Plan(const std::vector<StDATAINFO>& sets, const Gk13Options& o, const std::string& dir)
+{
+    std::vector<Planned> plan;
+    for (const StDATAINFO& info : sets) {
+        std::string id = IdOf(info);
+        if (!o.only.empty() && std::find(o.only.begin(), o.only.end(), NativeForm(id)) == o.only.end())
+            continue;
+        Planned p;
+        p.info = info;
+        p.id = id;
+        p.folder = dir + kSeparator + NativeForm(id);
+        if (GkIsPastResults(info)) {
+            p.state = PLAN_SKIPPED;
+        } else if (!Gk13FolderNameOk(id, &p.why)) {
+            p.state = PLAN_REFUSED;
+        } else {
+            for (const Planned& earlier : plan) {
+                if (earlier.state == PLAN_RUN && Gk13SameFolderName(earlier.id, id)) {
+                    p.state = PLAN_REFUSED;
+                    p.why = "its folder would be the one of data set " + Gk13Utf8(earlier.id) +
+                            " (the IDs differ only in letter case)";
+                    break;
+                }
+            }
+        }
+        plan.push_back(p);
+    }
+    for (const std::string& wanted : o.only) {
+        bool listed = false;
+        for (const Planned& p : plan)
+            listed = listed || NativeForm(p.id) == wanted;
+        if (!listed) {
+            Planned p;
+            memset(&p.info, 0, sizeof p.info);
+            p.id = SjisForm(wanted);
+            p.state = PLAN_MISSING;
+            p.why = "the store has no data set " + wanted;
+            plan.push_back(p);
+        }
+    }
+    return plan;
+}
+
+// The assets of the data sets to run, for the progress bar.
+long CountAssets(const std::vector<Planned>& plan)
+{
+    long total = 0;
+    for (const Planned& p : plan) {
+        if (p.state != PLAN_RUN)
+            continue;
+        ClRuleGenkashokyaku rule;
+        rule.AttachSetMgr(ClDataMgr::Inst()->GetSetMgr());
+        rule.SetCurDataID(p.id.c_str());
+        long n = 0;
+        if (rule.MoveReady(nullptr, 0, 0) == 0 && rule.GetCount(&n) == 0)
+            total += n;
+        rule.MoveFinish();
+    }
+    return total;
+}
+
+void CollectEntry(void* context, const char* entry, size_t length)
+{
+    Planned* p = static_cast<Planned*>(context);
+    if (++p->entryCount <= GK13_SHOWN_ENTRIES)
+        p->entries.emplace_back(entry, length);
+}
+
+// One worker: its own connection, then data sets until none is left.
+void Work(std::vector<Planned>& plan, std::atomic<size_t>& next, const Gk13Options& o, Gk13Progress* bar)
+{
+    bool connected = GkConnect(o.edition) == 0 && ClPelkConnect::Inst()->ExpSysLink() == 0;
+    for (size_t i; (i = next++) < plan.size();) {
+        Planned& p = plan[i];
+        if (p.state != PLAN_RUN)
+            continue;
+        if (!connected) {
+            p.result.nOutcome = GK_OUTCOME_UNREADABLE;
+            p.result.strReason = "the ledger store could not be opened";
+            continue;
+        }
+        if (!o.check && !MakeFolders(p.folder)) {
+            p.state = PLAN_REFUSED;
+            p.why = "its folder " + Gk13PathText(p.folder) + " cannot be created";
+            continue;
+        }
+        StGKRUNREQUEST request;
+        request.strDataID = p.id;
+        request.pEdition = o.edition;
+        request.strPath = p.folder + kSeparator + "assets.csv";
+        request.bCheckOnly = o.check;
+        request.pfnEntry = CollectEntry;
+        request.pEntryContext = &p;
+        Gk13ProgressOfJob progress{bar};
+        if (bar) {
+            request.pfnProgress = Gk13Progress::OfJob;
+            request.pProgressContext = &progress;
+        }
+        GkRun(request, &p.result);
+    }
+    GkDisconnect();
+}
+
+// Bytes of a Shift-JIS text are its width on a terminal: cut and filled to width.
+std::string Column(const std::string& sjis, size_t width)
+{
+    size_t n = GkHeadLength(sjis.data(), sjis.size(), width);
+    return Gk13Utf8(sjis.substr(0, n)) + std::string(width - n, ' ');
+}
+
+const char* OutcomeText(const Planned& p)
+{
+    switch (p.state) {
+    case PLAN_SKIPPED:
+        return "skipped (past results)";
+    case PLAN_REFUSED:
+        return "refused";
+    case PLAN_MISSING:
+        return "not found";
+    default:
+        break;
+    }
+    switch (p.result.nOutcome) {
+    case GK_OUTCOME_CLEAN:
+        return "clean";
+    case GK_OUTCOME_ENTRIES:
+        return "log entries";
+    default:
+        return "failed";
+    }
+}
+
+bool Ran(const Planned& p)
+{
+    return p.state == PLAN_RUN && (p.result.nOutcome == GK_OUTCOME_CLEAN || p.result.nOutcome == GK_OUTCOME_ENTRIES ||
+                                   p.result.nOutcome == GK_OUTCOME_FAILED);
+}
+
+void PrintTable(const std::vector<Planned>& plan, FILE* out)
+{
+    fprintf(out, "%-16s %5s  %s %8s %7s %9s  %s\n", "data id", "no.", Column("company", 24).c_str(), "rows", "errors",
+            "warnings", "outcome");
+    long rows = 0, errors = 0, warnings = 0, counts[4] = {};  // clean, entries, failed, skipped
+    for (const Planned& p : plan) {
+        char company[sizeof p.info.szCompanyName + 1] = {};
+        memcpy(company, p.info.szCompanyName, sizeof p.info.szCompanyName);
+        std::string no = p.state == PLAN_MISSING ? "-" : std::to_string(p.info.lDataNo);
+        fprintf(out, "%s %5s  %s", Column(p.id, 16).c_str(), no.c_str(), Column(company, 24).c_str());
+        if (Ran(p)) {
+            const StGKSUMMARY& s = p.result.summary;
+            fprintf(out, " %8ld %7ld %9ld", s.lAssetRows + s.lSubItemRows, p.result.Errors(), p.result.Warnings());
+            rows += s.lAssetRows + s.lSubItemRows;
+            errors += p.result.Errors();
+            warnings += p.result.Warnings();
+        } else {
+            fprintf(out, " %8s %7s %9s", "-", "-", "-");
+        }
+        fprintf(out, "  %s\n", OutcomeText(p));
+        int outcome = p.state == PLAN_SKIPPED ? 3 : p.state != PLAN_RUN ? 2 : std::min(p.result.nOutcome, 2);
+        ++counts[outcome];
+    }
+    fprintf(out, "total: %zu data sets (%ld clean, %ld with log entries, %ld failed, %ld skipped); rows %ld, errors %ld, "
+            "warnings %ld\n",
+            plan.size(), counts[0], counts[1], counts[2], counts[3], rows, errors, warnings);
+}
+
+void PrintCheckEntries(const std::vector<Planned>& plan, FILE* out)
+{
+    for (const Planned& p : plan) {
+        if (p.entryCount == 0)
+            continue;
+        fprintf(out, "== %s (no. %ld): %ld entries\n", Gk13Utf8(p.id).c_str(), static_cast<long>(p.info.lDataNo),
+                p.entryCount);
+        for (const std::string& entry : p.entries)
+            fputs(Gk13Utf8(entry).c_str(), out);
+        fputc('\n', out);
+        if (p.entryCount > GK13_SHOWN_ENTRIES)
+            fprintf(out, "\xE2\x80\xA6 and %ld more\n", p.entryCount - GK13_SHOWN_ENTRIES);
+    }
+}
+
+}  // namespace
+
+bool Gk13FolderNameOk(const std::string& id, std::string* why)
+{
+    if (id.empty()) {
+        *why = "an empty data ID names no folder";
+        return false;
+    }
+    for (size_t i = 0; i < id.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(id[i]);
+        if (GkIsLeadByte(c) && i + 1 < id.size()) {
+            ++i;  // the second byte of a double-byte character may be any byte
+            continue;
+        }
+        if (c < 0x20 || strchr("<>:\"/\\|?*", c) != nullptr) {
+            *why = c < 0x20 ? "the data ID holds a control character, which no folder name may"
+                            : std::string("the data ID holds \"") + static_cast<char>(c) + "\", which no folder name may";
+            return false;
+        }
+    }
+    if (id.back() == '.' || id.back() == ' ') {
+        *why = "the data ID ends in a dot or a space, which Windows drops from a folder name";
+        return false;
+    }
+    std::string base = id.substr(0, id.find('.'));
+    for (char& c : base)
+        c = Fold(c);
+    static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL"};
+    bool device = std::find(std::begin(kDevices), std::end(kDevices), base) != std::end(kDevices) ||
+                  (base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
+                   base[3] >= '1' && base[3] <= '9');
+    if (device) {
+        *why = "the data ID is a name Windows keeps for a device";
+        return false;
+    }
+    return true;
+}
+
+bool Gk13SameFolderName(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        bool pair = GkIsLeadByte(static_cast<unsigned char>(a[i])) && i + 1 < a.size();
+        if (Fold(a[i]) != Fold(b[i]) || (pair && a[i + 1] != b[i + 1]))
+            return false;
+        i += pair ? 1 : 0;
+    }
+    return true;
+}
+
+int Gk13RunAll(const Gk13Options& o, FILE* out, FILE* err)
+{
+    std::string dir = o.outDir;
+    while (dir.size() > 1 && (dir.back() == kSeparator || dir.back() == '/'))
+        dir.pop_back();
+    if (!o.check && !MakeFolders(dir)) {
+        fprintf(err, "gk13-export: %s %s\n", Gk13PathText(o.outDir).c_str(),
+                IsFolder(dir) || GkPathKindOf(dir.c_str()) == GK_PATH_MISSING ? "cannot be created as a folder"
+                                                                                : "is not a folder");
+        return GK13_EXIT_FAILED;
+    }
+    std::vector<StDATAINFO> sets;
+    std::string reason;
+    if (!ListDataSets(&sets, &reason)) {
+        fprintf(err, "gk13-export: the data sets of the ledger store could not be read\n  store: %s\n  %s\n",
+                GkLedgerStorePath().c_str(), reason.empty() ? "(no reason given)" : reason.c_str());
+        return GK13_EXIT_FAILED;
+    }
+    if (sets.empty()) {
+        fprintf(err, "gk13-export: the store %s has no data sets\n", GkLedgerStorePath().c_str());
+        return GK13_EXIT_FAILED;
+    }
+    std::vector<Planned> plan = Plan(sets, o, dir);
+
+    bool showBar = o.progress && isatty(fileno(err));
+    Gk13Progress bar(err, showBar ? CountAssets(plan) : 0);
+    unsigned jobs = o.jobs > 0 ? static_cast<unsigned>(o.jobs) : std::max(1u, std::thread::hardware_concurrency());
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> workers;
+    for (unsigned j = 0; j < jobs && j < plan.size(); ++j)
+        workers.emplace_back(Work, std::ref(plan), std::ref(next), std::cref(o), showBar ? &bar : nullptr);
+    for (std::thread& worker : workers)
+        worker.join();
+    bar.Finish();
+
+    if (o.check)
+        PrintCheckEntries(plan, out);
+    PrintTable(plan, out);
+    int code = GK13_EXIT_CLEAN;
+    for (const Planned& p : plan) {
+        std::string prefix = "gk13-export: " + Gk13Utf8(p.id) + ": ";
+        if (p.state == PLAN_REFUSED || p.state == PLAN_MISSING)
+            fprintf(err, "%s%s\n", prefix.c_str(), p.why.c_str());
+        else if (p.state == PLAN_RUN)
+            Gk13ReportFailure(p.result, prefix.c_str(), err);
+        int status = p.state == PLAN_SKIPPED ? GK13_EXIT_CLEAN
+                     : p.state == PLAN_RUN   ? Gk13ExitCode(p.result.nOutcome)
+                                             : GK13_EXIT_FAILED;
+        code = std::max(code, status);
+    }
+    if (o.check)
+        fprintf(out, "check only: no file was written\n");
+    return code;
+}

@@ -1,0 +1,63 @@
+// What gk13-export prints about a run: its texts in UTF-8, why a run failed,
+// the log's first entries, the closing summary and the progress bar. Shared
+// by the single run and the run over every data set.
+#pragma once
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+#include "export/GkRun.h"
+
+// Shift-JIS bytes as UTF-8. A byte that is not part of a valid character (an
+// entry cut after 152 bytes may end inside one) is shown as '?'.
+std::string Gk13Utf8(const std::string& sjis);
+// A path the export opened (natively UTF-8 already; on Windows in the ANSI
+// code page) as UTF-8.
+std::string Gk13PathText(const std::string& path);
+// Message boxes of the library, printed on the error stream set here.
+void Gk13SetMessageStream(FILE* err);
+int Gk13MessageToStream(void* owner, const char* text, const char* caption, unsigned int flags);
+
+// The exit status of one run's outcome: 0 clean, 1 entries, 2 anything else.
+int Gk13ExitCode(int outcome);
+
+// Why a run failed, a line each, every line after prefix.
+void Gk13ReportFailure(const StGKRUNRESULT& run, const char* prefix, FILE* err);
+// A short text of what failed (one line), for a table.
+std::string Gk13FailureLine(const StGKRUNRESULT& run);
+
+enum { GK13_SHOWN_ENTRIES = 100 };
+// Prints the first GK13_SHOWN_ENTRIES entries of a written log, each as the
+// log holds it (an entry ends in CR LF), and how many more there are. Reads
+// in pieces: memory does not grow with the log. False when it cannot be read.
+bool Gk13PrintLogEntries(const std::string& log, FILE* out);
+
+// Rows, log entries by kind and the control totals of a run.
+void Gk13PrintSummary(const StGKRUNRESULT& run, bool written, FILE* out);
+std::string Gk13Yen(__int128 tenThousandths);  // whole yen with digit grouping
+
+// One bar over the assets of every data set of a run, drawn on the error
+// stream. Runs on several threads add what they have done.
+class Gk13Progress {
+public:
+    // total: the assets of every data set; -1: the one job's own count.
+    Gk13Progress(FILE* err, long total) : m_err(err), m_lTotal(total) {}
+    void Add(long assets, long jobTotal);
+    void Finish();  // ends the bar's line when one was drawn
+    // A GkProgressFn for one job: context is a Gk13ProgressOfJob.
+    static void OfJob(void* context, long done, long total);
+
+private:
+    FILE* m_err;
+    long m_lTotal;
+    std::atomic<long> m_lDone{0};
+    std::mutex m_drawing;
+    int m_nShown = -1;  // per mille last drawn
+};
+
+struct Gk13ProgressOfJob {
+    Gk13Progress* bar;
+    long reported = 0;  // assets of this job already added
+};
