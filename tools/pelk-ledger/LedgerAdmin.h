@@ -78,3 +78,8 @@ bool LedgerFillDemo(ClLedgerStore& store, std::string* error);
 // A synthetic data set of `count` assets for benchmarks.
 bool LedgerGenerate(ClLedgerStore& store, const std::string& dataId, long dataNo, long count, uint32_t seed,
                     std::string* error);
+// dataSets such data sets in one transaction, numbered from dataNo; with more
+// than one, their IDs are dataId followed by a zero-filled number (C001,
+// C002, ...), each with its own seed and company name.
+bool LedgerGenerateMany(ClLedgerStore& store, const std::string& dataId, long dataNo, long dataSets, long count,
+                        uint32_t seed, std::string* error);

@@ -42,24 +42,18 @@ struct MethodShare {
 // Straight line dominates, as in most ledgers.
 const MethodShare kMix[] = {{6, 40}, {5, 50}, {8, 60}, {2, 70}, {1, 75}, {7, 85}, {3, 90}, {4, 100}};
 
-}  // namespace
-
-bool LedgerGenerate(ClLedgerStore& store, const std::string& dataId, long dataNo, long count, uint32_t seed,
-                    std::string* error)
+// One data set of count assets, inside the caller's write transaction.
+bool GenerateDataSet(ClLedgerStore& store, const std::string& dataId, long dataNo, const std::string& company,
+                     long count, uint32_t seed, std::string* error)
 {
-    if (count < 0 || count > 10000000) {
-        *error = "the asset count must be 0 to 10000000";
-        return false;
-    }
     LedgerRow dataSet;
     if (!LedgerMakeRow(kDataSetTable,
                        {{"data_id", dataId}, {"data_no", std::to_string(dataNo)},
-                        {"company_name", u8"株式会社ベンチマーク"}, {"period_start", "20240401"},
+                        {"company_name", company}, {"period_start", "20240401"},
                         {"period_end", "20250331"}},
                        &dataSet, error)) {
         return false;
     }
-    if (!store.BeginWrite(error)) return false;
     ClLedgerWriter writer(store, dataId);
     Random random(seed);
     bool ok = writer.AddDataSet(dataSet, error);
@@ -140,6 +134,40 @@ bool LedgerGenerate(ClLedgerStore& store, const std::string& dataId, long dataNo
             sub[FieldIndex(kSubItemTable, "quantity")].number = 100 * (1 + random.Below(3));
             ok = writer.AddSubItem(sub, error);
         }
+    }
+    return ok;
+}
+
+}  // namespace
+
+bool LedgerGenerate(ClLedgerStore& store, const std::string& dataId, long dataNo, long count, uint32_t seed,
+                    std::string* error)
+{
+    return LedgerGenerateMany(store, dataId, dataNo, 1, count, seed, error);
+}
+
+bool LedgerGenerateMany(ClLedgerStore& store, const std::string& dataId, long dataNo, long dataSets, long count,
+                        uint32_t seed, std::string* error)
+{
+    if (count < 0 || count > 10000000) {
+        *error = "the asset count must be 0 to 10000000";
+        return false;
+    }
+    if (dataSets < 1 || dataSets > 100000) {
+        *error = "the number of data sets must be 1 to 100000";
+        return false;
+    }
+    if (!store.BeginWrite(error)) return false;
+    // One data set keeps its ID and company name; several are numbered:
+    // ID0001, ID0002, ... and the company name with the same number.
+    const int width = (int)std::to_string(dataSets).size();
+    bool ok = true;
+    for (long k = 1; ok && k <= dataSets; ++k) {
+        std::string number = std::to_string(k);
+        number.insert(0, (size_t)(width - (int)number.size()), '0');
+        std::string id = dataSets == 1 ? dataId : dataId + number;
+        std::string company = dataSets == 1 ? std::string(u8"株式会社ベンチマーク") : u8"株式会社ベンチマーク" + number;
+        ok = GenerateDataSet(store, id, dataNo + k - 1, company, count, seed + (uint32_t)(k - 1), error);
     }
     if (!ok) {
         store.Rollback();

@@ -41,8 +41,9 @@ const char kUsage[] =
     "  import --data ID [--types FILE] [--assets FILE] [--subitems FILE]\n"
     "                         import UTF-8 CSV files with a header row into a data\n"
     "                         set; all or nothing (see tools/pelk-ledger/README.md)\n"
-    "  generate --data ID --no N --count N [--seed S]\n"
-    "                         add a synthetic data set of N assets\n"
+    "  generate --data ID --no N --count N [--seed S] [--datasets K]\n"
+    "                         add a synthetic data set of N assets; with K, K such\n"
+    "                         data sets ID001, ID002, ... numbered from N\n"
     "  folder TYPE PATH       set application folder 0 (exports) or 1 (settings)\n"
     "  help                   show this text\n"
     "\n"
@@ -213,16 +214,17 @@ int Run(const std::vector<std::string>& args)
         return 0;
     }
     if (command == "generate") {
-        if (!ParseOptions(args, i, {"--data", "--no", "--count", "--seed"}, &opt, &pos, &problem)) {
+        if (!ParseOptions(args, i, {"--data", "--no", "--count", "--seed", "--datasets"}, &opt, &pos, &problem)) {
             return Usage(problem);
         }
-        long no = 0, count = 0, seed = 1;
+        long no = 0, count = 0, seed = 1, dataSets = 1;
         if (!pos.empty() || !opt.count("--data") || !ParseLong(opt["--no"], &no) ||
-            !ParseLong(opt["--count"], &count) || (opt.count("--seed") && !ParseLong(opt["--seed"], &seed))) {
-            return Usage("generate needs --data ID --no N --count N [--seed S]");
+            !ParseLong(opt["--count"], &count) || (opt.count("--seed") && !ParseLong(opt["--seed"], &seed)) ||
+            (opt.count("--datasets") && !ParseLong(opt["--datasets"], &dataSets))) {
+            return Usage("generate needs --data ID --no N --count N [--seed S] [--datasets K]");
         }
         if (!OpenStore(store, path, &error) ||
-            !LedgerGenerate(store, opt["--data"], no, count, (uint32_t)seed, &error)) {
+            !LedgerGenerateMany(store, opt["--data"], no, dataSets, count, (uint32_t)seed, &error)) {
             return Fail(error);
         }
         return 0;
