@@ -188,9 +188,7 @@ bool FillText(sqlite3_stmt* st, int col, char* field, size_t room)
     while (i < length && (unsigned char)(text[i] - 1) < 0x7F) ++i;
     if (i < length) {
         if (text[i] == '\0' || std::memchr(text + i, 0, length - i)) return false;
-        thread_local std::string utf8;
-        utf8.assign(text, length);
-        return FillSjisField(field, room, utf8);
+        return FillSjisField(field, room, text, length);
     }
     if (length + 1 > room) return false;
     if (length) std::memcpy(field, text, length);

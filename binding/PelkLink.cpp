@@ -19,7 +19,7 @@ namespace {
 
 // Each thread has a session of its own: its connection and its open store.
 thread_local ClPelkConnect* g_pConnect = nullptr;
-thread_local std::unique_ptr<ClLedgerStore> g_pStore;
+thread_local ClLedgerStore* g_pStore = nullptr;  // owned; deleted by Terminate
 // Set by the host before any session starts.
 ClPelkConnect::PFNMESSAGEHOOK g_pfnHook = nullptr;
 
@@ -62,6 +62,7 @@ void ClPelkConnect::Release()
         delete g_pConnect;
         g_pConnect = nullptr;
     }
+    SjisFreeThreadCaches();  // the session's end is the thread's last use of them
 }
 
 void ClPelkConnect::SetMessageHook(PFNMESSAGEHOOK hook)
@@ -92,8 +93,8 @@ long ClPelkConnect::Initiate()
         ShowMessage(nullptr, text.c_str(), m_pszTitle ? m_pszTitle : PELK_APP_NAME, 0x10 /* MB_ICONHAND */);
         return -1;
     }
-    g_pStore = std::move(store);
-    ClSetMgr::SetStore(g_pStore.get());
+    g_pStore = store.release();
+    ClSetMgr::SetStore(g_pStore);
     m_bInitiated = true;
     return 0;
 }
@@ -122,7 +123,8 @@ long ClPelkConnect::LogOut()
 long ClPelkConnect::Terminate()
 {
     ClSetMgr::SetStore(nullptr);
-    g_pStore.reset();
+    delete g_pStore;
+    g_pStore = nullptr;
     m_bInitiated = false;
     return 0;
 }

@@ -9,6 +9,10 @@
 // the previous one, its reason included; a report with code 0 clears it.
 // SetLastError returns the code it was given, so callers can write
 // `return ClMsgMgr::Inst()->SetLastError(code, src, line);`.
+//
+// Each thread has its own (its errors are its own). It holds nothing that
+// needs destroying, because per-thread objects with destructors are not safe
+// on every platform's thread exit.
 #pragma once
 
 #include <string>
@@ -23,7 +27,7 @@ public:
     long GetLastErrorCode() const { return m_lCode; }
     const char* GetLastErrorSource() const { return m_pszSource; }
     long GetLastErrorLine() const { return m_lLine; }
-    const char* GetLastErrorText() const { return m_strReason.c_str(); }  // "" when none was given
+    const char* GetLastErrorText() const { return m_szReason; }  // "" when none was given
 
 private:
     ClMsgMgr() = default;
@@ -33,5 +37,5 @@ private:
     long m_lCode = 0;
     const char* m_pszSource = nullptr;  // a static string of the reporting module
     long m_lLine = 0;
-    std::string m_strReason;
+    char m_szReason[256] = {};  // the reason, cut to what fits
 };

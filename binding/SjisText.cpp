@@ -111,14 +111,19 @@ bool Convert(bool toSjis, const std::string& in, std::string* out)
 // (refused) or -1 when it leaves the text to the whole-text conversion: a
 // sequence that is not a well-formed two- or three-byte character, or a
 // character whose form is not one or two bytes.
-int CharwiseToSjis(const std::string& utf8, std::string* out)
+// Per-thread state is held through plain pointers and freed by
+// SjisFreeThreadCaches: objects with destructors per thread are not safe on
+// every platform's thread exit.
+thread_local std::vector<uint32_t>* t_pForms = nullptr;
+thread_local std::string* t_pScratch = nullptr;
+
+int CharwiseToSjis(const char* utf8, size_t size, std::string* out)
 {
     // Per code point: 0 not yet known, kRefused, or kKnown | length << 16 | bytes.
     const uint32_t kKnown = 0x80000000u, kRefused = 0x40000000u;
-    thread_local std::vector<uint32_t> forms;
-    if (forms.empty()) forms.assign(0x10000, 0);
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8.data());
-    const size_t size = utf8.size();
+    if (!t_pForms) t_pForms = new std::vector<uint32_t>(0x10000, 0);
+    std::vector<uint32_t>& forms = *t_pForms;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8);
     // Each character's Shift-JIS form is no longer than its UTF-8 form.
     out->resize(size);
     char* const begin = &(*out)[0];
@@ -145,7 +150,7 @@ int CharwiseToSjis(const std::string& utf8, std::string* out)
         }
         uint32_t form = forms[cp];
         if (form == 0) {
-            std::string one(utf8, pos, n), sjis, back;
+            std::string one(utf8 + pos, n), sjis, back;
             if (!Convert(true, one, &sjis) || !Convert(false, sjis, &back) || back != one) {
                 form = kRefused;
             } else if (sjis.size() == 1 || sjis.size() == 2) {
@@ -173,7 +178,7 @@ bool Utf8ToSjis(const std::string& utf8, std::string* out)
         *out = utf8;
         return true;
     }
-    int charwise = CharwiseToSjis(utf8, out);
+    int charwise = CharwiseToSjis(utf8.data(), utf8.size(), out);
     if (charwise >= 0) return charwise == 1;
     std::string back;
     return Convert(true, utf8, out) && Convert(false, *out, &back) && back == utf8;
@@ -189,13 +194,32 @@ bool SjisToUtf8(const std::string& sjis, std::string* out)
     return Convert(false, sjis, out) && Convert(true, *out, &back) && back == sjis;
 }
 
-bool FillSjisField(char* field, size_t room, const std::string& utf8)
+bool FillSjisField(char* field, size_t room, const char* utf8, size_t length)
 {
-    thread_local std::string sjis;
-    if (!Utf8ToSjis(utf8, &sjis) || sjis.size() + 1 > room) return false;
+    if (!t_pScratch) t_pScratch = new std::string();
+    std::string& sjis = *t_pScratch;
+    int charwise = CharwiseToSjis(utf8, length, &sjis);
+    if (charwise < 0) {
+        std::string whole(utf8, length), back;
+        charwise = Convert(true, whole, &sjis) && Convert(false, sjis, &back) && back == whole ? 1 : 0;
+    }
+    if (charwise != 1 || sjis.size() + 1 > room) return false;
     std::memcpy(field, sjis.data(), sjis.size());
     field[sjis.size()] = '\0';
     return true;
+}
+
+bool FillSjisField(char* field, size_t room, const std::string& utf8)
+{
+    return FillSjisField(field, room, utf8.data(), utf8.size());
+}
+
+void SjisFreeThreadCaches()
+{
+    delete t_pForms;
+    t_pForms = nullptr;
+    delete t_pScratch;
+    t_pScratch = nullptr;
 }
 
 long SjisLength(const std::string& utf8)

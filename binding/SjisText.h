@@ -22,6 +22,11 @@ bool SjisToUtf8(const std::string& sjis, std::string* out);
 // `room` bytes. False (field untouched) when the text does not convert or
 // needs more than room - 1 bytes.
 bool FillSjisField(char* field, size_t room, const std::string& utf8);
+bool FillSjisField(char* field, size_t room, const char* utf8, size_t length);
+
+// Frees the calling thread's conversion caches (the connection does, when a
+// session ends); they are made again on the next conversion.
+void SjisFreeThreadCaches();
 
 // The number of Shift-JIS bytes of utf8, or -1 when it does not convert.
 long SjisLength(const std::string& utf8);
