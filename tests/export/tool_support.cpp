@@ -34,6 +34,8 @@ void MakeStore(const std::string& path, long assets)
     ClLedgerStore store;
     std::string error;
     ASSERT_TRUE(store.Create(path, &error)) << error;
+    if (assets < 0)
+        return;
     if (assets == 0) {
         ASSERT_TRUE(LedgerFillDemo(store, &error)) << error;
         return;
@@ -41,6 +43,14 @@ void MakeStore(const std::string& path, long assets)
     ASSERT_TRUE(LedgerGenerate(store, "G1", 1, assets, 7, &error)) << error;
     ASSERT_TRUE(LedgerSetCurrentUser(store, "u", &error)) << error;
     ASSERT_TRUE(LedgerSelect(store, "u", 0, 1, &error)) << error;
+}
+
+void AddGeneratedDataSets(const std::string& path, const char* id, long dataNo, long sets, long assets)
+{
+    ClLedgerStore store;
+    std::string error;
+    ASSERT_TRUE(store.Open(path, &error)) << error;
+    ASSERT_TRUE(LedgerGenerateMany(store, id, dataNo, sets, assets, 11, &error)) << error;
 }
 
 void StoreSql(const std::string& path, const std::string& sql)

@@ -18,8 +18,13 @@ ToolRun RunGk13Export(const ScratchDir& dir, const std::string& store, std::vect
 
 // A new store at path with the demo companies (DEMO01 clean, no. 1 selected;
 // DEMO02 with every log entry; DEMO99 past results), or with one generated
-// data set of `assets` assets (data no. 1, selected) when assets > 0.
+// data set of `assets` assets (data no. 1, selected) when assets > 0, or
+// with no data set at all when assets < 0.
 void MakeStore(const std::string& path, long assets = 0);
+
+// Adds `sets` generated data sets of `assets` assets each, numbered from dataNo
+// (IDs: id followed by their number when there are several).
+void AddGeneratedDataSets(const std::string& path, const char* id, long dataNo, long sets, long assets);
 
 // Runs one SQL text on the store file behind the libraries' back.
 void StoreSql(const std::string& path, const std::string& sql);

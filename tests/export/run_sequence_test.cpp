@@ -1,0 +1,182 @@
+// The run sequence both front ends share, on real ledger stores: every
+// outcome, what it carries, and a check that writes nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "binding/LedgerStore.h"
+#include "binding/PelkLink.h"
+#include "export/GkRun.h"
+#include "tool_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A demo store (DEMO01 clean and selected, DEMO02 with entries, DEMO99 past
+// results), an empty output folder, and the connection to the store.
+class RunSequenceTest : public ::testing::Test {
+protected:
+    RunSequenceTest() { Reset(); }
+    ~RunSequenceTest() override { Disconnect(); }
+
+    void Reset()
+    {
+        Disconnect();
+        m_dir.reset(new ScratchDir());
+        m_store = m_dir->File("demo.db");
+        MakeStore(m_store);
+        m_out = m_dir->File("out");
+        fs::create_directory(m_out);
+    }
+
+    void Disconnect()
+    {
+        GkDisconnect();
+        ClLedgerStore::SetPathOverride("");
+    }
+
+    // Connects (once) and runs the request.
+    StGKRUNRESULT Run(StGKRUNREQUEST request)
+    {
+        if (!ClPelkConnect::Inst()->IsInitiated()) {
+            ClLedgerStore::SetPathOverride(m_store);
+            EXPECT_EQ(GkConnect(GkFindEdition("Alder")), 0);
+        }
+        if (request.strPath.empty())
+            request.strPath = (fs::path(m_out) / "assets.csv").string();
+        StGKRUNRESULT result;
+        GkRun(request, &result);
+        return result;
+    }
+
+    size_t FilesWritten() const
+    {
+        size_t n = 0;
+        for (const auto& entry : fs::directory_iterator(m_out)) {
+            (void)entry;
+            ++n;
+        }
+        return n;
+    }
+
+    std::unique_ptr<ScratchDir> m_dir;
+    std::string m_store, m_out;
+};
+
+TEST_F(RunSequenceTest, EveryOutcomeWithWhatItCarries)
+{
+    struct Case {
+        const char* what;
+        std::function<void(StGKRUNREQUEST&, const std::string& store, const std::string& out)> prepare;
+        int outcome;
+        const char* dataId;  // the data set the result names ("" for none)
+        size_t files;        // files in out/ afterwards
+    } cases[] = {
+        {"the user's selection, clean", [](StGKRUNREQUEST&, const std::string&, const std::string&) {},
+         GK_OUTCOME_CLEAN, "DEMO01", 2},
+        {"by number, with entries", [](StGKRUNREQUEST& r, const std::string&, const std::string&) { r.lDataNo = 2; },
+         GK_OUTCOME_ENTRIES, "DEMO02", 3},
+        {"by ID", [](StGKRUNREQUEST& r, const std::string&, const std::string&) { r.strDataID = "DEMO01"; },
+         GK_OUTCOME_CLEAN, "DEMO01", 2},
+        {"past results", [](StGKRUNREQUEST& r, const std::string&, const std::string&) { r.lDataNo = 3; },
+         GK_OUTCOME_PAST_RESULTS, "DEMO99", 0},
+        {"no such number", [](StGKRUNREQUEST& r, const std::string&, const std::string&) { r.lDataNo = 42; },
+         GK_OUTCOME_NO_DATA_SET, "", 0},
+        {"no such ID", [](StGKRUNREQUEST& r, const std::string&, const std::string&) { r.strDataID = "DEMO0"; },
+         GK_OUTCOME_NO_DATA_SET, "", 0},
+        {"a file that cannot be written",
+         [](StGKRUNREQUEST&, const std::string&, const std::string& out) {
+             fs::create_directory(fs::path(out) / "assets.csv");
+         },
+         GK_OUTCOME_FAILED, "DEMO01", 1},
+        {"a value the library cannot fill",
+         [](StGKRUNREQUEST&, const std::string& store, const std::string&) {
+             StoreSql(store, "UPDATE assets SET quantity = x'ff' WHERE data_id = 'DEMO01' AND asset_no = 3");
+         },
+         GK_OUTCOME_FAILED, "DEMO01", 0},
+        {"a data set that cannot be read",
+         [](StGKRUNREQUEST&, const std::string& store, const std::string&) {
+             StoreSql(store, "UPDATE data_sets SET period_end = 20250230 WHERE data_id = 'DEMO01'");
+         },
+         GK_OUTCOME_UNREADABLE, "", 0},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        StGKRUNREQUEST request;
+        c.prepare(request, m_store, m_out);
+        StGKRUNRESULT result = Run(request);
+        EXPECT_EQ(result.nOutcome, c.outcome) << c.what << ": " << result.strReason;
+        EXPECT_STREQ(result.info.szDataID, c.dataId) << c.what;
+        EXPECT_EQ(FilesWritten(), c.files) << c.what;
+        EXPECT_EQ(result.strStorePath.empty(), false) << c.what;
+        if (c.outcome == GK_OUTCOME_CLEAN) {
+            EXPECT_EQ(result.summary.lAssetRows + result.summary.lSubItemRows, 17) << c.what;
+        } else if (c.outcome == GK_OUTCOME_ENTRIES) {
+            EXPECT_GT(result.Errors() + result.Warnings(), 0) << c.what;
+        } else if (c.outcome == GK_OUTCOME_UNREADABLE) {
+            EXPECT_NE(result.strReason.find("period_end"), std::string::npos) << result.strReason;
+        }
+    }
+}
+
+TEST_F(RunSequenceTest, AFailedRunNamesTheFileOrTheStore)
+{
+    fs::create_directory(fs::path(m_out) / "assets.csv");
+    StGKRUNRESULT file = Run(StGKRUNREQUEST());
+    EXPECT_EQ(file.files[GK_FILE_DATA].nFailure, GK_FAILURE_NOT_FILE);
+    EXPECT_EQ(file.files[GK_FILE_DATA].strPath, (fs::path(m_out) / "assets.csv").string());
+    EXPECT_FALSE(file.store.bFailed);
+    fs::remove(fs::path(m_out) / "assets.csv");
+
+    StoreSql(m_store, "UPDATE assets SET acquisition_date = 20240230 WHERE data_id = 'DEMO01' AND asset_no = 1");
+    StGKRUNRESULT store = Run(StGKRUNREQUEST());
+    EXPECT_EQ(store.nOutcome, GK_OUTCOME_FAILED);
+    EXPECT_TRUE(store.store.bFailed);
+    EXPECT_EQ(store.store.strDataID, "DEMO01");
+    EXPECT_NE(store.store.strReason.find("acquisition_date"), std::string::npos) << store.store.strReason;
+    EXPECT_EQ(FilesWritten(), 0u);
+}
+
+struct Collected {
+    std::vector<std::string> entries;
+};
+
+void Collect(void* context, const char* entry, size_t length)
+{
+    static_cast<Collected*>(context)->entries.emplace_back(entry, length);
+}
+
+// A check lists exactly the entries a real run writes to its log, and writes
+// no file at all.
+TEST_F(RunSequenceTest, ACheckListsTheLogsEntriesAndWritesNothing)
+{
+    StGKRUNREQUEST check;
+    check.lDataNo = 2;
+    check.bCheckOnly = true;
+    Collected collected;
+    check.pfnEntry = Collect;
+    check.pEntryContext = &collected;
+    StGKRUNRESULT checked = Run(check);
+    EXPECT_EQ(checked.nOutcome, GK_OUTCOME_ENTRIES);
+    EXPECT_EQ(FilesWritten(), 0u);
+
+    StGKRUNREQUEST real;
+    real.lDataNo = 2;
+    StGKRUNRESULT written = Run(real);
+    ASSERT_EQ(written.nOutcome, GK_OUTCOME_ENTRIES);
+    std::string log = ReadBytes((fs::path(m_out) / "PelkAlderGk13SysErr.txt").string());
+    std::string joined;
+    for (const std::string& entry : collected.entries)
+        joined += entry + "\r\n";
+    EXPECT_EQ(joined, log);
+    EXPECT_EQ(checked.summary.lAssetRows, written.summary.lAssetRows);
+    EXPECT_EQ(checked.Errors(), written.Errors());
+    EXPECT_EQ(static_cast<long>(collected.entries.size()), written.Errors() + written.Warnings());
+}
+
+}  // namespace
