@@ -15,17 +15,7 @@
 # The stores are generated once (pelk-ledger generate) into BUILD_DIR/bench-data
 # and reused. Needs cmake, ninja, g++ and /usr/bin/time (and npm on the first
 # configure, for the SQLite amalgamation).
-set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-build=${1:-$root/build/bench-export}
-runs=${2:-5}
-cd "$root"
-
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGK_SANITIZE=OFF >/dev/null
-cmake --build "$build" --target gk13-export pelk-ledger >/dev/null
-export_bin=$build/tools/gk13-export/gk13-export
-ledger=$build/tools/pelk-ledger/pelk-ledger
-data=$build/bench-data
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh" "$@"
 mkdir -p "$data/out-single"
 
 make_store() {  # store, then the generate options
@@ -46,7 +36,6 @@ measure() {
   /usr/bin/time -f "%e %M" -o "$data/time.txt" "$@" >/dev/null 2>&1 || true
   cat "$data/time.txt"
 }
-median() { sort -g | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
 all_jobs() { rm -rf "$data/out-all"; measure "$export_bin" --store "$data/office-200x2500.db" --all --out-dir "$data/out-all" --jobs "$1" --no-progress; }
 single() { measure "$export_bin" --store "$data/single-500000.db" --data 1 --out "$data/out-single/assets.csv" --no-progress; }
 

@@ -16,17 +16,7 @@
 # The stores are generated once (pelk-ledger generate, seed 1) into
 # BUILD_DIR/bench-data and reused. Needs cmake, ninja, g++, sqlite3, /usr/bin/time
 # (and npm on the first configure, for the SQLite amalgamation).
-set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-build=${1:-$root/build/bench-export}
-runs=${2:-5}
-cd "$root"
-
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGK_SANITIZE=OFF >/dev/null
-cmake --build "$build" --target gk13-export pelk-ledger >/dev/null
-export_bin=$build/tools/gk13-export/gk13-export
-ledger=$build/tools/pelk-ledger/pelk-ledger
-data=$build/bench-data
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh" "$@"
 mkdir -p "$data/out-100k" "$data/out-1m"
 
 for n in 100000 1000000; do
@@ -44,7 +34,6 @@ measure() {
   /usr/bin/time -f "%U %S %e %M" -o "$data/time.txt" "$@" >/dev/null 2>&1 || true
   awk '{ printf "%.2f %s %s\n", $1 + $2, $3, $4 }' "$data/time.txt"
 }
-median() { sort -g | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
 export_1m() { measure "$export_bin" --store "$data/assets-1000000.db" --data 1 --out "$data/out-1m/assets.csv" --no-progress; }
 dump_1m() { measure sh -c "sqlite3 -csv '$data/assets-1000000.db' 'SELECT * FROM assets' > '$data/dump.csv'"; }
 export_100k() { measure "$export_bin" --store "$data/assets-100000.db" --data 1 --out "$data/out-100k/assets.csv" --no-progress; }

@@ -17,13 +17,9 @@
 
 #ifdef _WIN32
 #include <direct.h>
-#include <io.h>
 #include <windows.h>
-#define isatty _isatty
-#define fileno _fileno
 #else
 #include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 #include "Gk13Export.h"
@@ -398,7 +394,7 @@ int Gk13RunAll(const Gk13Options& o, FILE* out, FILE* err)
     }
     std::vector<Planned> plan = Plan(sets, o, dir);
 
-    bool showBar = o.progress && isatty(fileno(err));
+    bool showBar = o.progress && Gk13IsTerminal(err);
     Gk13Progress bar(err, showBar ? CountAssets(plan) : 0);
     unsigned jobs = o.jobs > 0 ? static_cast<unsigned>(o.jobs) : std::max(1u, std::thread::hardware_concurrency());
     std::atomic<size_t> next{0};

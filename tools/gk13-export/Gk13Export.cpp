@@ -8,14 +8,6 @@
 #include <cstring>
 #include <string>
 
-#ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
-#else
-#include <unistd.h>
-#endif
-
 #include "Gk13All.h"
 #include "Gk13Options.h"
 #include "Gk13Report.h"
@@ -85,7 +77,7 @@ int RunOne(const Gk13Options& o, FILE* out, FILE* err)
     request.pFoundContext = out;
     Gk13Progress bar(err, -1);
     Gk13ProgressOfJob progress{&bar};
-    if (o.progress && isatty(fileno(err))) {
+    if (o.progress && Gk13IsTerminal(err)) {
         request.pfnProgress = Gk13Progress::OfJob;
         request.pProgressContext = &progress;
     }

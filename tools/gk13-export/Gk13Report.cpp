@@ -3,6 +3,12 @@
 
 #include <cstring>
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 #include "Gk13Export.h"
 #include "binding/SjisText.h"
 #include "export/GkRunTexts.h"
@@ -242,6 +248,15 @@ void Gk13PrintSummary(const StGKRUNRESULT& run, bool written, FILE* out)
             kinds.empty() ? "" : " |", kinds.c_str());
     fprintf(out, "control totals: acquisition cost %s, closing book value %s\n", Gk13Yen(s.acquisitionCost).c_str(),
             Gk13Yen(s.closingBookValue).c_str());
+}
+
+bool Gk13IsTerminal(FILE* stream)
+{
+#ifdef _WIN32
+    return _isatty(_fileno(stream)) != 0;
+#else
+    return isatty(fileno(stream)) != 0;
+#endif
 }
 
 void Gk13Progress::Add(long assets, long jobTotal)

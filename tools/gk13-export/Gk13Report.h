@@ -38,6 +38,9 @@ bool Gk13PrintLogEntries(const std::string& log, FILE* out);
 void Gk13PrintSummary(const StGKRUNRESULT& run, bool written, FILE* out);
 std::string Gk13Yen(__int128 tenThousandths);  // whole yen with digit grouping
 
+// Whether a stream is a terminal: the progress bar is drawn only there.
+bool Gk13IsTerminal(FILE* stream);
+
 // One bar over the assets of every data set of a run, drawn on the error
 // stream. Runs on several threads add what they have done.
 class Gk13Progress {
