@@ -125,8 +125,18 @@ void ClGkExport::CheckSameFiles(const std::string finals[3])
     }
 }
 
+void ClGkExport::SetCheckOnly(GkEntryFn entry, void* context)
+{
+    m_pCheck.reset(new ClGkCheckSink(entry, context));
+    m_writer.SetCheck(m_pCheck.get());
+}
+
 int ClGkExport::BeginDataFile(const StDATAINFO* info)
 {
+    if (m_pCheck) {
+        m_writer.WriteDataFileHeader(info);
+        return 1;
+    }
     if (!PrepareFiles()) {
         // Nothing is opened, and the later steps write nothing.
         m_bRefused = true;
