@@ -1,5 +1,6 @@
 // The asset-type file: seventeen header lines (a comment block and ini-style
-// sections) and one row of 16 columns per asset type.
+// sections, composed from GK_SSC_HEADER) and one row of 16 columns per asset
+// type.
 //
 // The header lines go through the G_HEADER accessor in comma mode, so each is
 // its text alone and CR LF. A type name
@@ -9,14 +10,11 @@
 #include <cstring>
 #include <ctime>
 
+#include "export/GkFileHeaders.h"
 #include "export/GkText.h"
 #include "export/GkWriter.h"
 
 namespace {
-
-const char kSeparatorLine[] =
-    ";/////////////////////////////////////////////////////////////////////////////////////////////";
-static_assert(sizeof kSeparatorLine == 95, "a semicolon and 93 slashes");
 
 const size_t kTypeNameWidth = 12;
 const int64_t kHundredPercent = 1000000;  // 100.00 as tagCY
@@ -69,40 +67,20 @@ void PutSscCy(StGSSCREC& rec, int item, int64_t value)
 int ClGkWriter::WriteAssetTypeHeader(const StDATAINFO* info)
 {
     const unsigned char kind = info ? info->cClientKind : 0xFF;
-    const bool corporate = kind == 0 || kind == 1;
-    const bool individual = kind == 3 || kind == 4;
     int y, m, d;
     Today(m_lExportDate, &y, &m, &d);
-    char date[64];
-    snprintf(date, sizeof date, ";日付\t\t：%d/%d/%d", y, m, d);
-
-    const char* const lines[] = {
-        kSeparatorLine,
-        ";減価償却 資産種類ファイル",
-        corporate ? ";顧問先\t\t：[0004 法人関与先]" : individual ? ";顧問先\t\t：[0004 個人関与先]" : "",
-        date,
-        ";備考\t\t：",
-        ";",
-        kSeparatorLine,
-        "",
-        "[Commonlnf]",
-        "SisanSyuruiCDKetasuu=2",
-        corporate ? "HoujinKojinKubun=1" : individual ? "HoujinKojinKubun=2" : "",
-        "Version=17. 0. 0. 0(FILEVERSION=1.1)",
-        "",
-        "[Datalnf]",
-        "SisanSyurui=1",
-        "",
-        "[SisanSyurui]",
-    };
-    static_assert(sizeof lines / sizeof lines[0] == 17, "seventeen header lines");
 
     AttachTo(GK_FILE_SSC, m_accHeader);
     m_accHeader.SetMode(DELIM_COMMA, QUOTE_NONE);
     StGHEADERREC& rec = m_accHeader.Record();
-    for (const char* line : lines) {
+    for (const StGKHEADERLINE& line : GK_SSC_HEADER) {
         memset(&rec, 0, sizeof rec);
-        snprintf(rec.szText, sizeof rec.szText, "%s", line);
+        if (line.nTail == GK_TAIL_DATE)
+            snprintf(rec.szText, sizeof rec.szText, "%s%d/%d/%d", line.pszText, y, m, d);
+        else if (line.nTail == GK_TAIL_CLIENT_KIND)
+            snprintf(rec.szText, sizeof rec.szText, "%s", GkClientKindLine(line, kind));
+        else
+            snprintf(rec.szText, sizeof rec.szText, "%s", line.pszText);
         NoteWrite(GK_FILE_SSC, m_accHeader.Write());
     }
     return 1;

@@ -1,4 +1,5 @@
-// The header block (six lines) and the column-name line of the asset data file.
+// The header block (six lines, composed from GK_DATA_HEADER) and the
+// column-name line of the asset data file.
 //
 // The header lines go through the one-text G_HEADER accessor, whose comma mode
 // set here stays for the error-log entries and the asset-type header written
@@ -7,19 +8,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "export/GkFileHeaders.h"
 #include "export/GkWriter.h"
 
 namespace {
-
-// Corporation or individual, by the client kind; null for neither.
-const char* ClientKindText(unsigned char kind)
-{
-    if (kind == 0 || kind == 1)
-        return "法人個人区分=法人";
-    if (kind == 3 || kind == 4)
-        return "法人個人区分=個人";
-    return nullptr;
-}
 
 // The two texts joined, kept within the record: at most its first 152 bytes.
 void Compose(StGHEADERREC& rec, const char* first, const char* second)
@@ -50,28 +42,23 @@ int ClGkWriter::WriteDataFileHeader(const StDATAINFO* info)
     AttachTo(GK_FILE_DATA, m_accHeader);
     m_accHeader.SetMode(DELIM_COMMA, QUOTE_NONE);
     StGHEADERREC& rec = m_accHeader.Record();
-    for (int line = 1; line <= 6; ++line) {
+    for (const StGKHEADERLINE& line : GK_DATA_HEADER) {
         memset(&rec, 0, sizeof rec);
         // snprintf keeps the line within the record, NUL included.
-        switch (line) {
-        case 1:
-            snprintf(rec.szText, sizeof rec.szText, "%s%s", "バージョン=17. 0. 0. 0", "(FILEVERSION=1.7)");
+        switch (line.nTail) {
+        case GK_TAIL_COMPANY:
+            Compose(rec, line.pszText, company);
             break;
-        case 2:
-            snprintf(rec.szText, sizeof rec.szText, "顧問先コード=");
+        case GK_TAIL_CLIENT_KIND:
+            snprintf(rec.szText, sizeof rec.szText, "%s", GkClientKindLine(line, info->cClientKind));
             break;
-        case 3:
-            Compose(rec, "顧問先名称=", company);
+        case GK_TAIL_PERIOD_START:
+        case GK_TAIL_PERIOD_END:
+            snprintf(rec.szText, sizeof rec.szText, "%s%d", line.pszText,
+                     static_cast<int>(line.nTail == GK_TAIL_PERIOD_START ? info->lPeriodStart : info->lPeriodEnd));
             break;
-        case 4:
-            if (const char* text = ClientKindText(info->cClientKind))
-                snprintf(rec.szText, sizeof rec.szText, "%s", text);
-            break;
-        case 5:
-            snprintf(rec.szText, sizeof rec.szText, "事業年度開始日=%d", static_cast<int>(info->lPeriodStart));
-            break;
-        case 6:
-            snprintf(rec.szText, sizeof rec.szText, "事業年度終了日=%d", static_cast<int>(info->lPeriodEnd));
+        default:
+            snprintf(rec.szText, sizeof rec.szText, "%s", line.pszText);
             break;
         }
         NoteWrite(GK_FILE_DATA, m_accHeader.Write());
@@ -79,10 +66,7 @@ int ClGkWriter::WriteDataFileHeader(const StDATAINFO* info)
 
     AttachTo(GK_FILE_DATA, m_accHead);
     m_accHead.SetMode(DELIM_COMMA, QUOTE_NONE);
-    StGHEADREC& head = m_accHead.Record();
-    memset(&head, 0, sizeof head);
-    for (int i = 0; i < G_HEAD_COUNT; ++i)
-        memcpy(head.abField + G_HEAD[i].offset, G_HEAD_TEXTS[i], strlen(G_HEAD_TEXTS[i]));
+    GkFillColumnNames(m_accHead.Record());
     NoteWrite(GK_FILE_DATA, m_accHead.Write());
     return 1;
 }
