@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "export/GkDecimal.h"
+#include "export/GkRowColumns.h"
 #include "export/GkText.h"
 #include "textaccessor/TaDigits.h"
 #include "export/GkWriter.h"
@@ -24,46 +25,14 @@ namespace {
 
 const int64_t kAmountMax = 999999999990000LL;  // 99,999,999,999 yen
 const int64_t kAmountMin = -99999999990000LL;  // -9,999,999,999 yen
-const char kAsterisks[] = "************";
 const int64_t kHundredPercent = 1000000;       // 100.00 as tagCY
 const int kPeriodColumnWidth = 12;             // column 58 holds 12 characters
 const __int128 kSumLimit = static_cast<__int128>(1000000000000000000LL);  // 10^14 yen
 
-// Column numbers of the row, by the title the column-name line gives them.
-enum {
-    COL_CODE = 0, COL_TYPE_CODE = 2, COL_METHOD = 4, COL_CAPEX = 5, COL_NAME = 9,
-    COL_ACQ_DATE = 12, COL_QUANTITY = 13, COL_UNIT = 14, COL_LIFE = 15, COL_RATE = 18,
-    COL_TRANSITION = 19, COL_PERIOD_MONTHS = 20, COL_ACQ_COST = 21, COL_REDUCTION = 23,
-    COL_RESIDUAL_RATE = 27, COL_RESIDUAL = 29, COL_LIMIT_RATE = 30, COL_LIMIT_ENTERED = 31,
-    COL_LIMIT = 32, COL_MONTHS_ENTERED = 33, COL_MONTHS = 34, COL_OPENING = 36,
-    COL_REVISED_ENTERED = 40, COL_REVISED = 41, COL_BASE = 42, COL_COMPUTED_ENTERED = 43,
-    COL_COMPUTED = 44, COL_ADDITIONAL_ENTERED = 47, COL_ADDITIONAL = 48, COL_SPECIAL_CLASS = 49,
-    COL_SPECIAL_ENTERED = 53, COL_SPECIAL = 54, COL_SPECIAL_TREATMENT = 55,
-    COL_PERIOD_ENTERED = 57, COL_PERIOD = 58, COL_IMPLEMENTATION = 60,
-    COL_BUSINESS_NUM = 61, COL_BUSINESS_DEN = 62, COL_DISPOSAL_DATE = 63,
-    COL_DISPOSAL_METHOD = 64, COL_DISPOSAL_CLASS = 65, COL_DISPOSAL_PRICE = 66,
-    COL_CLOSING = 72, COL_ACCUMULATED = 74, COL_SELLING_NUM = 75, COL_SELLING_DEN = 76,
-    COL_SELLING = 77, COL_MANUFACTURING_NUM = 78, COL_MANUFACTURING_DEN = 79,
-    COL_MANUFACTURING = 80, COL_ASSET_KIND = 84, COL_DECREASE_REASON = 107,
-    COL_MEMO_UPPER = 141, COL_MEMO_LOWER = 142,
-};
-
-const int kCodeLength = 6;      // asset code part of a row code
-const int kSubLength = 2;       // sub-number part of a sub-item's row code
+const int kCodeLength = GK_CODE_LENGTH;        // asset code part of a row code
+const int kSubLength = GK_SUB_NUMBER_LENGTH;   // sub-number part of a sub-item's row code
 const size_t kNameWidth = 32;
 const size_t kMemoLineWidth = 20;
-
-// Method text of column 4 by method code (empty for codes without one).
-const char* const kMethodTexts[] = {
-    "", "旧定率法", "旧定額法", "均等法", "", "定率法", "定額法", "少額資産", "定率法",
-};
-
-// Kind of the asset for the depreciable-asset return (column 84) by type code;
-// null leaves the column empty.
-const char* const kAssetKinds[] = {
-    nullptr, "申告なし", "構築物", "機械及び装置", "申告なし", "工具器具及び備品",
-    "申告なし", "申告なし", "申告なし", "申告なし", "申告なし", "申告なし",
-};
 
 bool IsOneOf5678(int method)
 {
@@ -277,119 +246,119 @@ void ClGkWriter::ConvertRegular(const StKOTEISHISANINFO& a, const StKOTEINENINFO
         LogEntry(GK_LOG_L2, code6);
     else if (RegisterAssetCode(code6) == 1)
         LogEntry(GK_LOG_L3, code);
-    PutValueText(COL_CODE, code6, strlen(code6), "資産コード");
+    PutValueText(GK_COL_CODE, code6, strlen(code6), "資産コード");
 
     char text[24];
-    PutBytes(COL_TYPE_CODE, text, IntText(a.assetTypeCode, 2, text));
+    PutBytes(GK_COL_TYPE_CODE, text, IntText(a.assetTypeCode, 2, text));
     if (a.assetTypeCode / 100 != 0)
         LogEntry(GK_LOG_L4, static_cast<int>(a.assetTypeCode));
 
     if (a.assetTypeCode == 11)
-        PutText(COL_METHOD, "非償却資産");
+        PutText(GK_COL_METHOD, GK_METHOD_NON_DEPRECIABLE);
     else
-        PutText(COL_METHOD, method >= 0 && method <= 8 ? kMethodTexts[method] : "");
+        PutText(GK_COL_METHOD, method >= 0 && method < GK_METHOD_CODES ? GK_METHOD_TEXTS[method] : "");
 
     if (method != 7)
-        PutText(COL_CAPEX, GkFieldLength(a.capexText, sizeof a.capexText) ? "台帳＋申告書" : "");
+        PutText(GK_COL_CAPEX, GkFieldLength(a.capexText, sizeof a.capexText) ? "台帳＋申告書" : "");
 
     PutName(a.assetName, sizeof a.assetName, "資産名称", GK_LOG_L5);
 
-    PutInt(COL_ACQ_DATE, a.acquisitionDate);
+    PutInt(GK_COL_ACQ_DATE, a.acquisitionDate);
     char quantity[sizeof a.quantityText + 1];
     PutQuantity(quantity, FieldText(a.quantityText, sizeof a.quantityText, quantity));
     if (a.usefulLife != 0)
-        PutInt(COL_LIFE, a.usefulLife);
+        PutInt(GK_COL_LIFE, a.usefulLife);
     if (a.deprRate != 0 && method != 3 && method != 7)
-        PutCy(COL_RATE, static_cast<int64_t>(a.deprRate) * 10);
+        PutCy(GK_COL_RATE, static_cast<int64_t>(a.deprRate) * 10);
     if (method == 5 && a.dbRateDate >= 20120401 && a.dbRateDate <= 20130331)
-        PutText(COL_TRANSITION, "250%定率法");
+        PutText(GK_COL_TRANSITION, "250%定率法");
     if (method == 3)
-        PutBytes(COL_PERIOD_MONTHS, text, IntText(static_cast<int>(a.usefulLife) * 12, 1, text));
-    PutAmount(COL_ACQ_COST, a.acquisitionCost.int64);
+        PutBytes(GK_COL_PERIOD_MONTHS, text, IntText(static_cast<int>(a.usefulLife) * 12, 1, text));
+    PutAmount<GK_COL_ACQ_COST>(a.acquisitionCost.int64);
     if (method != 7)
-        PutAmount(COL_REDUCTION, a.reductionAmount.int64);
+        PutAmount<GK_COL_REDUCTION>(a.reductionAmount.int64);
     if (a.residualRate != 0 && !IsOneOf5678(method))
-        PutInt(COL_RESIDUAL_RATE, a.residualRate);
+        PutInt(GK_COL_RESIDUAL_RATE, a.residualRate);
     if (!IsOneOf5678(method))
-        PutAmount(COL_RESIDUAL, a.residualValue.int64);
+        PutAmount<GK_COL_RESIDUAL>(a.residualValue.int64);
     if (a.deprLimitIsAmount == 0 && a.deprLimit.int64 != 0 && !IsOneOf5678(method))
-        PutInt(COL_LIMIT_RATE, a.deprLimit.int64 / 10000);
+        PutInt(GK_COL_LIMIT_RATE, a.deprLimit.int64 / 10000);
     int64_t limit = 0;
     if (LimitAmount(a, &limit)) {
-        PutText(COL_LIMIT_ENTERED, "*");
-        PutAmount(COL_LIMIT, limit);
+        PutText(GK_COL_LIMIT_ENTERED, "*");
+        PutAmount<GK_COL_LIMIT>(limit);
     }
     if (a.deprMonthsEntered == 1) {
-        PutText(COL_MONTHS_ENTERED, "*");
+        PutText(GK_COL_MONTHS_ENTERED, "*");
         // Without periods per year there is nothing to divide by: left empty.
         if (a.periodsPerYear != 0)
-            PutInt(COL_MONTHS, static_cast<int16_t>((12 / a.periodsPerYear) * a.deprPeriodCount));
+            PutInt(GK_COL_MONTHS, static_cast<int16_t>((12 / a.periodsPerYear) * a.deprPeriodCount));
     }
     if (method != 7)
-        PutAmount(COL_OPENING, a.openingBookValue.int64);
+        PutAmount<GK_COL_OPENING>(a.openingBookValue.int64);
     if (method == 5 || method == 8) {
-        PutText(COL_REVISED_ENTERED, "*");
-        PutAmount(COL_REVISED, a.revisedAcquisitionCost.int64);
+        PutText(GK_COL_REVISED_ENTERED, "*");
+        PutAmount<GK_COL_REVISED>(a.revisedAcquisitionCost.int64);
     }
     if (method != 7)
-        PutAmount(COL_BASE, a.deprBaseAmount.int64);
+        PutAmount<GK_COL_BASE>(a.deprBaseAmount.int64);
     if (y.computedDepr.int64 != 0 && method != 7) {
-        PutText(COL_COMPUTED_ENTERED, "*");
-        PutAmount(COL_COMPUTED, y.computedDepr.int64);
+        PutText(GK_COL_COMPUTED_ENTERED, "*");
+        PutAmount<GK_COL_COMPUTED>(y.computedDepr.int64);
     }
     if (y.additionalDepr.int64 != 0) {
-        PutText(COL_ADDITIONAL_ENTERED, "*");
-        PutAmount(COL_ADDITIONAL, y.additionalDepr.int64);
+        PutText(GK_COL_ADDITIONAL_ENTERED, "*");
+        PutAmount<GK_COL_ADDITIONAL>(y.additionalDepr.int64);
     }
     if (y.specialDepr.int64 != 0) {
-        PutText(COL_SPECIAL_CLASS, "特別");
-        PutText(COL_SPECIAL_ENTERED, "*");
-        PutAmount(COL_SPECIAL, y.specialDepr.int64);
-        PutText(COL_SPECIAL_TREATMENT, "償却");
+        PutText(GK_COL_SPECIAL_CLASS, "特別");
+        PutText(GK_COL_SPECIAL_ENTERED, "*");
+        PutAmount<GK_COL_SPECIAL>(y.specialDepr.int64);
+        PutText(GK_COL_SPECIAL_TREATMENT, "償却");
     }
     if (PeriodIsEntered(a, y)) {
-        PutText(COL_PERIOD_ENTERED, "*");
+        PutText(GK_COL_PERIOD_ENTERED, "*");
         PutPeriodDepreciation(y);
     }
     if (method != 7)
-        PutInt(COL_IMPLEMENTATION, 100);
-    PutPercent(COL_BUSINESS_NUM, a.businessUseRatio);
-    PutCy(COL_BUSINESS_DEN, kHundredPercent);
+        PutInt(GK_COL_IMPLEMENTATION, 100);
+    PutPercent(GK_COL_BUSINESS_NUM, a.businessUseRatio);
+    PutCy(GK_COL_BUSINESS_DEN, kHundredPercent);
 
     const bool sold = a.disposalKind == 4;
     const bool disposed = sold || a.disposalKind == 5;
     if (disposed)
-        PutInt(COL_DISPOSAL_DATE, a.disposalDate);
+        PutInt(GK_COL_DISPOSAL_DATE, a.disposalDate);
     if (disposed && method != 7) {
-        PutText(COL_DISPOSAL_METHOD, "除却日まで償却");
-        PutText(COL_DISPOSAL_CLASS, sold ? "売却" : "除却");
+        PutText(GK_COL_DISPOSAL_METHOD, "除却日まで償却");
+        PutText(GK_COL_DISPOSAL_CLASS, sold ? "売却" : "除却");
     }
     if (sold && method != 7)
-        PutAmount(COL_DISPOSAL_PRICE, a.disposalPrice.int64);
-    PutAmount(COL_CLOSING, a.closingBookValue.int64);
+        PutAmount<GK_COL_DISPOSAL_PRICE>(a.disposalPrice.int64);
+    PutAmount<GK_COL_CLOSING>(a.closingBookValue.int64);
     if (method != 7)
-        PutAmount(COL_ACCUMULATED, a.accumulatedDepr.int64);
-    PutPercent(COL_SELLING_NUM, a.sellingAdminRatio);
-    PutCy(COL_SELLING_DEN, kHundredPercent);
-    PutAmount(COL_SELLING, a.sellingAdminAmount.int64);
-    PutPercent(COL_MANUFACTURING_NUM, 100 - a.sellingAdminRatio);
-    PutCy(COL_MANUFACTURING_DEN, kHundredPercent);
-    PutAmount(COL_MANUFACTURING, a.manufacturingAmount.int64);
-    if (a.assetTypeCode >= 1 && a.assetTypeCode <= 11)
-        PutText(COL_ASSET_KIND, kAssetKinds[a.assetTypeCode]);
+        PutAmount<GK_COL_ACCUMULATED>(a.accumulatedDepr.int64);
+    PutPercent(GK_COL_SELLING_NUM, a.sellingAdminRatio);
+    PutCy(GK_COL_SELLING_DEN, kHundredPercent);
+    PutAmount<GK_COL_SELLING>(a.sellingAdminAmount.int64);
+    PutPercent(GK_COL_MANUFACTURING_NUM, 100 - a.sellingAdminRatio);
+    PutCy(GK_COL_MANUFACTURING_DEN, kHundredPercent);
+    PutAmount<GK_COL_MANUFACTURING>(a.manufacturingAmount.int64);
+    if (a.assetTypeCode >= 1 && a.assetTypeCode < GK_ASSET_KIND_CODES)
+        PutText(GK_COL_ASSET_KIND, GK_ASSET_KINDS[a.assetTypeCode]);
     if (sold)
-        PutText(COL_DECREASE_REASON, "売却");
+        PutText(GK_COL_DECREASE_REASON, "売却");
 
     // Columns 141 and 142: the memo in two lines of 20 bytes.
     char memo[sizeof a.memo + 1];
     char cleanMemo[2 * sizeof a.memo + 1];
     size_t memoLength = CleanText(memo, FieldText(a.memo, sizeof a.memo, memo), cleanMemo, "メモ欄");
     size_t upper = GkHeadLength(cleanMemo, memoLength, kMemoLineWidth);
-    PutBytes(COL_MEMO_UPPER, cleanMemo, upper);
+    PutBytes(GK_COL_MEMO_UPPER, cleanMemo, upper);
     if (memoLength > kMemoLineWidth)
-        PutCut(COL_MEMO_LOWER, cleanMemo + upper, memoLength - upper);
+        PutCut(GK_COL_MEMO_LOWER, cleanMemo + upper, memoLength - upper);
     else
-        PutText(COL_MEMO_LOWER, "");
+        PutText(GK_COL_MEMO_LOWER, "");
     if (memoLength > 2 * kMemoLineWidth)
         LogEntry(GK_LOG_L8, cleanMemo);
 }
@@ -425,25 +394,25 @@ bool ClGkWriter::ConvertSubItem(const StKOTEISHISANINFO& a, const StIKKATSUINFO&
         else if (answer == 2)
             LogEntry(GK_LOG_L13, code8, code);
     }
-    PutValueText(COL_CODE, code8, strlen(code8), "資産コード");
-    PutText(COL_METHOD, "一括決算");
+    PutValueText(GK_COL_CODE, code8, strlen(code8), "資産コード");
+    PutText(GK_COL_METHOD, GK_METHOD_LUMP_SUM);
 
     PutName(s.subName, sizeof s.subName, "内訳名称", GK_LOG_L14);
 
-    PutInt(COL_ACQ_DATE, s.subAcquisitionDate);
-    PutCy(COL_QUANTITY, static_cast<int64_t>(s.subQuantity) * 100);
+    PutInt(GK_COL_ACQ_DATE, s.subAcquisitionDate);
+    PutCy(GK_COL_QUANTITY, static_cast<int64_t>(s.subQuantity) * 100);
     if (s.subQuantity >= 100000000) {
         char shown[24];
         GkHundredthsText(s.subQuantity, shown);
         LogEntry(GK_LOG_L6, shown);
     }
-    PutAmount(COL_ACQ_COST, s.subAcquisitionCost.int64);
-    PutPercent(COL_BUSINESS_NUM, a.businessUseRatio);
-    PutCy(COL_BUSINESS_DEN, kHundredPercent);
-    PutPercent(COL_SELLING_NUM, a.sellingAdminRatio);
-    PutCy(COL_SELLING_DEN, kHundredPercent);
-    PutPercent(COL_MANUFACTURING_NUM, 100 - a.sellingAdminRatio);
-    PutCy(COL_MANUFACTURING_DEN, kHundredPercent);
+    PutAmount<GK_COL_ACQ_COST>(s.subAcquisitionCost.int64);
+    PutPercent(GK_COL_BUSINESS_NUM, a.businessUseRatio);
+    PutCy(GK_COL_BUSINESS_DEN, kHundredPercent);
+    PutPercent(GK_COL_SELLING_NUM, a.sellingAdminRatio);
+    PutCy(GK_COL_SELLING_DEN, kHundredPercent);
+    PutPercent(GK_COL_MANUFACTURING_NUM, 100 - a.sellingAdminRatio);
+    PutCy(GK_COL_MANUFACTURING_DEN, kHundredPercent);
     return true;
 }
 
@@ -497,7 +466,7 @@ void ClGkWriter::PutName(const char* field, size_t room, const char* label, int 
     size_t nameLength = CleanText(name, FieldText(field, room, name), cleanName, label);
     if (nameLength > kNameWidth)
         LogEntry(longEntry, cleanName);
-    PutCut(COL_NAME, cleanName, nameLength);
+    PutCut(GK_COL_NAME, cleanName, nameLength);
 }
 
 void ClGkWriter::PutInt(int column, int64_t value)
@@ -525,13 +494,16 @@ void ClGkWriter::PutPercent(int column, int64_t percent)
 }
 
 // The amount in whole yen; 0 gives an empty text, and an amount beyond the
-// importer's digits gives asterisks and an error entry.
-void ClGkWriter::PutAmount(int column, int64_t value)
+// importer's digits gives asterisks and an error entry. Only the columns of
+// GK_AMOUNT_COLUMNS take one.
+template <int column>
+void ClGkWriter::PutAmount(int64_t value)
 {
+    static_assert(GkIsAmountColumn(column), "an amount goes into an amount column");
     char text[48];
     size_t length = YenText(value, text);
     if (value > kAmountMax || value < kAmountMin) {
-        PutText(column, kAsterisks);
+        PutText(column, GK_AMOUNT_ASTERISKS);
         LogEntry(GK_LOG_L7, text);
     } else if (value == 0) {
         PutText(column, "");
@@ -545,15 +517,16 @@ void ClGkWriter::PutAmount(int column, int64_t value)
 // would change the number) is shown as asterisks with an error entry.
 void ClGkWriter::PutPeriodDepreciation(const StKOTEINENINFO& y)
 {
+    static_assert(GkIsAmountColumn(GK_COL_PERIOD), "the sum is an amount");
     __int128 sum = static_cast<__int128>(y.computedDepr.int64) + y.specialDepr.int64 + y.additionalDepr.int64;
     char text[48];
     size_t length = YenText(sum, text);
     bool beyond = sum >= kSumLimit || sum <= -kSumLimit;
     if (beyond || length > static_cast<size_t>(kPeriodColumnWidth)) {
-        PutText(COL_PERIOD, kAsterisks);
+        PutText(GK_COL_PERIOD, GK_AMOUNT_ASTERISKS);
         LogEntry(GK_LOG_L7, text);
     } else {
-        PutBytes(COL_PERIOD, text, length);
+        PutBytes(GK_COL_PERIOD, text, length);
     }
 }
 
@@ -572,7 +545,7 @@ void ClGkWriter::PutQuantity(const char* text, size_t n)
 
     const QuantityNumber number = ReadQuantityNumber(text, n - u);
     if (number.fits)
-        PutCy(COL_QUANTITY, number.cy);
+        PutCy(GK_COL_QUANTITY, number.cy);
     // Beyond what a tagCY can hold (infinity too) the column stays empty,
     // and the entry names the value read.
     if (!number.fits || number.value >= 1000000) {
@@ -583,5 +556,5 @@ void ClGkWriter::PutQuantity(const char* text, size_t n)
 
     char unit[2 * 4 + 1];
     size_t unitLength = CleanText(text + n - u, u, unit, "単位");
-    PutCut(COL_UNIT, unit, unitLength);
+    PutCut(GK_COL_UNIT, unit, unitLength);
 }

@@ -131,7 +131,8 @@ private:
     void PutInt(int column, int64_t value);
     void PutCy(int column, int64_t value);
     void PutPercent(int column, int64_t percent);
-    void PutAmount(int column, int64_t value);
+    template <int column>
+    void PutAmount(int64_t value);
     void PutQuantity(const char* text, size_t length);
     void PutPeriodDepreciation(const StKOTEINENINFO& year);
 
