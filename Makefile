@@ -1,7 +1,7 @@
 # The two commands of the README, and the steps behind them.
 #   make run    the main job on the embedded demo store, files into out/
 #   make test   every test: native, native with sanitizers, and Windows under Wine
-.PHONY: run test deps test-linux test-sanitize test-windows clean
+.PHONY: run test deps test-linux test-sanitize test-windows clean dist
 
 CMAKE_BUILD = cmake --build --preset
 
@@ -35,6 +35,11 @@ run: deps
 	$(CMAKE_BUILD) linux --target pelk-ledger gk13-export
 	@mkdir -p $(dir $(DEMO_STORE))
 	PELK_LEDGER_STORE=$${PELK_LEDGER_STORE:-$(DEMO_STORE)} tools/gk13-export/make-run.sh build/linux
+
+# The installers of the three editions (MSI and ZIP) into dist/.
+dist: deps
+	cmake --preset windows >/dev/null
+	$(CMAKE_BUILD) windows --target dist
 
 clean:
 	rm -rf build out
