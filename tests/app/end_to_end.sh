@@ -11,6 +11,7 @@
 # is closed, and the log must stay.
 #   end_to_end.sh WINE_RUN... -- PROGRAM.exe PELK_LEDGER.exe WORK_DIR [log]
 set -u
+. "$(dirname "$0")/../../scripts/drive-dialog.sh"
 cmd=()
 while [ "$1" != -- ]; do cmd+=("$1"); shift; done
 shift
@@ -29,30 +30,23 @@ fi
 runner=$!
 fail() { echo "FAIL: $*"; kill "$runner" 2>/dev/null; exit 1; }
 
-dialog=$(timeout 30 xdotool search --sync --onlyvisible --name '^減価償却 - 集計条件$' | head -1)
+dialog=$(gk_window "$GK_DIALOG_NAME")
 [ -n "$dialog" ] || fail "the dialog did not appear"
 sleep 0.3
 /usr/bin/import -window root -crop 600x300+0+0 +repage "$work/dialog.png" 2>/dev/null
-xdotool windowfocus --sync "$dialog"
-xdotool key ctrl+a
-xdotool type --delay 10 "Z:${work//\//\\}\\out\\assets.csv"
-xdotool key F12
+gk_execute_path "$dialog" "Z:${work//\//\\}\\out\\assets.csv"
 
 if [ "$mode" = log ]; then
-  viewer=$(timeout 30 xdotool search --sync --onlyvisible --name 'PelkAlderGk13SysErr' | head -1)
+  viewer=$(gk_window 'PelkAlderGk13SysErr')
   [ -n "$viewer" ] || fail "WordPad did not show the log"
   sleep 1
-  xdotool search --onlyvisible --name '^減価償却$' >/dev/null && fail "the message came before WordPad closed"
+  xdotool search --onlyvisible --name "$GK_MESSAGE_NAME" >/dev/null && fail "the message came before WordPad closed"
   xdotool windowfocus --sync "$viewer"
   xdotool key alt+F4
   [ -s "$work/out/PelkAlderGk13SysErr.txt" ] || fail "no error log"
 fi
-box=$(timeout 30 xdotool search --sync --onlyvisible --name '^減価償却$' | head -1)
-[ -n "$box" ] || fail "no completion message"
-xdotool windowfocus --sync "$box"
-xdotool key Return
-for _ in $(seq 100); do kill -0 "$runner" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$runner" 2>/dev/null && fail "the program did not end"
+gk_answer_message || fail "no completion message"
+gk_wait_end "$runner" || fail "the program did not end"
 
 [ -s "$work/out/assets.csv" ] || fail "no asset data file"
 [ -s "$work/out/syurui.SSC" ] || fail "no asset-type file"
@@ -70,22 +64,14 @@ if [ "$mode" = clean ]; then
   rm -f "$work/out/syurui.SSC"
   "${cmd[@]}" "$program" </dev/null >/dev/null 2>&1 &
   runner=$!
-  dialog=$(timeout 30 xdotool search --sync --onlyvisible --name '^減価償却 - 集計条件$' | head -1)
+  dialog=$(gk_window "$GK_DIALOG_NAME")
   [ -n "$dialog" ] || fail "the dialog did not appear again"
   sleep 0.3
   xdotool windowfocus --sync "$dialog"
   xdotool key F12
-  question=$(timeout 30 xdotool search --sync --onlyvisible --name '^減価償却$' | head -1)
-  [ -n "$question" ] || fail "no overwrite question"
-  xdotool windowfocus --sync "$question"
-  xdotool key Return
-  for _ in $(seq 50); do xdotool getwindowname "$question" >/dev/null 2>&1 || break; sleep 0.1; done
-  box=$(timeout 30 xdotool search --sync --onlyvisible --name '^減価償却$' | head -1)
-  [ -n "$box" ] || fail "no completion message after the second run"
-  xdotool windowfocus --sync "$box"
-  xdotool key Return
-  for _ in $(seq 100); do kill -0 "$runner" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$runner" 2>/dev/null && fail "the program did not end after the second run"
+  gk_answer_message || fail "no overwrite question"
+  gk_answer_message || fail "no completion message after the second run"
+  gk_wait_end "$runner" || fail "the program did not end after the second run"
   [ -s "$work/out/syurui.SSC" ] || fail "the second run did not write to the remembered path"
 fi
 echo "PASS"
