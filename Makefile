@@ -1,7 +1,7 @@
 # The two commands of the README, and the steps behind them.
 #   make run    the main job on the embedded demo store, files into out/
 #   make test   every test: native, native with sanitizers, and Windows under Wine
-.PHONY: run test deps test-linux test-sanitize test-windows clean dist
+.PHONY: run test deps test-linux test-sanitize test-windows clean dist guide
 
 CMAKE_BUILD = cmake --build --preset
 
@@ -40,6 +40,14 @@ run: deps
 dist: deps
 	cmake --preset windows >/dev/null
 	$(CMAKE_BUILD) windows --target dist
+
+# The user's guide: pictures of the built program under Wine into
+# docs/guide/images/, then the guide as one page, build/guide/guide.html.
+guide: deps
+	cmake --preset windows >/dev/null
+	$(CMAKE_BUILD) windows --target PelkAlder17ToGk13 pelk-ledger
+	docs/guide/screenshots.sh build/windows docs/guide/images
+	docs/guide/render.sh build/guide/guide.html
 
 clean:
 	rm -rf build out
