@@ -115,28 +115,19 @@ program_pid() {
 }
 for e in "${editions[@]}"; do
   start_from_shortcut "$e" || fail "$e: the shortcut did not start"
+  [ -n "$(gk_window "$GK_DIALOG_NAME")" ] || fail "$e: the dialog did not appear from the shortcut"
+  pid=$(program_pid "$e")
+  [ -n "$pid" ] || fail "$e: no program process"
+  installed="C:\\Program Files\\Pelk${e}17ToGk13\\Pelk${e}17ToGk13.exe"
+  tr '\0' '\n' <"/proc/$pid/cmdline" | head -1 | grep -qxF "$installed" \
+    || fail "$e: the shortcut started $(tr '\0' ' ' <"/proc/$pid/cmdline")"
   mkdir -p "$work/out/$e"
   outcome=$(gk_export_through_dialog "$(windows_path "$work/out/$e")\\assets.csv") || fail "$e: $outcome"
-  pid=$(program_pid "$e")
-  if [ -n "$pid" ]; then
-    gk_wait_end "$pid" || fail "$e: the program did not end"
-  fi
+  gk_wait_end "$pid" || fail "$e: the program did not end"
   [ -s "$work/out/$e/assets.csv" ] && [ -s "$work/out/$e/syurui.SSC" ] || fail "$e: the export wrote no files"
   [ -s "$work/Settings/Pelk${e}17ToGk13.env" ] || fail "$e: the output path was not remembered"
 done
 echo "exported through the dialog: $(( $(date +%s) - started )) s"
-
-# While a program ran, its process line named the installed file: checked
-# once more on a run that stays open, then cancelled.
-start_from_shortcut Birch || fail "Birch: the shortcut did not start"
-[ -n "$(gk_window "$GK_DIALOG_NAME")" ] || fail "Birch: the dialog did not appear from the shortcut"
-pid=$(program_pid Birch)
-[ -n "$pid" ] || fail "Birch: no program process"
-tr '\0' '\n' <"/proc/$pid/cmdline" | head -1 | grep -qxF 'C:\Program Files\PelkBirch17ToGk13\PelkBirch17ToGk13.exe' \
-  || fail "Birch: the shortcut started $(tr '\0' ' ' <"/proc/$pid/cmdline")"
-xdotool windowfocus --sync "$(gk_window "$GK_DIALOG_NAME")" key Escape
-gk_answer_message || fail "Birch: no cancel message"
-gk_wait_end "$pid" || fail "Birch: the program did not end after the cancel"
 
 user_files() { find "$work/out" "$work/Settings" "$work/ledger.db" -type f -exec md5sum {} + | sort; }
 user_files >"$work/user-files.before"
