@@ -1,16 +1,25 @@
 // Where a check run's lines go; see GkCheckSink.h.
 #include "export/GkCheckSink.h"
 
+#include <cstring>
+
 #include "export/GkPaths.h"
 
-ClGkCheckSink::ClGkCheckSink(GkEntryFn entry, void* context)
-    : m_entries(entry, context), m_dropStream(&m_drop), m_entryStream(&m_entries)
+ClGkCheckSink::ClGkCheckSink(GkEntryFn entry, void* context, GkDataLineFn dataLine, void* dataContext)
+    : m_entries(entry, context),
+      m_dataLines(dataLine, dataContext),
+      m_bDataLines(dataLine != nullptr),
+      m_dropStream(&m_drop),
+      m_entryStream(&m_entries),
+      m_dataLineStream(&m_dataLines)
 {
 }
 
 std::iostream* ClGkCheckSink::Stream(short kind)
 {
-    return kind == GK_FILE_LOG ? &m_entryStream : &m_dropStream;
+    if (kind == GK_FILE_LOG)
+        return &m_entryStream;
+    return kind == GK_FILE_DATA && m_bDataLines ? &m_dataLineStream : &m_dropStream;
 }
 
 ClGkCheckSink::Drop::int_type ClGkCheckSink::Drop::overflow(int_type c)
@@ -20,29 +29,41 @@ ClGkCheckSink::Drop::int_type ClGkCheckSink::Drop::overflow(int_type c)
     return traits_type::not_eof(c);
 }
 
-ClGkCheckSink::Entries::int_type ClGkCheckSink::Entries::overflow(int_type c)
+ClGkCheckSink::Lines::int_type ClGkCheckSink::Lines::overflow(int_type c)
 {
-    if (!traits_type::eq_int_type(c, traits_type::eof()))
-        Put(traits_type::to_char_type(c));
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+        char byte = traits_type::to_char_type(c);
+        Take(&byte, 1);
+    }
     return traits_type::not_eof(c);
 }
 
-std::streamsize ClGkCheckSink::Entries::xsputn(const char* bytes, std::streamsize n)
+std::streamsize ClGkCheckSink::Lines::xsputn(const char* bytes, std::streamsize n)
 {
-    for (std::streamsize i = 0; i < n; ++i)
-        Put(bytes[i]);
+    Take(bytes, static_cast<size_t>(n));
     return n;
 }
 
-void ClGkCheckSink::Entries::Put(char c)
+// A line ends at its CR LF; a bare LF inside it is one of its lines. The
+// accessors hand over whole lines, so the bytes are taken a line at a time.
+void ClGkCheckSink::Lines::Take(const char* bytes, size_t n)
 {
-    // An entry ends at its CR LF; a bare LF inside it is one of its lines.
-    if (c == '\n' && !m_strEntry.empty() && m_strEntry.back() == '\r') {
-        m_strEntry.pop_back();
-        if (m_pfnEntry)
-            m_pfnEntry(m_pContext, m_strEntry.data(), m_strEntry.size());
-        m_strEntry.clear();
-        return;
+    const char* end = bytes + n;
+    while (bytes < end) {
+        const char* lf = static_cast<const char*>(memchr(bytes, '\n', static_cast<size_t>(end - bytes)));
+        if (lf == nullptr) {
+            m_strLine.append(bytes, end);
+            return;
+        }
+        m_strLine.append(bytes, lf);
+        bytes = lf + 1;
+        if (m_strLine.empty() || m_strLine.back() != '\r') {
+            m_strLine += '\n';
+            continue;
+        }
+        m_strLine.pop_back();
+        if (m_pfnLine)
+            m_pfnLine(m_pContext, m_strLine.data(), m_strLine.size());
+        m_strLine.clear();
     }
-    m_strEntry += c;
 }

@@ -1,7 +1,8 @@
 // ClGkCheckSink: where the lines of a check run go. A check converts every
-// row as an export does, but writes no file: the asset data file's and the
-// asset-type file's lines are dropped, and each error-log entry is handed to
-// a callback as soon as its line is complete.
+// row as an export does, but writes no file: each error-log entry is handed to
+// a callback as soon as its line is complete; so is each line of the asset
+// data file when a callback for those is given (else they are dropped, as the
+// asset-type file's always are).
 #pragma once
 
 #include <cstddef>
@@ -13,9 +14,14 @@
 // CR LF that ends it in a log.
 typedef void (*GkEntryFn)(void* context, const char* entry, size_t length);
 
+// Called with each line of the asset data file a check run would write (the
+// header block, the column-name line, then one per row): its Shift-JIS bytes
+// without the CR LF.
+typedef void (*GkDataLineFn)(void* context, const char* line, size_t length);
+
 class ClGkCheckSink {
 public:
-    ClGkCheckSink(GkEntryFn entry, void* context);
+    ClGkCheckSink(GkEntryFn entry, void* context, GkDataLineFn dataLine = nullptr, void* dataContext = nullptr);
     ClGkCheckSink(const ClGkCheckSink&) = delete;
     ClGkCheckSink& operator=(const ClGkCheckSink&) = delete;
 
@@ -31,22 +37,25 @@ private:
     private:
         char m_scratch[256];
     };
-    // Hands on each entry at its CR LF.
-    class Entries : public std::streambuf {
+    // Hands on each line at its CR LF; a bare LF stays inside the line.
+    class Lines : public std::streambuf {
     public:
-        Entries(GkEntryFn entry, void* context) : m_pfnEntry(entry), m_pContext(context) {}
+        Lines(void (*line)(void*, const char*, size_t), void* context) : m_pfnLine(line), m_pContext(context) {}
     protected:
         int_type overflow(int_type c) override;
         std::streamsize xsputn(const char* bytes, std::streamsize n) override;
     private:
-        void Put(char c);
-        GkEntryFn m_pfnEntry;
+        void Take(const char* bytes, size_t n);
+        void (*m_pfnLine)(void*, const char*, size_t);
         void* m_pContext;
-        std::string m_strEntry;
+        std::string m_strLine;
     };
 
     Drop m_drop;
-    Entries m_entries;
+    Lines m_entries;
+    Lines m_dataLines;
+    bool m_bDataLines;
     std::iostream m_dropStream;
     std::iostream m_entryStream;
+    std::iostream m_dataLineStream;
 };

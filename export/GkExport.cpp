@@ -125,9 +125,9 @@ void ClGkExport::CheckSameFiles(const std::string finals[3])
     }
 }
 
-void ClGkExport::SetCheckOnly(GkEntryFn entry, void* context)
+void ClGkExport::SetCheckOnly(GkEntryFn entry, void* context, GkDataLineFn dataLine, void* dataContext)
 {
-    m_pCheck.reset(new ClGkCheckSink(entry, context));
+    m_pCheck.reset(new ClGkCheckSink(entry, context, dataLine, dataContext));
     m_writer.SetCheck(m_pCheck.get());
 }
 

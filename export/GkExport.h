@@ -27,7 +27,8 @@
 //     fails the run (GetStoreFailure), naming the data set, the asset and the
 //     library's reason;
 //   - a check (SetCheckOnly) converts everything as an export does and writes
-//     no file: each log entry goes to the caller as it is written.
+//     no file: each log entry, and if asked each line of the asset data file,
+//     goes to the caller as it is written.
 //
 // The steps answer 1, or 0 when the rule object cannot be created. Whether the
 // run reached the disk whole is !HasFailure(). A front end must report a
@@ -73,8 +74,9 @@ public:
     // reports as the current user's selection.
     void SetDataID(const char* dataId) { m_strDataID = dataId ? dataId : ""; }
     void SetProgress(GkProgressFn progress, void* context) { m_pfnProgress = progress; m_pProgressContext = context; }
-    // Makes the run a check; call before BeginDataFile.
-    void SetCheckOnly(GkEntryFn entry, void* context);
+    // Makes the run a check; call before BeginDataFile. The data file's lines
+    // go to dataLine when one is given.
+    void SetCheckOnly(GkEntryFn entry, void* context, GkDataLineFn dataLine = nullptr, void* dataContext = nullptr);
 
     int BeginDataFile(const StDATAINFO* info);
     int ExportAssets();

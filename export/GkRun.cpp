@@ -148,7 +148,7 @@ void GkExportDataSet(const StDATAINFO& info, const StGKRUNREQUEST& request, StGK
     }
     job.SetProgress(request.pfnProgress, request.pProgressContext);
     if (request.bCheckOnly)
-        job.SetCheckOnly(request.pfnEntry, request.pEntryContext);
+        job.SetCheckOnly(request.pfnEntry, request.pEntryContext, request.pfnDataLine, request.pDataLineContext);
     job.BeginDataFile(&info);
     job.ExportAssets();
     job.ExportAssetTypes(&info);

@@ -48,6 +48,8 @@ struct StGKRUNREQUEST {
     bool bCheckOnly = false;  // convert without writing any file; the entries go to pfnEntry
     GkEntryFn pfnEntry = nullptr;
     void* pEntryContext = nullptr;
+    GkDataLineFn pfnDataLine = nullptr;  // a check: each line the asset data file would hold
+    void* pDataLineContext = nullptr;
     GkProgressFn pfnProgress = nullptr;
     void* pProgressContext = nullptr;
     GkFoundFn pfnFound = nullptr;
