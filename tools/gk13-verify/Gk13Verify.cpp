@@ -1,0 +1,165 @@
+// gk13-verify: the command line, the file's kind and the run; see Gk13Verify.h.
+#include "Gk13Verify.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "Gk13Report.h"
+#include "Gk13VerifyFile.h"
+#include "Gk13VerifyLedger.h"
+#include "Gk13VerifyLines.h"
+#include "export/GkEdition.h"
+#include "export/GkStaging.h"
+
+namespace {
+
+const char kUsage[] =
+    "Usage: gk13-verify FILE [--store PATH] [--data DATA_NO] [--edition NAME]\n"
+    "\n"
+    "Checks that FILE, an asset data file or syurui.SSC (told by its content, else\n"
+    "by its name), is still as the export writes it: its header lines, column count,\n"
+    "widths, numbers, dates, method and asset-kind texts, asset codes (half-width,\n"
+    "leading zeros, each once), Shift-JIS text, CR LF line ends and no quotes. Each\n"
+    "problem is one line, FILE:LINE:COLUMN (TITLE): what, then a summary.\n"
+    "\n"
+    "  --store PATH        also compare an asset data file with the ledger store\n"
+    "                      (default: PELK_LEDGER_STORE, else the per-user store):\n"
+    "                      each asset present once with its code, acquisition cost\n"
+    "                      and closing book value, and the control totals of both\n"
+    "  --data DATA_NO      the data set to compare with (default: the current user's\n"
+    "                      selection); implies the comparison\n"
+    "  --edition NAME      Alder (default), Birch or Cedar: how to connect\n"
+    "  --help              this text\n"
+    "\n"
+    "Exit status:\n"
+    "  0  sound: no problem found\n"
+    "  1  problems were found (and listed)\n"
+    "  2  the file, or the ledger, could not be read\n"
+    "  3  the command line was not understood\n";
+
+struct Options {
+    std::string file, store;
+    long dataNo = -1;
+    bool ledger = false;
+    const StGKEDITION* edition = nullptr;
+};
+
+enum { PARSED = -1 };
+
+int Parse(int argc, char** argv, Options* o, FILE* out, FILE* err)
+{
+    std::string edition = "Alder";
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            fputs(kUsage, out);
+            return GK13_VERIFY_SOUND;
+        }
+        bool valued = a == "--store" || a == "--data" || a == "--edition";
+        if (!valued && (a.empty() || a[0] != '-') && o->file.empty()) {
+            o->file = a;
+            continue;
+        }
+        if (!valued) {
+            fprintf(err, "gk13-verify: unknown argument \"%s\" (see --help)\n", a.c_str());
+            return GK13_VERIFY_USAGE;
+        }
+        if (i + 1 >= argc) {
+            fprintf(err, "gk13-verify: %s needs a value\n", a.c_str());
+            return GK13_VERIFY_USAGE;
+        }
+        const char* v = argv[++i];
+        o->ledger = o->ledger || a != "--edition";
+        if (a == "--store") {
+            o->store = v;
+        } else if (a == "--edition") {
+            edition = v;
+        } else {
+            char* end = nullptr;
+            o->dataNo = strtol(v, &end, 10);
+            if (end == v || *end != '\0' || o->dataNo < 0) {
+                fprintf(err, "gk13-verify: --data needs a data-set number, not \"%s\"\n", v);
+                return GK13_VERIFY_USAGE;
+            }
+        }
+    }
+    o->edition = GkFindEdition(edition.c_str());
+    if (o->edition == nullptr) {
+        fprintf(err, "gk13-verify: unknown edition \"%s\" (Alder, Birch or Cedar)\n", edition.c_str());
+        return GK13_VERIFY_USAGE;
+    }
+    if (o->file.empty()) {
+        fprintf(err, "gk13-verify: name the file to check (see --help)\n");
+        return GK13_VERIFY_USAGE;
+    }
+    return PARSED;
+}
+
+// The kind by the file's first line, which is read and put back.
+int KindOfFile(FILE* file, const std::string& name)
+{
+    char head[GK13_KEEP];
+    size_t n = fread(head, 1, sizeof head, file);
+    const char* lf = static_cast<const char*>(memchr(head, '\n', n));
+    int kind = Gk13KindOf(head, lf ? static_cast<size_t>(lf - head) : n, name);
+    rewind(file);
+    return kind;
+}
+
+struct FileCloser {
+    void operator()(FILE* f) const { fclose(f); }
+};
+
+}  // namespace
+
+int Gk13VerifyMain(int argc, char** argv, FILE* out, FILE* err)
+{
+    Options o;
+    int parsed = Parse(argc, argv, &o, out, err);
+    if (parsed != PARSED)
+        return parsed;
+
+    const std::string shown = Gk13PathText(o.file);
+    const int pathKind = GkPathKindOf(o.file.c_str());
+    if (pathKind != GK_PATH_FILE) {
+        fprintf(err, "gk13-verify: %s: %s\n", shown.c_str(),
+                pathKind == GK_PATH_MISSING ? "no such file" : "is a folder or a device, not a file");
+        return GK13_VERIFY_UNREADABLE;
+    }
+    std::unique_ptr<FILE, FileCloser> file(fopen(o.file.c_str(), "rb"));
+    if (!file) {
+        fprintf(err, "gk13-verify: %s: cannot be opened\n", shown.c_str());
+        return GK13_VERIFY_UNREADABLE;
+    }
+    const int kind = KindOfFile(file.get(), o.file);
+    if (o.ledger && kind != GK13_FILE_ASSETS) {
+        fprintf(err, "gk13-verify: %s is an asset-type file; the ledger is compared with an asset data file\n",
+                shown.c_str());
+        return GK13_VERIFY_USAGE;
+    }
+
+    ClGk13Report report(out, shown);
+    ClGk13FileCheck check(report, kind);
+    std::unique_ptr<ClGk13Ledger> ledger;
+    if (o.ledger) {
+        ledger.reset(new ClGk13Ledger(report));
+        if (!ledger->Load(o.store, o.dataNo, o.edition, err))
+            return GK13_VERIFY_UNREADABLE;
+        check.SetRowSink(ledger.get());
+    }
+    ClGk13FileSource source(file.get());
+    ClGk13Lines lines(source);
+    check.Run(lines);
+    if (lines.Failed()) {
+        fprintf(err, "gk13-verify: %s: could not be read completely\n", shown.c_str());
+        return GK13_VERIFY_UNREADABLE;
+    }
+    if (ledger)
+        ledger->Finish();
+    report.PrintSummary(kind == GK13_FILE_TYPES ? "asset-type file" : "asset data file", check.Rows());
+    if (ledger)
+        ledger->PrintTotals(out);
+    return report.Total() == 0 ? GK13_VERIFY_SOUND : GK13_VERIFY_PROBLEMS;
+}

@@ -1,0 +1,432 @@
+// One pass over a file's lines; see Gk13VerifyFile.h.
+#include "Gk13VerifyFile.h"
+
+#include <cstring>
+#include <sstream>
+
+#include "binding/SjisText.h"
+#include "export/GkAccessors.h"
+#include "export/GkFileHeaders.h"
+#include "export/GkRowColumns.h"
+#include "export/GkWriter.h"
+
+namespace {
+
+const char kUtf8Mark[] = "\xEF\xBB\xBF";
+const size_t kFewestRowFields = 10;  // a line of this many fields or more is taken for a row
+
+// The column-name line as the writer writes it, without its CR LF.
+std::string ColumnNameLine()
+{
+    ClGHeadAccessor head;
+    std::stringstream stream(std::ios::in | std::ios::out | std::ios::binary);
+    head.Attach(&stream);
+    head.SetMode(DELIM_COMMA, QUOTE_NONE);
+    GkFillColumnNames(head.Record());
+    head.Write();
+    std::string line = stream.str();
+    if (line.size() >= 2)
+        line.resize(line.size() - 2);
+    return line;
+}
+
+bool StartsWith(const char* text, size_t length, const char* prefix)
+{
+    size_t n = strlen(prefix);
+    return length >= n && memcmp(text, prefix, n) == 0;
+}
+
+bool Equals(const char* text, size_t length, const char* expected)
+{
+    return length == strlen(expected) && memcmp(text, expected, length) == 0;
+}
+
+// Digits, at least one, from *p; their value (saturated) in *value.
+bool Digits(const char** p, const char* end, int64_t* value)
+{
+    const char* start = *p;
+    *value = 0;
+    for (; *p < end && **p >= '0' && **p <= '9'; ++*p)
+        *value = *value < 100000000 ? *value * 10 + (**p - '0') : *value;
+    return *p > start;
+}
+
+// The part of a header line after its text, as the writer's printf makes it.
+bool TailMatches(int tail, const char* p, const char* end)
+{
+    int64_t y = 0, m = 0, d = 0;
+    switch (tail) {
+    case GK_TAIL_COMPANY:
+        return true;
+    case GK_TAIL_PERIOD_START:
+    case GK_TAIL_PERIOD_END:
+        if (p < end && *p == '-')
+            ++p;
+        return Digits(&p, end, &y) && p == end && y <= INT32_MAX;
+    case GK_TAIL_DATE:
+        if (!Digits(&p, end, &y) || p == end || *p++ != '/' || !Digits(&p, end, &m) || p == end || *p++ != '/' ||
+            !Digits(&p, end, &d) || p != end)
+            return false;
+        return y > 0 && Gk13IsCalendarDate(y * 10000 + m * 100 + d);
+    default:
+        return p == end;
+    }
+}
+
+bool HeaderLineMatches(const StGKHEADERLINE& e, const char* text, size_t length)
+{
+    if (e.nTail == GK_TAIL_CLIENT_KIND)
+        return length == 0 || Equals(text, length, e.pszCorporate) || Equals(text, length, e.pszIndividual);
+    return StartsWith(text, length, e.pszText) && TailMatches(e.nTail, text + strlen(e.pszText), text + length);
+}
+
+std::string Shown(const char* text)
+{
+    return "\"" + Gk13Shown(text, strlen(text)) + "\"";
+}
+
+// What a header line should be, for a message.
+std::string Expected(const StGKHEADERLINE& e)
+{
+    switch (e.nTail) {
+    case GK_TAIL_COMPANY:
+        return Shown(e.pszText) + " and the company name";
+    case GK_TAIL_CLIENT_KIND:
+        return Shown(e.pszCorporate) + ", " + Shown(e.pszIndividual) + " or an empty line";
+    case GK_TAIL_PERIOD_START:
+    case GK_TAIL_PERIOD_END:
+        return Shown(e.pszText) + " and a number";
+    case GK_TAIL_DATE:
+        return Shown(e.pszText) + " and a date year/month/day";
+    default:
+        return Shown(e.pszText);
+    }
+}
+
+// A header line that matters: one the writer never leaves empty.
+bool SaysSomething(const StGKHEADERLINE& e)
+{
+    return e.nTail != GK_TAIL_CLIENT_KIND && e.pszText[0] != '\0';
+}
+
+}  // namespace
+
+int Gk13KindOf(const char* firstLine, size_t length, const std::string& fileName)
+{
+    if (StartsWith(firstLine, length, kUtf8Mark)) {
+        firstLine += 3;
+        length -= 3;
+    }
+    if (StartsWith(firstLine, length, GK_SSC_SEPARATOR_LINE))
+        return GK13_FILE_TYPES;
+    if (StartsWith(firstLine, length, GK_DATA_HEADER[0].pszText) || StartsWith(firstLine, length, G_HEAD_TEXTS[0]))
+        return GK13_FILE_ASSETS;
+    size_t slash = fileName.find_last_of("/\\");
+    std::string name = fileName.substr(slash == std::string::npos ? 0 : slash + 1);
+    for (char& c : name)
+        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return name.size() >= 4 && name.compare(name.size() - 4, 4, ".SSC") == 0 ? GK13_FILE_TYPES : GK13_FILE_ASSETS;
+}
+
+ClGk13FileCheck::ClGk13FileCheck(ClGk13Report& report, int kind)
+    : m_report(report),
+      m_nKind(kind),
+      m_columns(kind == GK13_FILE_TYPES ? ClGk13Columns::AssetTypeRow() : ClGk13Columns::DataRow()),
+      m_strColumnNames(ColumnNameLine()),
+      m_fields(G_INFO_COUNT + 2),
+      m_nHeaderLines(kind == GK13_FILE_TYPES ? GK_SSC_HEADER_COUNT : GK_DATA_HEADER_COUNT + 1)
+{
+    // The first lines keep their bytes in place until they are judged.
+    m_header.reserve(m_nHeaderLines);
+}
+
+void ClGk13FileCheck::Report(int kind, long line, int column, const std::string& what)
+{
+    m_report.Add(kind, line, column, column >= 0 ? m_columns[static_cast<size_t>(column)].title : std::string(), what);
+}
+
+void ClGk13FileCheck::Run(ClGk13Lines& lines)
+{
+    StGk13Line line;
+    bool any = false;
+    while (!m_bStopped && lines.Next(&line)) {
+        any = true;
+        if (!m_bInHeader) {
+            if (Prepare(line, &m_row))
+                TakeRow(m_row);
+            continue;
+        }
+        m_header.emplace_back();
+        if (!Prepare(line, &m_header.back()))
+            break;
+        Prepared& kept = m_header.back();
+        if (kept.own.empty() || kept.text != kept.own.data()) {
+            kept.own.assign(kept.text, kept.length);
+            kept.text = kept.own.data();
+        }
+        if (m_header.size() == m_nHeaderLines)
+            AnalyzeHeader();
+    }
+    if (m_bStopped)
+        return;
+    // Nothing, or nothing but a byte-order mark.
+    if (!any || (m_bInHeader && m_header.size() == 1 && m_header[0].fullLength == 0 && m_header[0].end == GK13_END_NONE)) {
+        if (any)
+            Flush(m_header[0]);
+        Report(GK13_P_FILE, 0, -1, "the file is empty");
+        return;
+    }
+    if (m_bInHeader)
+        AnalyzeHeader();
+    if (!m_bStopped)
+        FinishLineEnds();
+}
+
+// The looks at a line's bytes; false when nothing more of the file can be checked.
+bool ClGk13FileCheck::Prepare(const StGk13Line& in, Prepared* out)
+{
+    out->number = in.number;
+    out->pending.clear();
+    out->text = in.text;
+    out->length = in.kept;
+    out->fullLength = in.length;
+    out->readable = true;
+    out->end = in.end;
+    if (in.number == 1 && StartsWith(in.text, in.kept, kUtf8Mark)) {
+        out->pending.push_back({GK13_P_BOM, "byte-order mark (UTF-8) at the start of the file"});
+        out->text += 3;
+        out->length -= 3;
+        out->fullLength -= 3;
+    } else if (in.number == 1 && (StartsWith(in.text, in.kept, "\xFF\xFE") || StartsWith(in.text, in.kept, "\xFE\xFF"))) {
+        Report(GK13_P_BOM, 1, -1, "byte-order mark of UTF-16: the file is not Shift-JIS text; not checked further");
+        m_bStopped = true;
+        return false;
+    }
+    if (in.nul) {
+        Report(GK13_P_BINARY, in.number, -1, "NUL bytes: a binary file, not text; not checked further");
+        m_bStopped = true;
+        return false;
+    }
+    out->whole = out->length == out->fullLength;
+    if (in.end == GK13_END_CRLF) {
+        ++m_lCrLf;
+    } else if (in.end == GK13_END_LF) {
+        m_lFirstLf = m_lLf++ == 0 ? in.number : m_lFirstLf;
+    } else if (out->fullLength > 0) {
+        out->pending.push_back({GK13_P_LINE_END, "the last line has no line end"});
+    }
+    if (in.cr)
+        out->pending.push_back({GK13_P_LINE_END, "CR without LF inside the line"});
+    if (!out->whole || !Gk13HasHighByte(out->text, out->length))
+        return true;
+    if (Gk13LooksLikeUtf8(out->text, out->length)) {
+        if (!m_bUtf8Said)
+            out->pending.push_back({GK13_P_ENCODING, "the text is UTF-8, not Shift-JIS: the file was saved as UTF-8"});
+        m_bUtf8Said = true;
+        std::string sjis;
+        out->readable = Utf8ToSjis(std::string(out->text, out->length), &sjis);
+        out->own.swap(sjis);
+        out->text = out->own.data();
+        out->length = out->fullLength = out->own.size();
+        return true;
+    }
+    size_t at = Gk13SjisInvalidAt(out->text, out->length);
+    if (at < out->length) {
+        out->pending.push_back({GK13_P_ENCODING, "bytes that are not Shift-JIS, from byte " + std::to_string(at + 1)});
+        out->readable = false;
+    }
+    return true;
+}
+
+void ClGk13FileCheck::Flush(const Prepared& line)
+{
+    for (const Pending& p : line.pending)
+        Report(p.kind, line.number, -1, p.what);
+}
+
+void ClGk13FileCheck::TakeRow(const Prepared& line)
+{
+    ++m_lRows;
+    Flush(line);
+    if (!line.readable)
+        return;
+    if (line.fullLength >= TA_LINE_BUFFER) {
+        Report(GK13_P_LONG_LINE, line.number, -1,
+               "line of " + std::to_string(line.fullLength) + " bytes: the reader takes at most " +
+                   std::to_string(TA_LINE_BUFFER - 1) + "; not checked");
+        return;
+    }
+    if (m_nKind == GK13_FILE_TYPES)
+        CheckTypesRow(line);
+    else
+        CheckDataRow(line);
+}
+
+void ClGk13FileCheck::AnalyzeHeader()
+{
+    m_bInHeader = false;
+    if (m_nKind == GK13_FILE_TYPES)
+        AnalyzeTypesHeader();
+    else
+        AnalyzeDataHeader();
+    m_header.clear();
+    m_header.shrink_to_fit();
+}
+
+void ClGk13FileCheck::FinishLineEnds()
+{
+    if (m_lLf > 0 && m_lCrLf == 0)
+        Report(GK13_P_LINE_END, m_lFirstLf, -1, "line ends are LF, not CR LF");
+    else if (m_lLf > 0)
+        Report(GK13_P_LINE_END, m_lFirstLf, -1,
+               "line ends are mixed: " + std::to_string(m_lLf) + " lines end in LF alone, the first here");
+}
+
+// The first seven lines of a data file: where its header block, its
+// column-name line and its rows are.
+void ClGk13FileCheck::AnalyzeDataHeader()
+{
+    const size_t n = m_header.size();
+    const size_t kHeader = GK_DATA_HEADER_COUNT;
+    size_t names = n, row = n;  // the first column-name line, the first row
+    for (size_t i = 0; i < n && names == n && row == n; ++i) {
+        const Prepared& p = m_header[i];
+        if (!p.readable || !p.whole)
+            continue;
+        size_t count = Gk13SplitFields(p.text, p.length, m_fields.data(), 1);
+        if (Equals(m_fields[0].text, m_fields[0].length, G_HEAD_TEXTS[0]))
+            names = i;
+        else if (count >= kFewestRowFields)
+            row = i;
+    }
+    if (names < n) {
+        for (size_t i = 0; i < names; ++i) {
+            Flush(m_header[i]);
+            if (names == kHeader)
+                CompareHeaderLine(m_header[i], static_cast<int>(i));
+        }
+        Flush(m_header[names]);
+        if (names != kHeader)
+            Report(GK13_P_HEADER, m_header[names].number, -1,
+                   std::to_string(names) + " header lines before the column-name line, expected " + std::to_string(kHeader));
+        CompareColumnNames(m_header[names]);
+        for (size_t i = names + 1; i < n; ++i)
+            TakeRow(m_header[i]);
+        return;
+    }
+    if (row < n) {
+        for (size_t i = 0; i < row; ++i) {
+            Flush(m_header[i]);
+            if (row == kHeader)
+                CompareHeaderLine(m_header[i], static_cast<int>(i));
+        }
+        Report(GK13_P_HEADER, m_header[row].number, -1,
+               row == 0 ? "no header block and no column-name line before the first row"
+               : row == kHeader ? "column-name line missing before the first row"
+                                : "column-name line missing before the first row, and " + std::to_string(row) +
+                                      " header lines, expected " + std::to_string(kHeader));
+        for (size_t i = row; i < n; ++i)
+            TakeRow(m_header[i]);
+        return;
+    }
+    size_t matches = 0, unreadable = 0;
+    for (size_t i = 0; i < n; ++i) {
+        unreadable += m_header[i].readable ? 0 : 1;
+        matches += i < kHeader && m_header[i].readable && HeaderLineMatches(GK_DATA_HEADER[i], m_header[i].text, m_header[i].length) ? 1 : 0;
+    }
+    if (matches == 0 && unreadable == 0) {
+        Report(GK13_P_FILE, 0, -1,
+               "not an asset data file: no header line, column-name line or row of 143 columns in its first 7 lines");
+        m_bStopped = true;
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        Flush(m_header[i]);
+        if (i < kHeader)
+            CompareHeaderLine(m_header[i], static_cast<int>(i));
+        else
+            CompareColumnNames(m_header[i]);
+    }
+    if (n <= kHeader)
+        Report(GK13_P_HEADER, m_header[n - 1].number, -1, "the file ends before the column-name line");
+}
+
+// The seventeen header lines of syurui.SSC.
+void ClGk13FileCheck::AnalyzeTypesHeader()
+{
+    const size_t n = m_header.size();
+    size_t matches = 0, unreadable = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const Prepared& p = m_header[i];
+        unreadable += p.readable ? 0 : 1;
+        matches += p.readable && SaysSomething(GK_SSC_HEADER[i]) && HeaderLineMatches(GK_SSC_HEADER[i], p.text, p.length);
+    }
+    if (matches == 0 && unreadable == 0) {
+        Report(GK13_P_FILE, 0, -1, "not an asset-type file: none of the 17 header lines of syurui.SSC");
+        m_bStopped = true;
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        Flush(m_header[i]);
+        CompareHeaderLine(m_header[i], static_cast<int>(i));
+    }
+    if (n < GK_SSC_HEADER_COUNT)
+        Report(GK13_P_HEADER, m_header[n - 1].number, -1,
+               "the file ends after header line " + std::to_string(n) + " of " + std::to_string(GK_SSC_HEADER_COUNT));
+}
+
+void ClGk13FileCheck::CompareHeaderLine(const Prepared& line, int index)
+{
+    if (!line.readable)
+        return;
+    const StGKHEADERLINE& e = m_nKind == GK13_FILE_TYPES ? GK_SSC_HEADER[index] : GK_DATA_HEADER[index];
+    const char* text = line.text;
+    size_t length = line.length;
+    // A spreadsheet puts a text in quotes: the line is then one quoted field.
+    if (Gk13SplitFields(text, length, m_fields.data(), 1) == 1 && m_fields[0].quoted) {
+        Report(GK13_P_QUOTES, line.number, -1, "quoted field");
+        text = m_fields[0].text;
+        length = m_fields[0].length;
+    }
+    if (!HeaderLineMatches(e, text, length))
+        Report(GK13_P_HEADER, line.number, -1,
+               "header line differs: \"" + Gk13Shown(text, length) + "\" (expected " + Expected(e) + ")");
+}
+
+void ClGk13FileCheck::CompareColumnNames(const Prepared& line)
+{
+    if (!line.readable || Equals(line.text, line.length, m_strColumnNames.c_str()))
+        return;
+    std::vector<StGk13Field> expected(G_HEAD_COUNT + 2);
+    const size_t wanted = Gk13SplitFields(m_strColumnNames.data(), m_strColumnNames.size(), expected.data(), expected.size());
+    const size_t count = Gk13SplitFields(line.text, line.length, m_fields.data(), m_fields.size());
+    const size_t stored = count < m_fields.size() ? count : m_fields.size();
+    size_t quoted = 0, first = stored;
+    for (size_t i = 0; i < stored; ++i) {
+        if (m_fields[i].quoted) {
+            first = quoted++ == 0 ? i : first;
+        }
+    }
+    if (quoted > 0)
+        Report(GK13_P_QUOTES, line.number, first < G_HEAD_COUNT ? static_cast<int>(first) : -1,
+               quoted == 1 ? std::string("quoted field") : std::to_string(quoted) + " quoted fields in the line");
+    if (count != wanted || !line.whole) {
+        Report(GK13_P_HEADER, line.number, -1,
+               "the column-name line has " + std::to_string(count) + " fields, expected " + std::to_string(wanted));
+        return;
+    }
+    size_t differing = 0, at = wanted;
+    for (size_t i = 0; i < wanted; ++i) {
+        const StGk13Field& a = m_fields[i];
+        const StGk13Field& e = expected[i];
+        if (a.length != e.length || memcmp(a.text, e.text, a.length) != 0)
+            at = differing++ == 0 ? i : at;
+    }
+    if (differing == 0)
+        return;
+    std::string what = "column name \"" + Gk13Shown(m_fields[at].text, m_fields[at].length) + "\", expected \"" +
+                       Gk13Shown(expected[at].text, expected[at].length) + "\"";
+    if (differing > 1)
+        what += " (" + std::to_string(differing) + " columns differ)";
+    Report(GK13_P_HEADER, line.number, at < G_HEAD_COUNT ? static_cast<int>(at) : -1, what);
+}

@@ -1,0 +1,239 @@
+// The file against the ledger; see Gk13VerifyLedger.h.
+#include "Gk13VerifyLedger.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Gk13Report.h"
+#include "binding/LedgerStore.h"
+#include "binding/PelkLink.h"
+#include "export/GkFormats.h"
+#include "export/GkRowColumns.h"
+#include "export/GkRun.h"
+
+namespace {
+
+// Closes the connection and the libraries' objects on every way out.
+struct Connection {
+    ~Connection()
+    {
+        GkDisconnect();
+        ClPelkConnect::SetMessageHook(nullptr);
+        ClLedgerStore::SetPathOverride("");
+    }
+};
+
+const size_t kKeyBytes = 8;
+
+// A row code of up to 8 bytes as one number; a longer code is never matched.
+uint64_t KeyOf(const StGk13Field& code)
+{
+    uint64_t key = 0;
+    if (code.length > kKeyBytes)
+        return ~key;
+    memcpy(&key, code.text, code.length);
+    return key;
+}
+
+// The lump-sum asset of a sub-item's row code: its first 6 characters.
+uint64_t AssetKeyOf(const StGk13Field& code)
+{
+    uint64_t key = 0;
+    memcpy(&key, code.text, code.length < size_t{GK_CODE_LENGTH} ? code.length : size_t{GK_CODE_LENGTH});
+    return key;
+}
+
+const StGk13Field kEmpty = {"", 0, false, false, false};
+
+const StGk13Field& FieldOf(const StGk13Field* fields, size_t count, int column)
+{
+    return static_cast<size_t>(column) < count ? fields[column] : kEmpty;
+}
+
+ClGk13Ledger::Amount AmountOf(const StGk13Field& f)
+{
+    ClGk13Ledger::Amount a;
+    int64_t value = 0;
+    if (f.length == sizeof GK_AMOUNT_ASTERISKS - 1 && memcmp(f.text, GK_AMOUNT_ASTERISKS, f.length) == 0)
+        a.state = ClGk13Ledger::AMOUNT_ASTERISKS;
+    else if (f.length > 0 && Gk13ParseNumber(f.text, f.length, 0, &value) != GK13_NUMBER_OK)
+        a.state = ClGk13Ledger::AMOUNT_UNREADABLE;
+    a.yen = value / 10000;
+    return a;
+}
+
+std::string Shown(const ClGk13Ledger::Amount& a)
+{
+    if (a.state == ClGk13Ledger::AMOUNT_ASTERISKS)
+        return GK_AMOUNT_ASTERISKS;
+    if (a.state == ClGk13Ledger::AMOUNT_UNREADABLE)
+        return "no amount";
+    return Gk13Yen(static_cast<__int128>(a.yen) * 10000);
+}
+
+bool IsSubItem(const StGk13Field* fields, size_t count)
+{
+    const StGk13Field& m = FieldOf(fields, count, GK_COL_METHOD);
+    return m.length == sizeof GK_METHOD_LUMP_SUM - 1 && memcmp(m.text, GK_METHOD_LUMP_SUM, m.length) == 0;
+}
+
+std::string CodeText(const StGk13Field& code)
+{
+    return Gk13Shown(code.text, code.length);
+}
+
+}  // namespace
+
+void ClGk13Ledger::Side::Add(const Amount& c, const Amount& b)
+{
+    ++rows;
+    cost += c.state == AMOUNT_NUMBER ? c.yen : 0;
+    closing += b.state == AMOUNT_NUMBER ? b.yen : 0;
+}
+
+bool ClGk13Ledger::Load(const std::string& store, long dataNo, const StGKEDITION* edition, FILE* err)
+{
+    Gk13SetMessageStream(err);
+    Connection connection;
+    ClPelkConnect::SetMessageHook(Gk13MessageToStream);
+    if (!store.empty())
+        ClLedgerStore::SetPathOverride(store);
+    if (GkConnect(edition) != 0)
+        return false;  // the connection has said why
+    if (ClPelkConnect::Inst()->ExpSysLink() != 0) {
+        fprintf(err, "gk13-verify: the accounting system refused the link\n");
+        return false;
+    }
+    StGKRUNREQUEST request;
+    request.lDataNo = dataNo;
+    request.pEdition = edition;
+    request.bCheckOnly = true;
+    request.pfnDataLine = TakeLine;
+    request.pDataLineContext = this;
+    StGKRUNRESULT run;
+    GkRun(request, &run);
+    if (Gk13ExitCode(run.nOutcome) > 1) {
+        Gk13ReportFailure(run, "gk13-verify: ", err);
+        return false;
+    }
+    char id[sizeof run.info.szDataID + 1] = {};
+    memcpy(id, run.info.szDataID, sizeof run.info.szDataID);
+    m_strDataSet = Gk13Utf8(id) + " (no. " + std::to_string(run.info.lDataNo) + ")";
+    std::sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
+        return a.key != b.key ? a.key < b.key : a.order < b.order;
+    });
+    return true;
+}
+
+void ClGk13Ledger::TakeLine(void* context, const char* line, size_t length)
+{
+    ClGk13Ledger* self = static_cast<ClGk13Ledger*>(context);
+    StGk13Field fields[G_INFO_COUNT + 1];
+    const size_t count = Gk13SplitFields(line, length, fields, G_INFO_COUNT + 1);
+    if (self->m_bRows) {
+        self->LedgerRow(fields, count < G_INFO_COUNT + 1 ? count : G_INFO_COUNT + 1);
+        return;
+    }
+    // The header block ends with the column-name line.
+    const StGk13Field& first = fields[0];
+    self->m_bRows = first.length == strlen(G_HEAD_TEXTS[0]) && memcmp(first.text, G_HEAD_TEXTS[0], first.length) == 0;
+}
+
+void ClGk13Ledger::LedgerRow(const StGk13Field* fields, size_t count)
+{
+    Entry e;
+    e.key = KeyOf(FieldOf(fields, count, GK_COL_CODE));
+    e.order = static_cast<uint32_t>(m_entries.size());
+    e.sub = IsSubItem(fields, count);
+    e.seen = false;
+    e.cost = AmountOf(FieldOf(fields, count, GK_COL_ACQ_COST));
+    e.closing = AmountOf(FieldOf(fields, count, GK_COL_CLOSING));
+    m_ledger.Add(e.cost, e.closing);
+    if (e.sub) {
+        Group& g = m_groups[AssetKeyOf(FieldOf(fields, count, GK_COL_CODE))];
+        if (!g.inLedger)
+            g.order = e.order;
+        g.inLedger = true;
+        g.ledger += e.cost.state == AMOUNT_NUMBER ? e.cost.yen : 0;
+    }
+    m_entries.push_back(e);
+}
+
+void ClGk13Ledger::Row(long line, const StGk13Field* fields, size_t count)
+{
+    const StGk13Field& codeField = FieldOf(fields, count, GK_COL_CODE);
+    const Amount cost = AmountOf(FieldOf(fields, count, GK_COL_ACQ_COST));
+    const Amount closing = AmountOf(FieldOf(fields, count, GK_COL_CLOSING));
+    m_file.Add(cost, closing);
+    const std::string code = CodeText(codeField);
+    if (IsSubItem(fields, count) && cost.state == AMOUNT_NUMBER)
+        m_groups[AssetKeyOf(codeField)].file += cost.yen;
+
+    const uint64_t key = KeyOf(codeField);
+    auto first = std::lower_bound(m_entries.begin(), m_entries.end(), key,
+                                  [](const Entry& e, uint64_t k) { return e.key < k; });
+    auto match = first;
+    while (match != m_entries.end() && match->key == key && match->seen)
+        ++match;
+    if (match == m_entries.end() || match->key != key) {
+        m_report.Add(GK13_P_LEDGER_EXTRA, line, GK_COL_CODE, m_columns[GK_COL_CODE].title,
+                     "row " + code + (first != match ? " is in the file more often than in the ledger"
+                                                     : " is not in the ledger"));
+        return;
+    }
+    match->seen = true;
+    // A row with more columns than the table has them shifted: only its
+    // code is compared.
+    if (count > G_INFO_COUNT)
+        return;
+    Compare(line, GK_COL_ACQ_COST, code, cost, match->cost);
+    Compare(line, GK_COL_CLOSING, code, closing, match->closing);
+}
+
+void ClGk13Ledger::Compare(long line, int column, const std::string& code, const Amount& file, const Amount& ledger)
+{
+    if (file == ledger)
+        return;
+    m_report.Add(GK13_P_LEDGER_AMOUNT, line, column, m_columns[static_cast<size_t>(column)].title,
+                 "row " + code + ": " + Shown(file) + " in the file, " + Shown(ledger) + " in the ledger");
+}
+
+void ClGk13Ledger::Finish()
+{
+    std::vector<const Entry*> missing;
+    for (const Entry& e : m_entries) {
+        if (!e.seen)
+            missing.push_back(&e);
+    }
+    std::sort(missing.begin(), missing.end(), [](const Entry* a, const Entry* b) { return a->order < b->order; });
+    for (const Entry* e : missing) {
+        char code[kKeyBytes + 1] = {};
+        memcpy(code, &e->key, kKeyBytes);
+        m_report.Add(GK13_P_LEDGER_MISSING, 0, -1, "",
+                     "row " + Gk13Shown(code, strlen(code)) + " of the ledger is not in the file");
+    }
+    std::vector<std::pair<uint64_t, Group>> groups(m_groups.begin(), m_groups.end());
+    std::sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.second.order < b.second.order; });
+    for (const auto& g : groups) {
+        // A lump-sum asset the ledger does not have: its rows are named already.
+        if (!g.second.inLedger || g.second.file == g.second.ledger)
+            continue;
+        char code[kKeyBytes + 1] = {};
+        memcpy(code, &g.first, GK_CODE_LENGTH);
+        m_report.Add(GK13_P_LEDGER_LUMP_SUM, 0, -1, "",
+                     "lump-sum asset " + Gk13Shown(code, strlen(code)) + ": its rows sum to " +
+                         Gk13Yen(g.second.file * 10000) + " in the file, " + Gk13Yen(g.second.ledger * 10000) +
+                         " in the ledger");
+    }
+}
+
+void ClGk13Ledger::PrintTotals(FILE* out) const
+{
+    fprintf(out, "ledger: data set %s, as the export would write it now\n", m_strDataSet.c_str());
+    const char* const kLine = "%-22s%-24s%s\n";
+    fprintf(out, kLine, "control totals", "file", "ledger");
+    fprintf(out, kLine, "  rows", std::to_string(m_file.rows).c_str(), std::to_string(m_ledger.rows).c_str());
+    fprintf(out, kLine, "  acquisition cost", Gk13Yen(m_file.cost * 10000).c_str(), Gk13Yen(m_ledger.cost * 10000).c_str());
+    fprintf(out, kLine, "  closing book value", Gk13Yen(m_file.closing * 10000).c_str(),
+            Gk13Yen(m_ledger.closing * 10000).c_str());
+}

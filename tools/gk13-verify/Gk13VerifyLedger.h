@@ -1,0 +1,82 @@
+// ClGk13Ledger: the rows of an asset data file against the rows the export
+// writes for a data set of the ledger store now.
+//
+// The ledger's rows are not worked out here: the data set goes through the
+// export's own conversion as a check run (GkRun with bCheckOnly), whose data
+// file lines the check sink hands over. Each is kept by its row code (column
+// 0) with its acquisition cost (column 21) and closing book value (column
+// 72); the file's rows are then matched to them by code as they are read:
+//   - a row whose code the ledger has no (further) row of;
+//   - an amount that differs;
+//   - after the file: each row of the ledger that no row of the file matched,
+//     and each lump-sum asset whose sub-item rows (their codes' first 6
+//     characters) sum to another acquisition cost in the file than in the
+//     ledger;
+// and the control totals of both, side by side. Memory grows with the
+// ledger's rows: about 40 bytes each.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Gk13VerifyFile.h"
+#include "Gk13VerifyReport.h"
+#include "export/GkEdition.h"
+
+class ClGk13Ledger : public ClGk13RowSink {
+public:
+    explicit ClGk13Ledger(ClGk13Report& report) : m_report(report), m_columns(ClGk13Columns::DataRow()) {}
+
+    // The check run of data set dataNo (-1: the current user's selection)
+    // of the store (empty: the default store). False, with the reason on
+    // err, when its rows could not be had.
+    bool Load(const std::string& store, long dataNo, const StGKEDITION* edition, FILE* err);
+
+    void Row(long line, const StGk13Field* fields, size_t count) override;
+    // What the file lacks, and the lump-sum totals.
+    void Finish();
+    void PrintTotals(FILE* out) const;
+
+    // Takes one line of the check run's data file (a GkDataLineFn).
+    static void TakeLine(void* context, const char* line, size_t length);
+
+    enum AmountState : uint8_t { AMOUNT_NUMBER, AMOUNT_ASTERISKS, AMOUNT_UNREADABLE };
+    struct Amount {
+        int64_t yen = 0;
+        uint8_t state = AMOUNT_NUMBER;
+        bool operator==(const Amount& o) const { return state == o.state && state != AMOUNT_UNREADABLE && yen == o.yen; }
+    };
+    struct Side {  // the control totals of one side
+        long rows = 0;
+        __int128 cost = 0, closing = 0;
+        void Add(const Amount& c, const Amount& b);
+    };
+
+private:
+    struct Entry {
+        uint64_t key;
+        uint32_t order;  // the row's place in the ledger's file
+        bool sub;
+        bool seen;
+        Amount cost, closing;
+    };
+    struct Group {  // a lump-sum asset's sub-item rows
+        __int128 file = 0, ledger = 0;
+        uint32_t order = 0;     // of its first row in the ledger
+        bool inLedger = false;
+    };
+
+    void LedgerRow(const StGk13Field* fields, size_t count);
+    void Compare(long line, int column, const std::string& code, const Amount& file, const Amount& ledger);
+
+    ClGk13Report& m_report;
+    ClGk13Columns m_columns;  // their titles
+    std::vector<Entry> m_entries;  // sorted by code, then order, once loaded
+    std::unordered_map<uint64_t, Group> m_groups;
+    Side m_file, m_ledger;
+    bool m_bRows = false;  // the check run's lines have reached the rows
+    std::string m_strDataSet;
+};

@@ -1,0 +1,54 @@
+// What gk13-verify found, one line each on the output stream as it is found,
+// "FILE:LINE:COLUMN (TITLE): what" (the line and column left out where they
+// do not apply), and the closing summary with the problems by kind. At most
+// GK13_SHOWN_PER_KIND problems of a kind are printed; all are counted.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+enum Gk13Problem {
+    GK13_P_FILE = 0,         // empty, or not a file of the kind at all
+    GK13_P_BINARY,           // NUL bytes
+    GK13_P_BOM,              // a byte-order mark
+    GK13_P_ENCODING,         // not Shift-JIS (or UTF-8)
+    GK13_P_LINE_END,         // LF alone, mixed, a CR alone, no line end at the end
+    GK13_P_LONG_LINE,        // a line the reader refuses for its length
+    GK13_P_HEADER,           // header lines and the column-name line
+    GK13_P_COLUMNS,          // a row's column count
+    GK13_P_QUOTES,           // quoted fields
+    GK13_P_WIDTH,            // a text wider than its column
+    GK13_P_NUMBER,           // a number that does not parse or does not fit
+    GK13_P_DATE,             // not a calendar date
+    GK13_P_METHOD,           // a method text the export never writes
+    GK13_P_ASSET_KIND,       // an asset-kind text the export never writes
+    GK13_P_CODE,             // asset codes
+    GK13_P_LEDGER_AMOUNT,    // an amount that differs from the ledger's
+    GK13_P_LEDGER_EXTRA,     // a row with no asset of the ledger
+    GK13_P_LEDGER_MISSING,   // a row of the ledger not in the file
+    GK13_P_LEDGER_LUMP_SUM,  // a lump-sum asset whose rows sum to another total
+    GK13_PROBLEM_KINDS
+};
+
+enum { GK13_SHOWN_PER_KIND = 100 };
+
+class ClGk13Report {
+public:
+    // file: the name printed before every problem (UTF-8).
+    ClGk13Report(FILE* out, const std::string& file) : m_out(out), m_strFile(file) {}
+
+    // line 0: the file as a whole; column -1: the line as a whole (0-based
+    // otherwise, printed 1-based with its title).
+    void Add(int kind, long line, int column, const std::string& title, const std::string& what);
+
+    long Count(int kind) const { return m_alCount[kind]; }
+    long Total() const;
+    // "rows read" and the problems by kind.
+    void PrintSummary(const char* fileKind, long rows) const;
+    FILE* Out() const { return m_out; }
+
+private:
+    FILE* m_out;
+    std::string m_strFile;
+    long m_alCount[GK13_PROBLEM_KINDS] = {};
+};

@@ -1,0 +1,55 @@
+// The byte-level judgements of the verifier: the encoding of a line, its
+// fields as the reader's comma scanner finds them, and the strict forms of a
+// number and of a date. Nothing here knows the file layouts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Offset of the first byte that is not part of a Shift-JIS (code page 932)
+// character: a byte 0x80, 0xA0 or 0xFD to 0xFF, or a lead byte without a
+// valid second byte. n when every byte is.
+size_t Gk13SjisInvalidAt(const char* text, size_t n);
+
+// Valid UTF-8 holding at least one character beyond ASCII: a text saved as
+// UTF-8 rather than in Shift-JIS.
+bool Gk13LooksLikeUtf8(const char* text, size_t n);
+
+// Whether any byte is beyond ASCII.
+bool Gk13HasHighByte(const char* text, size_t n);
+
+// One field of a line. A field that opens with a double quote or an
+// apostrophe is quoted, as the reader takes it: it runs to the same quote
+// again (a doubled one inside is taken as one quote character, as a
+// spreadsheet writes it), and text is its content between the quotes.
+struct StGk13Field {
+    const char* text;
+    uint32_t length;
+    bool quoted;
+    bool unclosed;  // quoted, and the line ends before the closing quote
+    bool trailing;  // quoted, and more than blanks follow the closing quote
+};
+
+// Splits a line at its commas; stores at most `room` fields and answers how
+// many the line has (and, when asked, how many of them are quoted).
+size_t Gk13SplitFields(const char* line, size_t length, StGk13Field* fields, size_t room, size_t* quoted = nullptr);
+
+enum Gk13NumberForm {
+    GK13_NUMBER_OK = 0,
+    GK13_NUMBER_MALFORMED = 1,  // not: an optional minus, digits, an optional point and digits
+    GK13_NUMBER_DECIMALS = 2,   // more decimals than allowed
+    GK13_NUMBER_RANGE = 3,      // beyond what ten-thousandths in 64 bits hold
+};
+
+// Reads the strict form of a number with at most `decimals` decimals (0: no
+// point at all) into ten-thousandths.
+int Gk13ParseNumber(const char* text, size_t n, int decimals, int64_t* tenThousandths);
+
+// 0, or a calendar date yyyymmdd of the years 1000 to 9999.
+bool Gk13IsCalendarDate(int64_t value);
+
+// Shift-JIS bytes as UTF-8 for a message: cut after `room` bytes at a
+// character boundary (with "…"), control characters as \t, \r or \xHH, and
+// a byte that is not part of a valid character as \xHH.
+std::string Gk13Shown(const char* text, size_t n, size_t room = 60);
