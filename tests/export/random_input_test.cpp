@@ -1,13 +1,17 @@
 // Arbitrary bytes in the source records: the conversion never crashes, never
 // reads or writes beyond a record (checked by the sanitizers in a
 // -DGK_SANITIZE=ON build), and every row it writes is one line of exactly 143
-// fields (an asset-type row: 16), whatever the texts hold.
+// fields (an asset-type row: 16), whatever the texts hold. Arbitrary bytes in
+// a file to verify: the same for gk13-verify's reading of it.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <algorithm>
 #include <random>
 
+#include "Gk13VerifyFile.h"
+#include "Gk13VerifyLines.h"
+#include "Gk13VerifyReport.h"
 #include "gk_test_support.h"
 
 namespace {
@@ -121,6 +125,92 @@ TEST(RandomInput, RowsStayWithinTheirRecordsAndTheirColumns)
         ASSERT_EQ(types.size(), 500u);
         ExpectFields(types, 16);
     }
+}
+
+}  // namespace
+
+// The verifier's reading over what the export writes and over damaged bytes:
+// it never reads or writes beyond its buffers, a sound file stays sound, a
+// NUL is said once, and it never counts more rows than the file has lines.
+namespace {
+
+struct VerifyOutcome {
+    long rows;
+    long total;
+    long binary;
+};
+
+VerifyOutcome VerifyBytes(const std::string& bytes, int kind, size_t chunk, FILE* out)
+{
+    ClGk13Report report(out, "f");
+    ClGk13FileCheck check(report, kind);
+    ClGk13MemorySource source(bytes.data(), bytes.size());
+    ClGk13Lines lines(source, chunk, GK13_KEEP);
+    check.Run(lines);
+    return {check.Rows(), report.Total(), report.Count(GK13_P_BINARY)};
+}
+
+TEST(RandomInput, TheVerifierTakesAnyBytes)
+{
+    std::mt19937 random(29);
+    ScratchDir dir;
+    FILE* out = fopen(dir.File("report.txt").c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+
+    // A sound export of a few assets, written the export's way.
+    FixtureRule rule;
+    for (int i = 0; i < 12; ++i) {
+        FixtureAsset a = NewAsset(std::to_string(100 + i), 1 + i % 8);
+        a.asset.assetTypeCode = 1 + i % 11;
+        a.asset.acquisitionDate = 20200101 + i;
+        a.asset.acquisitionCost = Yen(1000 * (i + 1));
+        if (a.asset.deprMethod == 4)
+            a.items.push_back(NewItem("item", 500, 100));
+        rule.assets.push_back(a);
+    }
+    rule.types.push_back(NewType(5, "備品", 5, 0));
+    const std::string path = dir.File("assets.csv");
+    {
+        ClGkWriter writer;
+        writer.SetExportDate(20240101);
+        RunSteps(writer, rule, NewDataInfo("社", 0), path);
+    }
+    const std::string files[2] = {ReadBytes(path), ReadBytes(dir.File("syurui.SSC"))};
+    const int kinds[2] = {GK13_FILE_ASSETS, GK13_FILE_TYPES};
+    for (int k = 0; k < 2; ++k) {
+        VerifyOutcome sound = VerifyBytes(files[k], kinds[k], GK13_KEEP + 1, out);
+        EXPECT_EQ(sound.total, 0) << k;
+        EXPECT_EQ(sound.rows, k == 0 ? 12 : 1);
+    }
+
+    const char pieces[] = {',', '"', '\'', '\r', '\n', '\0', '\x81', '\xFF', '-', '.', '0', 'E', ' ', ';'};
+    for (int round = 0; round < 3000; ++round) {
+        const int k = static_cast<int>(random() % 2);
+        std::string bytes = files[k];
+        const int damage = static_cast<int>(random() % 4);
+        if (damage == 0) {
+            bytes.insert(random() % (bytes.size() + 1), 1, '\0');
+        } else if (damage == 1) {
+            for (int n = static_cast<int>(random() % 30); n >= 0; --n)
+                bytes[random() % bytes.size()] = pieces[random() % sizeof pieces];
+        } else if (damage == 2) {
+            bytes.erase(random() % bytes.size(), random() % 400);
+        } else {
+            bytes.assign(random() % 3000, '\0');
+            for (char& c : bytes)
+                c = random() % 3 ? pieces[random() % sizeof pieces] : static_cast<char>(random());
+        }
+        const int kind = random() % 8 ? kinds[k] : kinds[1 - k];
+        VerifyOutcome outcome = VerifyBytes(bytes, kind, GK13_KEEP + 1 + random() % 5000, out);
+        const long lines = static_cast<long>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+        ASSERT_LE(outcome.rows, lines) << round;
+        ASSERT_LE(outcome.binary, 1) << round;
+        // (Read as the other kind, the file may be refused before the NUL.)
+        if (damage == 0 && kind == kinds[k]) {
+            ASSERT_EQ(outcome.binary, 1) << round;
+        }
+    }
+    fclose(out);
 }
 
 }  // namespace

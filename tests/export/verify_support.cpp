@@ -1,0 +1,90 @@
+#include "verify_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "Gk13Verify.h"
+
+ToolRun RunGk13Verify(const ScratchDir& dir, std::vector<std::string> args,
+                      const std::pair<std::string, std::string>& shownAs)
+{
+    args.insert(args.begin(), "gk13-verify");
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(&a[0]);
+    std::string outPath = dir.File("verify-out.txt"), errPath = dir.File("verify-err.txt");
+    FILE* out = fopen(outPath.c_str(), "wb");
+    FILE* err = fopen(errPath.c_str(), "wb");
+    ToolRun run;
+    run.code = Gk13VerifyMain(static_cast<int>(argv.size()), argv.data(), out, err);
+    fclose(out);
+    fclose(err);
+    run.out = ReadBytes(outPath);
+    run.err = ReadBytes(errPath);
+    remove(outPath.c_str());
+    remove(errPath.c_str());
+    if (!shownAs.first.empty()) {
+        for (size_t at = run.out.find(shownAs.first); at != std::string::npos;
+             at = run.out.find(shownAs.first, at + shownAs.second.size()))
+            run.out.replace(at, shownAs.first.size(), shownAs.second);
+    }
+    return run;
+}
+
+std::string VerifyFixture(const std::string& name)
+{
+    const char* root = getenv("GK_TEST_DATA");
+    return std::string(root ? root : "tests/data") + "/verify/" + name;
+}
+
+std::vector<std::string> SplitCrLf(const std::string& bytes)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t at = bytes.find("\r\n", start);
+        if (at == std::string::npos) {
+            lines.push_back(bytes.substr(start));
+            break;
+        }
+        lines.push_back(bytes.substr(start, at - start));
+        start = at + 2;
+    }
+    return lines;
+}
+
+std::string JoinCrLf(const std::vector<std::string>& lines)
+{
+    std::string bytes;
+    for (const std::string& line : lines)
+        bytes += line + "\r\n";
+    return bytes;
+}
+
+std::vector<std::string> SplitCommas(const std::string& line)
+{
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        size_t comma = line.find(',', start);
+        fields.push_back(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos)
+            return fields;
+        start = comma + 1;
+    }
+}
+
+std::string JoinCommas(const std::vector<std::string>& fields)
+{
+    std::string line;
+    for (size_t i = 0; i < fields.size(); ++i)
+        line += (i ? "," : "") + fields[i];
+    return line;
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
