@@ -135,6 +135,19 @@ TEST_F(VerifyLedgerTest, ALumpSumAssetShortOfARow)
     EXPECT_NE(run.out.find("problems: 2 | not in the file 1, lump-sum total 1\n"), std::string::npos) << run.out;
 }
 
+TEST_F(VerifyLedgerTest, RowsInAnotherOrderAndOneTwice)
+{
+    std::swap(m_lines[7], m_lines[23]);
+    m_lines.insert(m_lines.begin() + 10, m_lines[8]);
+    ToolRun run = Verify();
+    EXPECT_EQ(run.code, GK13_VERIFY_PROBLEMS);
+    EXPECT_EQ(run.out.substr(0, run.out.find("ledger:")),
+              u8"assets.csv:11:1 (資産コード): asset code \"000102\" is repeated\n"
+              u8"assets.csv:11:1 (資産コード): row 000102 is in the file more often than in the ledger\n"
+              "assets.csv: asset data file, 18 rows read\n"
+              "problems: 2 | asset code 1, not in the ledger 1\n");
+}
+
 TEST_F(VerifyLedgerTest, ALedgerChangedSinceTheExport)
 {
     StoreSql(m_store, "UPDATE assets SET closing_book_value = 27000000000 WHERE data_id = 'DEMO01' AND code = '000105'");

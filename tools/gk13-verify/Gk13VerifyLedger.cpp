@@ -119,9 +119,6 @@ bool ClGk13Ledger::Load(const std::string& store, long dataNo, const StGKEDITION
     char id[sizeof run.info.szDataID + 1] = {};
     memcpy(id, run.info.szDataID, sizeof run.info.szDataID);
     m_strDataSet = Gk13Utf8(id) + " (no. " + std::to_string(run.info.lDataNo) + ")";
-    std::sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
-        return a.key != b.key ? a.key < b.key : a.order < b.order;
-    });
     return true;
 }
 
@@ -141,22 +138,43 @@ void ClGk13Ledger::TakeLine(void* context, const char* line, size_t length)
 
 void ClGk13Ledger::LedgerRow(const StGk13Field* fields, size_t count)
 {
-    Entry e;
-    e.key = KeyOf(FieldOf(fields, count, GK_COL_CODE));
-    e.order = static_cast<uint32_t>(m_entries.size());
-    e.sub = IsSubItem(fields, count);
-    e.seen = false;
-    e.cost = AmountOf(FieldOf(fields, count, GK_COL_ACQ_COST));
-    e.closing = AmountOf(FieldOf(fields, count, GK_COL_CLOSING));
-    m_ledger.Add(e.cost, e.closing);
-    if (e.sub) {
+    const Amount cost = AmountOf(FieldOf(fields, count, GK_COL_ACQ_COST));
+    const Amount closing = AmountOf(FieldOf(fields, count, GK_COL_CLOSING));
+    m_ledger.Add(cost, closing);
+    if (IsSubItem(fields, count)) {
         Group& g = m_groups[AssetKeyOf(FieldOf(fields, count, GK_COL_CODE))];
         if (!g.inLedger)
-            g.order = e.order;
+            g.order = static_cast<uint32_t>(m_entries.size());
         g.inLedger = true;
-        g.ledger += e.cost.state == AMOUNT_NUMBER ? e.cost.yen : 0;
+        g.ledger += cost.state == AMOUNT_NUMBER ? cost.yen : 0;
     }
-    m_entries.push_back(e);
+    m_entries.push_back({KeyOf(FieldOf(fields, count, GK_COL_CODE)), cost.yen, closing.yen, cost.state, closing.state, false});
+}
+
+// The ledger's first row of the code that no row of the file has matched;
+// null when there is none (*repeated: the ledger has the code, all matched).
+ClGk13Ledger::Entry* ClGk13Ledger::Match(uint64_t key, bool* repeated)
+{
+    *repeated = false;
+    if (m_nNext < m_entries.size() && m_entries[m_nNext].key == key && !m_entries[m_nNext].seen)
+        return &m_entries[m_nNext++];
+    if (m_index.empty() && !m_entries.empty()) {
+        m_index.resize(m_entries.size());
+        for (size_t i = 0; i < m_index.size(); ++i)
+            m_index[i] = static_cast<uint32_t>(i);
+        std::stable_sort(m_index.begin(), m_index.end(),
+                         [this](uint32_t a, uint32_t b) { return m_entries[a].key < m_entries[b].key; });
+    }
+    auto at = std::lower_bound(m_index.begin(), m_index.end(), key,
+                               [this](uint32_t i, uint64_t k) { return m_entries[i].key < k; });
+    for (; at != m_index.end() && m_entries[*at].key == key; ++at) {
+        if (!m_entries[*at].seen) {
+            m_nNext = *at + 1;  // the rows after it are looked for after it
+            return &m_entries[*at];
+        }
+        *repeated = true;
+    }
+    return nullptr;
 }
 
 void ClGk13Ledger::Row(long line, const StGk13Field* fields, size_t count)
@@ -165,20 +183,15 @@ void ClGk13Ledger::Row(long line, const StGk13Field* fields, size_t count)
     const Amount cost = AmountOf(FieldOf(fields, count, GK_COL_ACQ_COST));
     const Amount closing = AmountOf(FieldOf(fields, count, GK_COL_CLOSING));
     m_file.Add(cost, closing);
-    const std::string code = CodeText(codeField);
     if (IsSubItem(fields, count) && cost.state == AMOUNT_NUMBER)
         m_groups[AssetKeyOf(codeField)].file += cost.yen;
 
-    const uint64_t key = KeyOf(codeField);
-    auto first = std::lower_bound(m_entries.begin(), m_entries.end(), key,
-                                  [](const Entry& e, uint64_t k) { return e.key < k; });
-    auto match = first;
-    while (match != m_entries.end() && match->key == key && match->seen)
-        ++match;
-    if (match == m_entries.end() || match->key != key) {
+    bool repeated = false;
+    Entry* match = Match(KeyOf(codeField), &repeated);
+    if (match == nullptr) {
         m_report.Add(GK13_P_LEDGER_EXTRA, line, GK_COL_CODE, m_columns[GK_COL_CODE].title,
-                     "row " + code + (first != match ? " is in the file more often than in the ledger"
-                                                     : " is not in the ledger"));
+                     "row " + CodeText(codeField) +
+                         (repeated ? " is in the file more often than in the ledger" : " is not in the ledger"));
         return;
     }
     match->seen = true;
@@ -186,29 +199,30 @@ void ClGk13Ledger::Row(long line, const StGk13Field* fields, size_t count)
     // code is compared.
     if (count > G_INFO_COUNT)
         return;
-    Compare(line, GK_COL_ACQ_COST, code, cost, match->cost);
-    Compare(line, GK_COL_CLOSING, code, closing, match->closing);
+    Amount cost0, closing0;
+    cost0.yen = match->cost;
+    cost0.state = match->costState;
+    closing0.yen = match->closing;
+    closing0.state = match->closingState;
+    Compare(line, GK_COL_ACQ_COST, codeField, cost, cost0);
+    Compare(line, GK_COL_CLOSING, codeField, closing, closing0);
 }
 
-void ClGk13Ledger::Compare(long line, int column, const std::string& code, const Amount& file, const Amount& ledger)
+void ClGk13Ledger::Compare(long line, int column, const StGk13Field& code, const Amount& file, const Amount& ledger)
 {
     if (file == ledger)
         return;
     m_report.Add(GK13_P_LEDGER_AMOUNT, line, column, m_columns[static_cast<size_t>(column)].title,
-                 "row " + code + ": " + Shown(file) + " in the file, " + Shown(ledger) + " in the ledger");
+                 "row " + CodeText(code) + ": " + Shown(file) + " in the file, " + Shown(ledger) + " in the ledger");
 }
 
 void ClGk13Ledger::Finish()
 {
-    std::vector<const Entry*> missing;
     for (const Entry& e : m_entries) {
-        if (!e.seen)
-            missing.push_back(&e);
-    }
-    std::sort(missing.begin(), missing.end(), [](const Entry* a, const Entry* b) { return a->order < b->order; });
-    for (const Entry* e : missing) {
+        if (e.seen)
+            continue;
         char code[kKeyBytes + 1] = {};
-        memcpy(code, &e->key, kKeyBytes);
+        memcpy(code, &e.key, kKeyBytes);
         m_report.Add(GK13_P_LEDGER_MISSING, 0, -1, "",
                      "row " + Gk13Shown(code, strlen(code)) + " of the ledger is not in the file");
     }

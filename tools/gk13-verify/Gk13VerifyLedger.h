@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -56,12 +57,11 @@ public:
     };
 
 private:
-    struct Entry {
+    struct Entry {  // one row of the ledger's file, in its order
         uint64_t key;
-        uint32_t order;  // the row's place in the ledger's file
-        bool sub;
+        int64_t cost, closing;  // whole yen
+        uint8_t costState, closingState;
         bool seen;
-        Amount cost, closing;
     };
     struct Group {  // a lump-sum asset's sub-item rows
         __int128 file = 0, ledger = 0;
@@ -69,12 +69,18 @@ private:
         bool inLedger = false;
     };
 
+    Entry* Match(uint64_t key, bool* repeated);
     void LedgerRow(const StGk13Field* fields, size_t count);
-    void Compare(long line, int column, const std::string& code, const Amount& file, const Amount& ledger);
+    void Compare(long line, int column, const StGk13Field& code, const Amount& file, const Amount& ledger);
 
     ClGk13Report& m_report;
     ClGk13Columns m_columns;  // their titles
-    std::vector<Entry> m_entries;  // sorted by code, then order, once loaded
+    // The file's rows mostly come in the ledger's order: each is looked for
+    // at the entry after the last one matched first, and through the index
+    // (made on first need) only when it is not there.
+    std::deque<Entry> m_entries;
+    size_t m_nNext = 0;
+    std::vector<uint32_t> m_index;  // m_entries by code, then order
     std::unordered_map<uint64_t, Group> m_groups;
     Side m_file, m_ledger;
     bool m_bRows = false;  // the check run's lines have reached the rows
