@@ -230,6 +230,10 @@ TEST_F(VerifyInputTest, FilesThatAreNoSuchFile)
         {"a text of something else", "notes.csv", "Meeting notes\r\n\r\nbring the ledger\r\n",
          "f: not an asset data file: no header line, column-name line or row of 143 columns in its first 7 lines\n"
          "f: asset data file, 0 rows read\nproblems: 1 | file 1\n"},
+        {"another program's table", "table.csv",
+         "id,name,a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r\r\n1,x,,,,,,,,,,,,,,,,,,\r\n2,y,,,,,,,,,,,,,,,,,,\r\n",
+         "f: not an asset data file: no header line, column-name line or row of 143 columns in its first 7 lines\n"
+         "f: asset data file, 0 rows read\nproblems: 1 | file 1\n"},
         {"something else named syurui.SSC", "syurui.SSC", "[Section]\r\nkey=value\r\n",
          "f: not an asset-type file: none of the 17 header lines of syurui.SSC\n"
          "f: asset-type file, 0 rows read\nproblems: 1 | file 1\n"},

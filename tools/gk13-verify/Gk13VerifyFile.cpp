@@ -314,7 +314,7 @@ void ClGk13FileCheck::AnalyzeDataHeader()
             TakeRow(m_header[i]);
         return;
     }
-    if (row < n) {
+    if (row < n && !ForeignRows(row)) {
         for (size_t i = 0; i < row; ++i) {
             Flush(m_header[i]);
             if (row == kHeader)
@@ -329,11 +329,37 @@ void ClGk13FileCheck::AnalyzeDataHeader()
             TakeRow(m_header[i]);
         return;
     }
+    AnalyzeUnplacedHeader();
+}
+
+// Lines taken for rows that no asset data file has: no header line before
+// them, and too few columns. Every row the export writes fills column 79, so
+// even without its empty cells at the end a row keeps 80 fields.
+bool ClGk13FileCheck::ForeignRows(size_t row)
+{
+    const size_t kFewestDataFields = GK_COL_MANUFACTURING_DEN + 1;
+    for (size_t i = 0; i < row && i < GK_DATA_HEADER_COUNT; ++i) {
+        const Prepared& p = m_header[i];
+        if (p.readable && HeaderLineMatches(GK_DATA_HEADER[i], p.text, p.length))
+            return false;
+    }
+    const Prepared& p = m_header[row];
+    return Gk13SplitFields(p.text, p.length, m_fields.data(), 1) < kFewestDataFields;
+}
+
+// The first lines of a data file hold neither a column-name line nor a row:
+// a damaged header block, or no asset data file at all.
+void ClGk13FileCheck::AnalyzeUnplacedHeader()
+{
+    const size_t n = m_header.size();
+    const size_t kHeader = GK_DATA_HEADER_COUNT;
     size_t matches = 0, unreadable = 0;
     for (size_t i = 0; i < n; ++i) {
-        unreadable += m_header[i].readable ? 0 : 1;
-        matches += i < kHeader && m_header[i].readable && HeaderLineMatches(GK_DATA_HEADER[i], m_header[i].text, m_header[i].length) ? 1 : 0;
+        const Prepared& p = m_header[i];
+        unreadable += p.readable ? 0 : 1;
+        matches += i < kHeader && p.readable && HeaderLineMatches(GK_DATA_HEADER[i], p.text, p.length) ? 1 : 0;
     }
+    // Foreign rows are no rows (ForeignRows): judged here with the rest.
     if (matches == 0 && unreadable == 0) {
         Report(GK13_P_FILE, 0, -1,
                "not an asset data file: no header line, column-name line or row of 143 columns in its first 7 lines");

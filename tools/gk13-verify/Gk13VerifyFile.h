@@ -79,6 +79,8 @@ private:
 
     void AnalyzeHeader();
     void AnalyzeDataHeader();
+    void AnalyzeUnplacedHeader();
+    bool ForeignRows(size_t row);
     void AnalyzeTypesHeader();
     void CompareHeaderLine(const Prepared& line, int index);
     void CompareColumnNames(const Prepared& line);
