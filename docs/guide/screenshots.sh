@@ -25,6 +25,8 @@ W=("$root/scripts/wine-run" --prefix "$prefix")
 DISPLAY=$("${W[@]}" --display) || fail "no X display"
 export DISPLAY
 trap '"${W[@]}" --shutdown' EXIT
+# A blinking caret would be in some pictures and not in others: it stays on.
+"${W[@]}" reg add 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /t REG_SZ /d -1 /f </dev/null >/dev/null 2>&1
 
 # The program as installed, in a folder of the prefix's Program Files.
 folder="$prefix/drive_c/Program Files/PelkAlder17ToGk13"
