@@ -31,9 +31,11 @@ fi
 file=$data/out-verify/assets.csv
 
 # Runs a command once, its output thrown away; prints "cpu_seconds wall_seconds peak_kb".
+# A verification that finds problems exits with 1, which time notes on a line
+# of its own before the figures.
 measure() {
   /usr/bin/time -f "%U %S %e %M" -o "$data/time.txt" "$@" >/dev/null 2>&1 || true
-  awk '{ printf "%.2f %s %s\n", $1 + $2, $3, $4 }' "$data/time.txt"
+  tail -n 1 "$data/time.txt" | awk '{ printf "%.2f %s %s\n", $1 + $2, $3, $4 }'
 }
 export_1m() { measure "$export_bin" --store "$store" --data 1 --out "$file" --no-progress; }
 verify_1m() { measure "$verify_bin" "$file"; }
