@@ -5,7 +5,8 @@
 // export's own conversion as a check run (GkRun with bCheckOnly), whose data
 // file lines the check sink hands over. Each is kept by its row code (column
 // 0) with its acquisition cost (column 21) and closing book value (column
-// 72); the file's rows are then matched to them by code as they are read:
+// 72); the file's rows are then matched to them by code as they are read,
+// and named are:
 //   - a row whose code the ledger has no (further) row of;
 //   - an amount that differs;
 //   - after the file: each row of the ledger that no row of the file matched,
@@ -13,7 +14,8 @@
 //     characters) sum to another acquisition cost in the file than in the
 //     ledger;
 // and the control totals of both, side by side. Memory grows with the
-// ledger's rows: about 40 bytes each.
+// ledger: about 40 bytes a row, and about 70 more a lump-sum asset (1,000,000
+// assets: under 90 MB in all).
 #pragma once
 
 #include <cstdint>
