@@ -1,7 +1,7 @@
 # The two commands of the README, and the steps behind them.
 #   make run    the main job on the embedded demo store, files into out/
 #   make test   every test: native, native with sanitizers, and Windows under Wine
-.PHONY: run test deps test-linux test-sanitize test-windows clean dist guide
+.PHONY: run test deps test-linux test-sanitize test-windows clean dist guide format
 
 CMAKE_BUILD = cmake --build --preset
 
@@ -48,6 +48,12 @@ guide: deps
 	$(CMAKE_BUILD) windows --target PelkAlder17ToGk13 pelk-ledger
 	docs/guide/screenshots.sh build/windows docs/guide/images
 	docs/guide/render.sh build/guide/guide.html
+
+# Formats every C++ source and header git tracks with .clang-format
+# (Debian's clang-format, installed when missing).
+format:
+	@command -v clang-format >/dev/null || apt-get install -y -qq clang-format >/dev/null
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
 
 clean:
 	rm -rf build out
