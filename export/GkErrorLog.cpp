@@ -34,7 +34,7 @@ void ClGkWriter::LogEntry(int entry, ...)
     char message[1024];
     va_list args;
     va_start(args, entry);
-    vsnprintf(message, sizeof message, GK_LOG_FORMATS[entry], args);
+    vsnprintf(message, sizeof message, GK_LOG_KINDS[entry].pszFormat, args);
     va_end(args);
     ++m_summary.alEntries[entry];
     WriteErrorLog(message);

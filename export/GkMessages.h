@@ -1,33 +1,105 @@
-// The texts of the error-log entries. Each opens with a line feed and the kind
+// The kinds of error-log entry: for each its severity, a short English label
+// for summaries, and its text. Each text opens with a line feed and the kind
 // (＜ERROR＞ or ＜WARNING＞) on a line of its own and separates its lines with
 // bare line feeds; the log adds CR LF after the whole entry.
 //
 // Placeholders are printf conversions. Where the entry shows an 8-character row
 // code, the code always has its 8 characters, so a plain %s shows it as a
-// zero-filled %08s would.
+// zero-filled %08s would. A regular asset's row code is its asset code; a
+// lump-sum sub-item's is the asset code and its sub-number.
 #pragma once
 
 enum GkLogEntry {
-    GK_LOG_L1 = 1,    // asset code longer than 6 bytes (warning)
-    GK_LOG_L2,        // asset code not half-width letters and digits (error)
-    GK_LOG_L3,        // asset code taken (error)
-    GK_LOG_L4,        // asset type code of more than 2 digits (warning)
-    GK_LOG_L5,        // asset name cut (warning)
-    GK_LOG_L6,        // quantity too large (warning)
-    GK_LOG_L7,        // amount too large (error)
-    GK_LOG_L8,        // memo cut (warning)
-    GK_LOG_L9,        // sub-items beyond the 99th (warning)
-    GK_LOG_L10,       // asset code and sub-number too long (warning)
-    GK_LOG_L11,       // row code not half-width letters and digits (error)
-    GK_LOG_L12,       // row code taken (error)
-    GK_LOG_L13,       // row code's asset code taken (error)
-    GK_LOG_L14,       // sub-item name cut (warning)
-    GK_LOG_SEPARATOR, // comma, CR or LF replaced in a text value (warning)
+    GK_LOG_CODE_TOO_LONG,          // asset code longer than 6 bytes
+    GK_LOG_CODE_NOT_ALNUM,         // asset code not half-width letters and digits
+    GK_LOG_CODE_TAKEN,             // asset code written before
+    GK_LOG_TYPE_CODE_TOO_LONG,     // asset type code of more than 2 digits
+    GK_LOG_NAME_CUT,               // asset name cut to its column
+    GK_LOG_QUANTITY_TOO_LARGE,     // quantity beyond the column's digits
+    GK_LOG_AMOUNT_TOO_LARGE,       // amount beyond the column's digits
+    GK_LOG_MEMO_CUT,               // memo cut to its two lines
+    GK_LOG_TOO_MANY_SUB_ITEMS,     // sub-items beyond the 99th are not written
+    GK_LOG_ROW_CODE_TOO_LONG,      // asset code and sub-number longer than 8 bytes
+    GK_LOG_ROW_CODE_NOT_ALNUM,     // sub-item's row code not half-width letters and digits
+    GK_LOG_ROW_CODE_TAKEN,         // sub-item's row code written before
+    GK_LOG_ROW_CODE_HOLDS_TAKEN,   // sub-item's row code starts with an asset code written before
+    GK_LOG_SUB_ITEM_NAME_CUT,      // sub-item name cut to its column
+    GK_LOG_SEPARATOR,              // comma, CR or LF replaced in a text value
     GK_LOG_KIND_COUNT
 };
 
-// Format of each entry, indexed by GkLogEntry (index 0 unused).
-extern const char* const GK_LOG_FORMATS[GK_LOG_KIND_COUNT];
+struct StGKLOGKIND {
+    int nEntry;              // its GkLogEntry: the table is in that order
+    bool bError;             // ＜ERROR＞, else ＜WARNING＞
+    const char* pszLabel;    // how a summary names the kind
+    const char* pszFormat;   // the entry's text
+};
+
+inline constexpr StGKLOGKIND GK_LOG_KINDS[GK_LOG_KIND_COUNT] = {
+    {GK_LOG_CODE_TOO_LONG, false, "code too long",
+     "\n＜WARNING＞\n資産コード｢%s｣は、連携可能最大桁数をオーバーしています。\nデータが、正しく連携されない可能性があります。"},
+    {GK_LOG_CODE_NOT_ALNUM, true, "code not alphanumeric",
+     "\n＜ERROR＞\n資産コード｢%s｣には、半角英数以外の文字が使用されています。"},
+    {GK_LOG_CODE_TAKEN, true, "code taken",
+     "\n＜ERROR＞\n資産コード｢%s｣は、他の資産コードと重複してしまいます。"},
+    {GK_LOG_TYPE_CODE_TOO_LONG, false, "type code too long",
+     "\n＜WARNING＞\n資産種類コード｢%d｣は、連携可能最大桁数をオーバーしています。\nデータが、正しく連携されない可能性があります。"},
+    {GK_LOG_NAME_CUT, false, "name cut",
+     "\n＜WARNING＞\n資産名称｢%s｣は、\n連携可能最大文字数をオーバーしています。\n超過した文字は、自動的に切り捨てられます。"},
+    // The quantity comes as a text with two decimals (GkFixed2Text,
+    // GkHundredthsText) rather than as a double, whose printf digits differ
+    // between the run-times.
+    {GK_LOG_QUANTITY_TOO_LARGE, false, "quantity too large",
+     "\n＜WARNING＞\n数量｢%s｣は、連携可能最大桁数をオーバーしています。\n減価償却データが、正しく連携されない可能性があります。"},
+    {GK_LOG_AMOUNT_TOO_LARGE, true, "amount too large",
+     "\n＜ERROR＞\n金額｢%s｣は、連携可能最大桁数をオーバーしています。"},
+    {GK_LOG_MEMO_CUT, false, "memo cut",
+     "\n＜WARNING＞\nメモ欄｢%s｣は、\n連携可能最大文字数をオーバーしています。\n超過した文字は、自動的に切り捨てられます。"},
+    {GK_LOG_TOO_MANY_SUB_ITEMS, false, "sub-items beyond 99",
+     "\n＜WARNING＞\n連携可能な最大内訳件数は99件です。\n100件目から後の内訳は出力されません。"},
+    {GK_LOG_ROW_CODE_TOO_LONG, false, "row code too long",
+     "\n＜WARNING＞\n資産コード+内訳付番｢%s%s｣は、連携可能最大桁数をオーバーしています。\nデータが、正しく連携されない可能性があります。"},
+    {GK_LOG_ROW_CODE_NOT_ALNUM, true, "row code not alphanumeric",
+     "\n＜ERROR＞\n資産コード｢%s｣には、半角英数以外の文字が使用されています。"},
+    {GK_LOG_ROW_CODE_TAKEN, true, "row code taken",
+     "\n＜ERROR＞\n資産コード｢%s｣と内訳付番｢%s｣から構成される\n資産・内訳コード｢%s｣は、\n他の資産･内訳コードと重複しています。"},
+    {GK_LOG_ROW_CODE_HOLDS_TAKEN, true, "row code holds a taken code",
+     "\n＜ERROR＞\n資産コード+内訳付番｢%s｣は、\n資産コード｢%s｣が他の資産コードと重複してしまいます。"},
+    {GK_LOG_SUB_ITEM_NAME_CUT, false, "sub-item name cut",
+     "\n＜WARNING＞\n内訳名称｢%s｣は、\n連携可能最大文字数をオーバーしています。\n超過した文字は、自動的に切り捨てられます。"},
+    // The row's code (or asset-type code) and the field.
+    {GK_LOG_SEPARATOR, false, "separator",
+     "\n＜WARNING＞\n%s｢%s｣の%sに、カンマまたは改行が含まれています。\nカンマは全角の｢，｣に、改行は空白に置き換えて連携します。"},
+};
 
 // True for the entries of kind ERROR, false for WARNING.
-bool GkLogEntryIsError(int entry);
+inline bool GkLogEntryIsError(int entry)
+{
+    return GK_LOG_KINDS[entry].bError;
+}
+
+namespace gk_messages_check {
+
+constexpr bool StartsWith(const char* text, const char* prefix)
+{
+    for (; *prefix != '\0'; ++text, ++prefix) {
+        if (*text != *prefix)
+            return false;
+    }
+    return true;
+}
+
+// Each kind sits at its own index, and its severity is the one its text shows.
+constexpr bool KindsAreSound()
+{
+    for (int e = 0; e < GK_LOG_KIND_COUNT; ++e) {
+        const StGKLOGKIND& k = GK_LOG_KINDS[e];
+        if (k.nEntry != e || !StartsWith(k.pszFormat, k.bError ? "\n＜ERROR＞\n" : "\n＜WARNING＞\n"))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace gk_messages_check
+
+static_assert(gk_messages_check::KindsAreSound(), "log kinds in enum order, severity as their texts show");

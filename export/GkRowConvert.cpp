@@ -239,19 +239,19 @@ void ClGkWriter::ConvertRegular(const StKOTEISHISANINFO& a, const StKOTEINENINFO
 
     // Column 0: the last 6 bytes of the code, filled with 0 on the left.
     if (codeLength > kCodeLength)
-        LogEntry(GK_LOG_L1, code);
+        LogEntry(GK_LOG_CODE_TOO_LONG, code);
     char code6[kCodeLength + 1];
     FillCode(code, codeLength, kCodeLength, code6);
     if (!IsHalfWidthAlnum(code6))
-        LogEntry(GK_LOG_L2, code6);
+        LogEntry(GK_LOG_CODE_NOT_ALNUM, code6);
     else if (RegisterAssetCode(code6) == 1)
-        LogEntry(GK_LOG_L3, code);
+        LogEntry(GK_LOG_CODE_TAKEN, code);
     PutValueText(GK_COL_CODE, code6, strlen(code6), "資産コード");
 
     char text[24];
     PutBytes(GK_COL_TYPE_CODE, text, IntText(a.assetTypeCode, 2, text));
     if (a.assetTypeCode / 100 != 0)
-        LogEntry(GK_LOG_L4, static_cast<int>(a.assetTypeCode));
+        LogEntry(GK_LOG_TYPE_CODE_TOO_LONG, static_cast<int>(a.assetTypeCode));
 
     if (a.assetTypeCode == 11)
         PutText(GK_COL_METHOD, GK_METHOD_NON_DEPRECIABLE);
@@ -261,7 +261,7 @@ void ClGkWriter::ConvertRegular(const StKOTEISHISANINFO& a, const StKOTEINENINFO
     if (method != 7)
         PutText(GK_COL_CAPEX, GkFieldLength(a.capexText, sizeof a.capexText) ? "台帳＋申告書" : "");
 
-    PutName(a.assetName, sizeof a.assetName, "資産名称", GK_LOG_L5);
+    PutName(a.assetName, sizeof a.assetName, "資産名称", GK_LOG_NAME_CUT);
 
     PutInt(GK_COL_ACQ_DATE, a.acquisitionDate);
     char quantity[sizeof a.quantityText + 1];
@@ -360,7 +360,7 @@ void ClGkWriter::ConvertRegular(const StKOTEISHISANINFO& a, const StKOTEINENINFO
     else
         PutText(GK_COL_MEMO_LOWER, "");
     if (memoLength > 2 * kMemoLineWidth)
-        LogEntry(GK_LOG_L8, cleanMemo);
+        LogEntry(GK_LOG_MEMO_CUT, cleanMemo);
 }
 
 bool ClGkWriter::ConvertSubItem(const StKOTEISHISANINFO& a, const StIKKATSUINFO& s)
@@ -380,31 +380,31 @@ bool ClGkWriter::ConvertSubItem(const StKOTEISHISANINFO& a, const StIKKATSUINFO&
     FillCode(code, codeLength, kCodeLength, code8);
     FillCode(sub, subLength, kSubLength, code8 + kCodeLength);
     if (atoi(code8 + kCodeLength) == 0) {
-        LogEntry(GK_LOG_L9);
+        LogEntry(GK_LOG_TOO_MANY_SUB_ITEMS);
         return false;
     }
     if (codeLength + subLength > kCodeLength + kSubLength)
-        LogEntry(GK_LOG_L10, code, sub);
+        LogEntry(GK_LOG_ROW_CODE_TOO_LONG, code, sub);
     if (!IsHalfWidthAlnum(code8)) {
-        LogEntry(GK_LOG_L11, code8);
+        LogEntry(GK_LOG_ROW_CODE_NOT_ALNUM, code8);
     } else {
         int answer = RegisterAssetCode(code8);
         if (answer == 1)
-            LogEntry(GK_LOG_L12, code, sub, code8);
+            LogEntry(GK_LOG_ROW_CODE_TAKEN, code, sub, code8);
         else if (answer == 2)
-            LogEntry(GK_LOG_L13, code8, code);
+            LogEntry(GK_LOG_ROW_CODE_HOLDS_TAKEN, code8, code);
     }
     PutValueText(GK_COL_CODE, code8, strlen(code8), "資産コード");
     PutText(GK_COL_METHOD, GK_METHOD_LUMP_SUM);
 
-    PutName(s.subName, sizeof s.subName, "内訳名称", GK_LOG_L14);
+    PutName(s.subName, sizeof s.subName, "内訳名称", GK_LOG_SUB_ITEM_NAME_CUT);
 
     PutInt(GK_COL_ACQ_DATE, s.subAcquisitionDate);
     PutCy(GK_COL_QUANTITY, static_cast<int64_t>(s.subQuantity) * 100);
     if (s.subQuantity >= 100000000) {
         char shown[24];
         GkHundredthsText(s.subQuantity, shown);
-        LogEntry(GK_LOG_L6, shown);
+        LogEntry(GK_LOG_QUANTITY_TOO_LARGE, shown);
     }
     PutAmount<GK_COL_ACQ_COST>(s.subAcquisitionCost.int64);
     PutPercent(GK_COL_BUSINESS_NUM, a.businessUseRatio);
@@ -504,7 +504,7 @@ void ClGkWriter::PutAmount(int64_t value)
     size_t length = YenText(value, text);
     if (value > kAmountMax || value < kAmountMin) {
         PutText(column, GK_AMOUNT_ASTERISKS);
-        LogEntry(GK_LOG_L7, text);
+        LogEntry(GK_LOG_AMOUNT_TOO_LARGE, text);
     } else if (value == 0) {
         PutText(column, "");
     } else {
@@ -524,7 +524,7 @@ void ClGkWriter::PutPeriodDepreciation(const StKOTEINENINFO& y)
     bool beyond = sum >= kSumLimit || sum <= -kSumLimit;
     if (beyond || length > static_cast<size_t>(kPeriodColumnWidth)) {
         PutText(GK_COL_PERIOD, GK_AMOUNT_ASTERISKS);
-        LogEntry(GK_LOG_L7, text);
+        LogEntry(GK_LOG_AMOUNT_TOO_LARGE, text);
     } else {
         PutBytes(GK_COL_PERIOD, text, length);
     }
@@ -551,7 +551,7 @@ void ClGkWriter::PutQuantity(const char* text, size_t n)
     if (!number.fits || number.value >= 1000000) {
         char shown[GK_FIXED2_TEXT_SIZE];
         GkFixed2Text(number.value, shown);
-        LogEntry(GK_LOG_L6, shown);
+        LogEntry(GK_LOG_QUANTITY_TOO_LARGE, shown);
     }
 
     char unit[2 * 4 + 1];

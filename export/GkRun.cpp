@@ -25,7 +25,7 @@ StGKRUNRESULT::StGKRUNRESULT()
 long StGKRUNRESULT::Errors() const
 {
     long n = 0;
-    for (int e = 1; e < GK_LOG_KIND_COUNT; ++e)
+    for (int e = 0; e < GK_LOG_KIND_COUNT; ++e)
         n += GkLogEntryIsError(e) ? summary.alEntries[e] : 0;
     return n;
 }
@@ -33,7 +33,7 @@ long StGKRUNRESULT::Errors() const
 long StGKRUNRESULT::Warnings() const
 {
     long n = 0;
-    for (int e = 1; e < GK_LOG_KIND_COUNT; ++e)
+    for (int e = 0; e < GK_LOG_KIND_COUNT; ++e)
         n += GkLogEntryIsError(e) ? 0 : summary.alEntries[e];
     return n;
 }

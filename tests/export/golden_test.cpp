@@ -103,38 +103,38 @@ FixtureRule DataSet2()
 {
     FixtureRule rule;
 
-    FixtureAsset big = NewAsset("ABCDEFGH", 6);     // L1, cut to CDEFGH
-    big.asset.assetTypeCode = 123;                  // L4
-    SetText(big.asset.assetName, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");  // L5
-    SetText(big.asset.quantityText, "1234567");     // L6
-    big.asset.acquisitionCost = Yen(100000000000);  // L7
-    SetText(big.asset.memo, "abcdefghijklmnopqrstuvwxyz0123456789ABCDE");  // L8
+    FixtureAsset big = NewAsset("ABCDEFGH", 6);     // code too long, cut to CDEFGH
+    big.asset.assetTypeCode = 123;                  // type code too long
+    SetText(big.asset.assetName, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");  // name cut
+    SetText(big.asset.quantityText, "1234567");     // quantity too large
+    big.asset.acquisitionCost = Yen(100000000000);  // amount too large
+    SetText(big.asset.memo, "abcdefghijklmnopqrstuvwxyz0123456789ABCDE");  // memo cut
     rule.assets.push_back(big);
 
-    FixtureAsset hyphen = NewAsset("A-1", 7);       // L2
+    FixtureAsset hyphen = NewAsset("A-1", 7);       // code not alphanumeric
     rule.assets.push_back(hyphen);
 
-    FixtureAsset repeat = NewAsset("CDEFGH", 1);    // L3
+    FixtureAsset repeat = NewAsset("CDEFGH", 1);    // code taken
     rule.assets.push_back(repeat);
 
     FixtureAsset plain = NewAsset("000123", 6);
     plain.asset.acquisitionDate = 20200101;
     rule.assets.push_back(plain);
 
-    FixtureAsset lump = NewAsset("123", 4);         // L13 for each sub-item
-    lump.items.push_back(NewItem("名前が三十二バイトを超える長い内訳名称です", 10000, 100000000));  // L14, L6
-    lump.items.push_back(NewItem("", -10000000000, 0));  // L7
+    FixtureAsset lump = NewAsset("123", 4);         // row code holds a taken code, each sub-item
+    lump.items.push_back(NewItem("名前が三十二バイトを超える長い内訳名称です", 10000, 100000000));  // sub-item name cut, quantity too large
+    lump.items.push_back(NewItem("", -10000000000, 0));  // amount too large
     rule.assets.push_back(lump);
 
-    FixtureAsset longCode = NewAsset("12345678", 4);  // L10
+    FixtureAsset longCode = NewAsset("12345678", 4);  // row code too long
     longCode.items.push_back(NewItem("", 0, 0));
     rule.assets.push_back(longCode);
 
-    FixtureAsset sameRow = NewAsset("X345678", 4);    // L12
+    FixtureAsset sameRow = NewAsset("X345678", 4);    // row code taken
     sameRow.items.push_back(NewItem("", 0, 0));
     rule.assets.push_back(sameRow);
 
-    FixtureAsset badRow = NewAsset("AB-", 4);         // L11
+    FixtureAsset badRow = NewAsset("AB-", 4);         // row code not alphanumeric
     badRow.items.push_back(NewItem("", 0, 0));
     rule.assets.push_back(badRow);
 

@@ -125,7 +125,7 @@ TEST(JobWalk, SummaryCountsRowsEntriesAndControlTotals)
     a.asset.acquisitionCost = Yen(1000, 5000);
     a.asset.closingBookValue = Yen(400);
     rule.assets.push_back(a);
-    FixtureAsset lump = NewAsset("A-2", 4);  // sub-items with a bad code: L11 each
+    FixtureAsset lump = NewAsset("A-2", 4);  // sub-items with a bad row code each
     lump.items.push_back(NewItem("", 300, 100));
     lump.items.push_back(NewItem("", 200, 100));
     rule.assets.push_back(lump);
@@ -135,7 +135,7 @@ TEST(JobWalk, SummaryCountsRowsEntriesAndControlTotals)
     const StGKSUMMARY& s = writer.GetSummary();
     EXPECT_EQ(s.lAssetRows, 1);
     EXPECT_EQ(s.lSubItemRows, 2);
-    EXPECT_EQ(s.alEntries[GK_LOG_L11], 2);
+    EXPECT_EQ(s.alEntries[GK_LOG_ROW_CODE_NOT_ALNUM], 2);
     EXPECT_EQ(static_cast<int64_t>(s.acquisitionCost), 15005000LL);
     EXPECT_EQ(static_cast<int64_t>(s.closingBookValue), 4000000LL);
 }

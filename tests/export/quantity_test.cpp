@@ -1,4 +1,4 @@
-// The quantity of a regular asset row (columns 13 and 14 and the L6 entry) and
+// The quantity of a regular asset row (columns 13 and 14 and the quantity entry) and
 // the decimal reading and texts behind it. Every expectation holds on both
 // platforms alike: nothing here may depend on the C run-time's atof or printf.
 #include <gtest/gtest.h>
@@ -166,8 +166,8 @@ TEST(QuantityTexts, HundredthsShowAsTheirDoubleDoes)
     }
 }
 
-// The L6 entry as the log holds it.
-std::string L6(const std::string& shown)
+// The quantity entry as the log holds it.
+std::string QuantityEntry(const std::string& shown)
 {
     return "\n＜WARNING＞\n数量｢" + shown +
            "｣は、連携可能最大桁数をオーバーしています。\n減価償却データが、正しく連携されない可能性があります。\r\n";
@@ -216,22 +216,22 @@ TEST(RowQuantity, ColumnsAndEntryForEachFormOfTheNumber)
         {"1.005", "1.01", "", ""},
         {"99.995", "100.00", "", ""},
         {"999999.99", "999999.99", "", ""},
-        {"1e6", "1000000.00", "", L6("1000000.00")},
-        {"1234567.8", "1234567.80", "", L6("1234567.80")},
+        {"1e6", "1000000.00", "", QuantityEntry("1000000.00")},
+        {"1234567.8", "1234567.80", "", QuantityEntry("1234567.80")},
         {"-1e7", "-10000000.00", "", ""},
-        {"9e14", "900000000000000.00", "", L6("900000000000000.00")},
-        {"9223372e8", "922337200000000.00", "", L6("922337200000000.00")},
-        {"9223373e8", "", "", L6("922337300000000.00")},
+        {"9e14", "900000000000000.00", "", QuantityEntry("900000000000000.00")},
+        {"9223372e8", "922337200000000.00", "", QuantityEntry("922337200000000.00")},
+        {"9223373e8", "", "", QuantityEntry("922337300000000.00")},
         {"-922337e9", "-922337000000000.00", "", ""},
-        {"-922338e9", "", "", L6("-922338000000000.00")},
+        {"-922338e9", "", "", QuantityEntry("-922338000000000.00")},
         {"1e300", "", "",
          kHead + "10000000000000000525047602552044202487044685811081591549158541155118024579889081957863713750804"
                  "478640437044438328838781769425232353604\r\n"},
         {"-1e300", "", "",
          kHead + "-1000000000000000052504760255204420248704468581108159154915854115511802457988908195786371375080"
                  "447864043704443832883878176942523235360\r\n"},
-        {"1e999", "", "", L6("inf")},
-        {"-1e999", "", "", L6("-inf")},
+        {"1e999", "", "", QuantityEntry("inf")},
+        {"-1e999", "", "", QuantityEntry("-inf")},
         {"1e-300", "0.00", "", ""},
         {"-1e-300", "0.00", "", ""},
         {"1e-999", "0.00", "", ""},
@@ -255,7 +255,7 @@ TEST(RowQuantity, EntriesFollowTheColumnsTheSeparatorWarningsIncluded)
     ConvertedRow row = ConvertOne(a);
     EXPECT_EQ(row.Field(13), "10000000.00");
     EXPECT_EQ(row.Field(14), std::string("，"));
-    EXPECT_EQ(row.log, Separator("資産名称") + L6("10000000.00") + Separator("単位") + Separator("メモ欄"));
+    EXPECT_EQ(row.log, Separator("資産名称") + QuantityEntry("10000000.00") + Separator("単位") + Separator("メモ欄"));
 }
 
 TEST(RowQuantity, SubItemEntryShowsTheHundredthsExactly)
@@ -264,7 +264,7 @@ TEST(RowQuantity, SubItemEntryShowsTheHundredthsExactly)
     a.items.push_back(NewItem("", 0, 2147483647));
     ConvertedRow row = ConvertOne(a);
     EXPECT_EQ(row.Field(13), "21474836.47");
-    EXPECT_EQ(row.log, L6("21474836.47"));
+    EXPECT_EQ(row.log, QuantityEntry("21474836.47"));
 }
 
 }  // namespace

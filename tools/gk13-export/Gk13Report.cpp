@@ -234,14 +234,14 @@ void Gk13PrintSummary(const StGKRUNRESULT& run, bool written, FILE* out)
     fprintf(out, "rows %s: %ld (assets %ld, lump-sum sub-items %ld)\n", rows, s.lAssetRows + s.lSubItemRows,
             s.lAssetRows, s.lSubItemRows);
     std::string kinds;
-    for (int e = 1; e < GK_LOG_KIND_COUNT; ++e) {
+    for (int e = 0; e < GK_LOG_KIND_COUNT; ++e) {
         if (s.alEntries[e] == 0)
             continue;
         char item[48];
         if (e == GK_LOG_SEPARATOR)
             snprintf(item, sizeof item, " separator %ld", s.alEntries[e]);
         else
-            snprintf(item, sizeof item, " L%d %ld", e, s.alEntries[e]);
+            snprintf(item, sizeof item, " L%d %ld", e + 1, s.alEntries[e]);
         kinds += item;
     }
     fprintf(out, "log entries: %ld errors, %ld warnings%s%s\n", run.Errors(), run.Warnings(),
