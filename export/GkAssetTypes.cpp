@@ -8,7 +8,6 @@
 // as in the data rows).
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "export/GkFileHeaders.h"
 #include "export/GkText.h"
@@ -18,27 +17,6 @@ namespace {
 
 const size_t kTypeNameWidth = 12;
 const int64_t kHundredPercent = 1000000;  // 100.00 as tagCY
-
-// The local date as year, month and day.
-void Today(int32_t fixed, int* y, int* m, int* d)
-{
-    if (fixed != 0) {
-        *y = fixed / 10000;
-        *m = fixed / 100 % 100;
-        *d = fixed % 100;
-        return;
-    }
-    time_t now = time(nullptr);
-    struct tm local;
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
-    *y = local.tm_year + 1900;
-    *m = local.tm_mon + 1;
-    *d = local.tm_mday;
-}
 
 void PutField(StGSSCREC& rec, int item, const char* text, size_t length)
 {
@@ -64,11 +42,10 @@ void PutSscCy(StGSSCREC& rec, int item, int64_t value)
 
 }  // namespace
 
-int ClGkWriter::WriteAssetTypeHeader(const StDATAINFO* info)
+int ClGkWriter::WriteAssetTypeHeader(const StDATAINFO* info, int32_t date)
 {
     const unsigned char kind = info ? info->cClientKind : 0xFF;
-    int y, m, d;
-    Today(m_lExportDate, &y, &m, &d);
+    const int y = date / 10000, m = date / 100 % 100, d = date % 100;
 
     AttachTo(GK_FILE_SSC, m_accHeader);
     m_accHeader.SetMode(DELIM_COMMA, QUOTE_NONE);

@@ -2,6 +2,7 @@
 #include "export/GkExport.h"
 
 #include <cstring>
+#include <ctime>
 #include <new>
 
 #include "binding/LedgerStore.h"
@@ -11,6 +12,18 @@ std::string GkLedgerStorePath()
 {
     ClLedgerStore* store = ClDataMgr::Inst()->GetSetMgr()->GetStore();
     return store && store->IsOpen() ? store->FullPath() : std::string();
+}
+
+int32_t GkLocalDate()
+{
+    time_t now = time(nullptr);
+    struct tm local;
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
 }
 
 ClGkExport::ClGkExport() = default;
@@ -180,7 +193,7 @@ int ClGkExport::ExportAssetTypes(const StDATAINFO* info)
         return m_bRuleMissing ? 0 : 1;
     }
     m_writer.OpenFile(GK_FILE_SSC, m_strPath.c_str());
-    m_writer.WriteAssetTypeHeader(info);
+    m_writer.WriteAssetTypeHeader(info, GkLocalDate());
     if (!AttachRule()) {
         Finish();
         return m_bRuleMissing ? 0 : 1;

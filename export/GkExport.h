@@ -5,8 +5,9 @@
 //   ExportAssets      walks every fixed asset through the rule object and writes
 //                     its row (or one per lump-sum sub-item, up to the 99th),
 //                     then closes the data file and the log;
-//   ExportAssetTypes  writes the asset-type file syurui.SSC and, when the whole
-//                     run has succeeded, puts the three files in place.
+//   ExportAssetTypes  writes the asset-type file syurui.SSC, dated with the
+//                     local date of the step, and, when the whole run has
+//                     succeeded, puts the three files in place.
 // All three files lie in the folder of the output path (see GkPaths.h).
 //
 // The job owns the rule object (created on first need, attached once, used by
@@ -36,6 +37,7 @@
 // store (GetStoreFailure), never as success.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -58,6 +60,9 @@ struct StGKSTOREFAILURE {
 // The full path (UTF-8) of the ledger store the connection has open; empty
 // when none is.
 std::string GkLedgerStorePath();
+
+// Today's local date, yyyymmdd: the date a run writes into its asset-type file.
+int32_t GkLocalDate();
 
 class ClGkExport {
 public:

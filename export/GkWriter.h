@@ -79,9 +79,6 @@ public:
 
     // The edition's error-log name (default: the built edition's).
     void SetLogName(const char* name);
-    // The date written into the asset-type file, yyyymmdd; 0 (the default)
-    // takes the local date at the time of writing.
-    void SetExportDate(int32_t date) { m_lExportDate = date; }
 
     int OpenFile(short kind, const char* path);  // 1 opened, 0 not
     int CloseFile(short kind);                   // 1
@@ -103,7 +100,8 @@ public:
     int RegisterAssetCode(const char* code);
     // Sizes the code registry for about `codes` codes before the first.
     void ReserveAssetCodes(long codes);
-    int WriteAssetTypeHeader(const StDATAINFO* info);
+    // The header lines of the asset-type file, dated `date` (yyyymmdd).
+    int WriteAssetTypeHeader(const StDATAINFO* info, int32_t date);
     int WriteAssetTypeRow(const StSHISANKUBUNINFO* record);
 
     const StGKFILESTATE& GetFileState(short kind) const { return m_aState[kind]; }
@@ -147,7 +145,6 @@ private:
     ClGkAssetCodes m_listCodes;
 
     const char* m_pszLogName;
-    int32_t m_lExportDate = 0;
     StGKFILESTATE m_aState[3];
     std::string m_astrOpened[3];  // the path each file was opened under
     const ClGkStaging* m_pStaging = nullptr;

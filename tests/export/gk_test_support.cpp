@@ -206,7 +206,8 @@ long FixtureRule::LoadShisanKubunInfo(StSHISANKUBUNINFO** array, long* count)
     return 0;
 }
 
-void RunSteps(ClGkWriter& writer, FixtureRule& rule, const StDATAINFO& info, const std::string& path)
+void RunSteps(ClGkWriter& writer, FixtureRule& rule, const StDATAINFO& info, const std::string& path,
+              int32_t exportDate)
 {
     writer.OpenFile(GK_FILE_LOG, path.c_str());
     writer.OpenFile(GK_FILE_DATA, path.c_str());
@@ -215,7 +216,7 @@ void RunSteps(ClGkWriter& writer, FixtureRule& rule, const StDATAINFO& info, con
     writer.CloseFile(GK_FILE_DATA);
     writer.CloseFile(GK_FILE_LOG);
     writer.OpenFile(GK_FILE_SSC, path.c_str());
-    writer.WriteAssetTypeHeader(&info);
+    writer.WriteAssetTypeHeader(&info, exportDate);
     StSHISANKUBUNINFO* types = GkWalkAssetTypes(rule, writer);
     writer.CloseFile(GK_FILE_SSC);
     writer.CloseFile(GK_FILE_LOG);

@@ -85,8 +85,10 @@ private:
 };
 
 // The job's three steps over the fixture, writing to path: the log and the
-// data file opened, header, asset rows, both closed; then the asset-type file.
-void RunSteps(ClGkWriter& writer, FixtureRule& rule, const StDATAINFO& info, const std::string& path);
+// data file opened, header, asset rows, both closed; then the asset-type file,
+// dated exportDate.
+void RunSteps(ClGkWriter& writer, FixtureRule& rule, const StDATAINFO& info, const std::string& path,
+              int32_t exportDate = 20240101);
 
 // One row converted alone: its fields (split at the commas) and the log.
 struct ConvertedRow {

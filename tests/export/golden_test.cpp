@@ -174,8 +174,7 @@ TEST_P(GoldenTest, WritesTheThreeFilesByteForByte)
     StDATAINFO info = NewDataInfo(c.company, c.clientKind);
     {
         ClGkWriter writer;
-        writer.SetExportDate(c.exportDate);
-        RunSteps(writer, rule, info, dir.File("assets.csv"));
+        RunSteps(writer, rule, info, dir.File("assets.csv"), c.exportDate);
         EXPECT_FALSE(writer.HasFailure());
     }
     EXPECT_EQ(ReadBytes(dir.File("assets.csv")), Expected(c.data));

@@ -2,8 +2,6 @@
 // kind, and the cut of a long company name.
 #include <gtest/gtest.h>
 
-#include <ctime>
-
 #include "gk_test_support.h"
 
 namespace {
@@ -28,8 +26,7 @@ Files Write(const StDATAINFO& info, int32_t date)
     ScratchDir dir;
     FixtureRule rule;
     ClGkWriter writer;
-    writer.SetExportDate(date);
-    RunSteps(writer, rule, info, dir.File("assets.csv"));
+    RunSteps(writer, rule, info, dir.File("assets.csv"), date);
     return {LinesOf(ReadBytes(dir.File("assets.csv"))), LinesOf(ReadBytes(dir.File("syurui.SSC")))};
 }
 
@@ -72,22 +69,6 @@ TEST(Headers, ALongCompanyNameKeepsTheFirst152BytesOfItsLine)
     // "顧問先名称=" is 11 bytes; 141 bytes of the name follow, the last one
     // the first half of a character.
     EXPECT_EQ(f.data[2], std::string("顧問先名称=") + name.substr(0, 141));
-}
-
-TEST(Headers, DateLineTakesTheLocalDateWhenNoneIsSet)
-{
-    time_t before = time(nullptr);
-    Files f = Write(NewDataInfo("社", 0), 0);
-    time_t after = time(nullptr);
-    std::vector<std::string> accepted;
-    for (time_t t : {before, after}) {
-        struct tm local = *localtime(&t);
-        char line[64];
-        snprintf(line, sizeof line, ";日付\t\t：%d/%d/%d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-        accepted.push_back(line);
-    }
-    ASSERT_GE(f.ssc.size(), 4u);
-    EXPECT_TRUE(f.ssc[3] == accepted[0] || f.ssc[3] == accepted[1]) << f.ssc[3];
 }
 
 }  // namespace

@@ -80,7 +80,6 @@ TEST(RandomInput, RowsStayWithinTheirRecordsAndTheirColumns)
         long rows = 0;
         {
             ClGkWriter writer;
-            writer.SetExportDate(20240101);
             writer.OpenFile(GK_FILE_LOG, path.c_str());
             writer.OpenFile(GK_FILE_DATA, path.c_str());
             StDATAINFO info;
@@ -103,7 +102,7 @@ TEST(RandomInput, RowsStayWithinTheirRecordsAndTheirColumns)
             writer.CloseFile(GK_FILE_DATA);
             writer.CloseFile(GK_FILE_LOG);
             writer.OpenFile(GK_FILE_SSC, path.c_str());
-            writer.WriteAssetTypeHeader(&info);
+            writer.WriteAssetTypeHeader(&info, 20240101);
             for (int i = 0; i < 500; ++i) {
                 StSHISANKUBUNINFO type;
                 Scramble(type, random);
@@ -172,8 +171,7 @@ TEST(RandomInput, TheVerifierTakesAnyBytes)
     const std::string path = dir.File("assets.csv");
     {
         ClGkWriter writer;
-        writer.SetExportDate(20240101);
-        RunSteps(writer, rule, NewDataInfo("社", 0), path);
+        RunSteps(writer, rule, NewDataInfo("社", 0), path, 20240101);
     }
     const std::string files[2] = {ReadBytes(path), ReadBytes(dir.File("syurui.SSC"))};
     const int kinds[2] = {GK13_FILE_ASSETS, GK13_FILE_TYPES};

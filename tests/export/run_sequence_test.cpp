@@ -2,6 +2,7 @@
 // outcome, what it carries, and a check that writes nothing.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -140,6 +141,28 @@ TEST_F(RunSequenceTest, AFailedRunNamesTheFileOrTheStore)
     EXPECT_EQ(store.store.strDataID, "DEMO01");
     EXPECT_NE(store.store.strReason.find("acquisition_date"), std::string::npos) << store.store.strReason;
     EXPECT_EQ(FilesWritten(), 0u);
+}
+
+// The run dates the asset-type file with its own local date; a test of the
+// writer alone passes a fixed one.
+TEST_F(RunSequenceTest, TheAssetTypeFileIsDatedTheDayOfTheRun)
+{
+    time_t before = time(nullptr);
+    ASSERT_EQ(Run(StGKRUNREQUEST()).nOutcome, GK_OUTCOME_CLEAN);
+    time_t after = time(nullptr);
+    const std::string ssc = ReadBytes((fs::path(m_out) / "syurui.SSC").string());
+    const std::string label = ";日付\t\t：";
+    size_t start = ssc.find(label);
+    ASSERT_NE(start, std::string::npos);
+    const std::string line = ssc.substr(start, ssc.find("\r\n", start) - start);
+    std::vector<std::string> accepted;
+    for (time_t t : {before, after}) {
+        struct tm local = *localtime(&t);
+        char text[64];
+        snprintf(text, sizeof text, "%s%d/%d/%d", label.c_str(), local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+        accepted.push_back(text);
+    }
+    EXPECT_TRUE(line == accepted[0] || line == accepted[1]) << line;
 }
 
 struct Collected {
