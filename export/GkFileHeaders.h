@@ -62,7 +62,7 @@ inline void GkFillColumnNames(StGHEADREC& rec)
 {
     memset(&rec, 0, sizeof rec);
     for (int i = 0; i < G_HEAD_COUNT; ++i)
-        memcpy(rec.abField + G_HEAD[i].offset, G_HEAD_TEXTS[i], strlen(G_HEAD_TEXTS[i]));
+        GkPutField(rec.abField, G_HEAD[i], G_HEAD_TEXTS[i], strlen(G_HEAD_TEXTS[i]));
 }
 
 // A comment block, then ini-style sections; the rows follow the last one.

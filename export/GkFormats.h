@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "textaccessor/textaccessor.h"
 
@@ -512,6 +513,20 @@ inline constexpr StTAFORMAT G_SSC[G_SSC_COUNT] = {
     {"経費按分割合3分母", 6, 2, 131, 8, TA_SIGNED, 1}, // 14 expense apportionment 3, denominator
     {"生物区分", 10, 0, 139, 11, TA_STRING, 0}, // 15 living-asset class
 };
+
+// Copies text into the field of item f of a record, cut to what the column
+// shows (its width) and the field holds (its size): a value never reaches into
+// the next field. The bytes after it stay as they are (records are cleared
+// before they are filled, so the field ends in NULs).
+inline void GkPutField(unsigned char* record, const StTAFORMAT& f, const char* text, size_t length)
+{
+    const size_t room = static_cast<size_t>(f.width < f.size ? f.width : f.size);
+    memcpy(record + f.offset, text, length < room ? length : room);
+}
+
+// 100.00 in an 8-byte TA_SIGNED field (a tagCY: the value times 10000): the
+// denominator of every share column.
+inline constexpr int64_t GK_HUNDRED_PERCENT = 1000000;
 
 // Compile-time checks of the tables against their records.
 namespace gk_formats_check {

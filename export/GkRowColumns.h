@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "export/GkFormats.h"
 
@@ -45,12 +46,26 @@ inline constexpr const char GK_METHOD_NON_DEPRECIABLE[] = "非償却資産";
 inline constexpr const char GK_METHOD_LUMP_SUM[] = "一括決算";
 enum { GK_METHOD_CODES = sizeof GK_METHOD_TEXTS / sizeof GK_METHOD_TEXTS[0] };
 
-// Column 84 by asset type code; null leaves the column empty.
+// Asset type codes that change how an asset is converted.
+enum GkAssetTypeCode {
+    GK_TYPE_DEFERRED = 9,            // deferred assets: amortized, no residual value
+    GK_TYPE_LIMIT_IS_RESIDUAL = 10,  // depreciated down to the residual value, not below
+    GK_TYPE_NON_DEPRECIABLE = 11,    // never depreciated (land)
+};
+
+// The kind for the depreciable-asset return by asset type code: column 84 of
+// a data row and the kind column of the asset-type file. Null: the type has
+// none, and the column stays empty.
 inline constexpr const char* GK_ASSET_KINDS[] = {
     nullptr, "申告なし", "構築物", "機械及び装置", "申告なし", "工具器具及び備品",
     "申告なし", "申告なし", "申告なし", "申告なし", "申告なし", "申告なし",
 };
 enum { GK_ASSET_KIND_CODES = sizeof GK_ASSET_KINDS / sizeof GK_ASSET_KINDS[0] };
+
+inline const char* GkAssetKind(int32_t typeCode)
+{
+    return typeCode >= 0 && typeCode < GK_ASSET_KIND_CODES ? GK_ASSET_KINDS[typeCode] : nullptr;
+}
 
 // The columns that hold an amount in whole yen: a decimal integer, empty for
 // 0, or GK_AMOUNT_ASTERISKS for an amount beyond the importer's digits.

@@ -25,7 +25,6 @@ namespace {
 
 const int64_t kAmountMax = 999999999990000LL;  // 99,999,999,999 yen
 const int64_t kAmountMin = -99999999990000LL;  // -9,999,999,999 yen
-const int64_t kHundredPercent = 1000000;       // 100.00 as tagCY
 const int kPeriodColumnWidth = 12;             // column 58 holds 12 characters
 const __int128 kSumLimit = static_cast<__int128>(1000000000000000000LL);  // 10^14 yen
 
@@ -44,7 +43,7 @@ bool LimitAmount(const StKOTEISHISANINFO& a, int64_t* amount)
 {
     if (IsOneOf5678(a.deprMethod))
         return false;
-    if (a.assetTypeCode == 10) {
+    if (a.assetTypeCode == GK_TYPE_LIMIT_IS_RESIDUAL) {
         *amount = a.residualValue.int64;
         return true;
     }
@@ -253,7 +252,7 @@ void ClGkWriter::ConvertRegular(const StKOTEISHISANINFO& a, const StKOTEINENINFO
     if (a.assetTypeCode / 100 != 0)
         LogEntry(GK_LOG_TYPE_CODE_TOO_LONG, static_cast<int>(a.assetTypeCode));
 
-    if (a.assetTypeCode == 11)
+    if (a.assetTypeCode == GK_TYPE_NON_DEPRECIABLE)
         PutText(GK_COL_METHOD, GK_METHOD_NON_DEPRECIABLE);
     else
         PutText(GK_COL_METHOD, method >= 0 && method < GK_METHOD_CODES ? GK_METHOD_TEXTS[method] : "");
@@ -323,7 +322,7 @@ void ClGkWriter::ConvertRegular(const StKOTEISHISANINFO& a, const StKOTEINENINFO
     if (method != 7)
         PutInt(GK_COL_IMPLEMENTATION, 100);
     PutPercent(GK_COL_BUSINESS_NUM, a.businessUseRatio);
-    PutCy(GK_COL_BUSINESS_DEN, kHundredPercent);
+    PutCy(GK_COL_BUSINESS_DEN, GK_HUNDRED_PERCENT);
 
     const bool sold = a.disposalKind == 4;
     const bool disposed = sold || a.disposalKind == 5;
@@ -339,13 +338,13 @@ void ClGkWriter::ConvertRegular(const StKOTEISHISANINFO& a, const StKOTEINENINFO
     if (method != 7)
         PutAmount<GK_COL_ACCUMULATED>(a.accumulatedDepr.int64);
     PutPercent(GK_COL_SELLING_NUM, a.sellingAdminRatio);
-    PutCy(GK_COL_SELLING_DEN, kHundredPercent);
+    PutCy(GK_COL_SELLING_DEN, GK_HUNDRED_PERCENT);
     PutAmount<GK_COL_SELLING>(a.sellingAdminAmount.int64);
     PutPercent(GK_COL_MANUFACTURING_NUM, 100 - a.sellingAdminRatio);
-    PutCy(GK_COL_MANUFACTURING_DEN, kHundredPercent);
+    PutCy(GK_COL_MANUFACTURING_DEN, GK_HUNDRED_PERCENT);
     PutAmount<GK_COL_MANUFACTURING>(a.manufacturingAmount.int64);
-    if (a.assetTypeCode >= 1 && a.assetTypeCode < GK_ASSET_KIND_CODES)
-        PutText(GK_COL_ASSET_KIND, GK_ASSET_KINDS[a.assetTypeCode]);
+    if (const char* kind = GkAssetKind(a.assetTypeCode))
+        PutText(GK_COL_ASSET_KIND, kind);
     if (sold)
         PutText(GK_COL_DECREASE_REASON, "売却");
 
@@ -408,11 +407,11 @@ bool ClGkWriter::ConvertSubItem(const StKOTEISHISANINFO& a, const StIKKATSUINFO&
     }
     PutAmount<GK_COL_ACQ_COST>(s.subAcquisitionCost.int64);
     PutPercent(GK_COL_BUSINESS_NUM, a.businessUseRatio);
-    PutCy(GK_COL_BUSINESS_DEN, kHundredPercent);
+    PutCy(GK_COL_BUSINESS_DEN, GK_HUNDRED_PERCENT);
     PutPercent(GK_COL_SELLING_NUM, a.sellingAdminRatio);
-    PutCy(GK_COL_SELLING_DEN, kHundredPercent);
+    PutCy(GK_COL_SELLING_DEN, GK_HUNDRED_PERCENT);
     PutPercent(GK_COL_MANUFACTURING_NUM, 100 - a.sellingAdminRatio);
-    PutCy(GK_COL_MANUFACTURING_DEN, kHundredPercent);
+    PutCy(GK_COL_MANUFACTURING_DEN, GK_HUNDRED_PERCENT);
     return true;
 }
 
@@ -428,9 +427,7 @@ size_t ClGkWriter::CleanText(const char* text, size_t length, char* out, const c
 
 void ClGkWriter::PutBytes(int column, const char* text, size_t length)
 {
-    const StTAFORMAT& f = G_INFO[column];
-    size_t room = static_cast<size_t>(f.width < f.size ? f.width : f.size);
-    memcpy(m_accInfo.Record().abField + f.offset, text, length < room ? length : room);
+    GkPutField(m_accInfo.Record().abField, G_INFO[column], text, length);
     m_abMask[column] = false;
 }
 
