@@ -48,11 +48,11 @@ int ClGkAssetCodes::Register(const char* code)
     size_t length = strlen(code);
     if (length == 0 || length > kKeyBytes) {
         if (Contains(code, length))
-            return 1;
+            return GK_CODE_TAKEN;
         if (length > kPrefixBytes && Contains(code, kPrefixBytes))
-            return 2;
+            return GK_CODE_PREFIX_TAKEN;
         Add(code, length);
-        return 0;
+        return GK_CODE_NEW;
     }
 
     // A code of 1 to 8 bytes: one walk of the table finds the code or the
@@ -62,10 +62,10 @@ int ClGkAssetCodes::Register(const char* code)
     size_t free = Hash(key, mask);
     for (; m_slots[free] != 0; free = (free + 1) & mask) {
         if (m_slots[free] == key)
-            return 1;
+            return GK_CODE_TAKEN;
     }
     if (length > kPrefixBytes && FindKey(MakeKey(code, kPrefixBytes)))
-        return 2;
+        return GK_CODE_PREFIX_TAKEN;
     if ((m_nKeys + 1) * 4 > m_slots.size() * 3) {
         InsertKey(key);  // grows the table first
     } else {
@@ -73,7 +73,7 @@ int ClGkAssetCodes::Register(const char* code)
         ++m_nKeys;
     }
     ++m_nCount;
-    return 0;
+    return GK_CODE_NEW;
 }
 
 void ClGkAssetCodes::Reserve(size_t codes)

@@ -20,6 +20,13 @@
 #include <unordered_set>
 #include <vector>
 
+// Answers of Register.
+enum GkCodeAnswer {
+    GK_CODE_NEW = 0,           // added
+    GK_CODE_TAKEN = 1,         // the same code was registered before
+    GK_CODE_PREFIX_TAKEN = 2,  // its first 6 bytes are a registered code
+};
+
 class ClGkAssetCodes {
 public:
     ClGkAssetCodes();

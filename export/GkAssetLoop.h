@@ -3,7 +3,7 @@
 // the library's ClRuleGenkashokyaku; tests use records held in memory).
 //
 // GkWalkAssets: every asset i below GetCount, its three records cleared before
-// each Move; a lump-sum asset (method 4) gives one row per sub-item, each
+// each Move; a lump-sum asset (DEPR_LUMP_SUM) gives one row per sub-item, each
 // numbered 1, 2, ... in subNumber, and the walk over its sub-items ends at the
 // hundredth, whose row the conversion refuses with its log entry.
 // GkWalkAssetTypes: every asset-type record of LoadShisanKubunInfo, in order.
@@ -16,6 +16,7 @@
 
 #include <cstring>
 
+#include "binding/PelkBCore.h"
 #include "binding/PelkRecords.h"
 #include "export/GkWriter.h"
 #include "textaccessor/TaDigits.h"
@@ -60,7 +61,7 @@ StGKWALKEND GkWalkAssets(Rule& rule, ClGkWriter& writer, GkProgressFn progress =
         memset(&months, 0, sizeof months);
         if (rule.Move(i, &asset, &year, &months) != 0)
             return failed("Move");
-        if (asset.deprMethod == 4) {
+        if (asset.deprMethod == DEPR_LUMP_SUM) {
             unsigned char key[sizeof asset.ikkatsuKey];
             memcpy(key, asset.ikkatsuKey, sizeof key);
             long m = 0;

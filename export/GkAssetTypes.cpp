@@ -1,21 +1,12 @@
-// The asset-type file: seventeen header lines (a comment block and ini-style
-// sections, composed from GK_SSC_HEADER) and one row of 16 columns per asset
-// type (GkConvertAssetType).
-//
-// The header lines go through the G_HEADER accessor in comma mode, so each is
-// its text alone and CR LF. A type name
-// never carries a comma, CR or LF into its row (they are replaced and logged,
-// as in the data rows).
+// The rows of the asset-type file; see GkAssetTypes.h.
 #include "export/GkAssetTypes.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "binding/PelkBCore.h"
-#include "export/GkFileHeaders.h"
 #include "export/GkRowColumns.h"
 #include "export/GkText.h"
-#include "export/GkWriter.h"
 
 namespace {
 
@@ -133,42 +124,4 @@ bool GkConvertAssetType(const StSHISANKUBUNINFO& type, StGSSCREC& rec)
     PutSscCy(rec, SSC_SHARE3_DEN, whole);
     PutField(rec, SSC_LIVING, "該当しない");
     return nameChanged;
-}
-
-int ClGkWriter::WriteAssetTypeHeader(const StDATAINFO* info, int32_t date)
-{
-    const unsigned char kind = info ? info->cClientKind : 0xFF;
-    const int y = date / 10000, m = date / 100 % 100, d = date % 100;
-
-    AttachTo(GK_FILE_SSC, m_accHeader);
-    m_accHeader.SetMode(DELIM_COMMA, QUOTE_NONE);
-    StGHEADERREC& rec = m_accHeader.Record();
-    for (const StGKHEADERLINE& line : GK_SSC_HEADER) {
-        memset(&rec, 0, sizeof rec);
-        if (line.nTail == GK_TAIL_DATE)
-            snprintf(rec.szText, sizeof rec.szText, "%s%d/%d/%d", line.pszText, y, m, d);
-        else if (line.nTail == GK_TAIL_CLIENT_KIND)
-            snprintf(rec.szText, sizeof rec.szText, "%s", GkClientKindLine(line, kind));
-        else
-            snprintf(rec.szText, sizeof rec.szText, "%s", line.pszText);
-        NoteWrite(GK_FILE_SSC, m_accHeader.Write());
-    }
-    return 1;
-}
-
-int ClGkWriter::WriteAssetTypeRow(const StSHISANKUBUNINFO* record)
-{
-    if (record == nullptr)
-        return 1;
-    AttachTo(GK_FILE_SSC, m_accSsc);
-    m_accSsc.SetMode(DELIM_COMMA, QUOTE_NONE);
-    StGSSCREC& rec = m_accSsc.Record();
-    memset(&rec, 0, sizeof rec);
-    if (GkConvertAssetType(*record, rec)) {
-        char code[16];
-        snprintf(code, sizeof code, "%d", static_cast<int>(record->lTypeCode));
-        LogEntry(GK_LOG_SEPARATOR, "資産種類コード", code, "資産種類名");
-    }
-    NoteWrite(GK_FILE_SSC, m_accSsc.Write());
-    return 1;
 }

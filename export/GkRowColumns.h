@@ -1,6 +1,7 @@
 // The columns of a data row by name, and what the row conversion puts into
 // some of them: the texts of the method (column 4) and of the kind for the
-// depreciable-asset return (column 84), the amount columns, and the lengths of
+// depreciable-asset return (column 84, and the asset-type file's kind column),
+// the asset type codes it treats apart, the amount columns, and the lengths of
 // the row code (column 0). The conversion writes by these, and a written file
 // is checked by them again, so a text or an amount column added here is known
 // to both.

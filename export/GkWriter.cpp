@@ -1,15 +1,73 @@
-// ClGkWriter: construction, the files of the run and what became of them.
+// ClGkWriter: the files of the run and what became of them, and the lines of
+// each file: the header lines, the data rows, the error-log entries and the
+// asset-type rows.
 #include "export/GkWriter.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
+#include "binding/PelkBCore.h"
+#include "export/GkAssetTypes.h"
 #include "export/GkEdition.h"
+#include "export/GkFileHeaders.h"
 
-ClGkWriter::ClGkWriter() : m_pszLogName(GkDefaultEdition()->pszLogName)
+// What the tails of the header lines show (GkHeaderTail).
+struct StGKHEADERTAILS {
+    const char* pszCompany;
+    unsigned char cClientKind;
+    int32_t lPeriodStart;
+    int32_t lPeriodEnd;
+    int32_t lDate;  // yyyymmdd
+};
+
+namespace {
+
+// A client kind that is neither a corporation nor an individual: the
+// client-kind lines stay empty.
+const unsigned char kNoClientKind = 0xFF;
+
+// The two texts joined, kept within the record: at most its first 152 bytes.
+void Compose(StGHEADERREC& rec, const char* first, const char* second)
 {
-    memset(m_abMask, 0, sizeof m_abMask);
-    memset(m_abAccMask, 0, sizeof m_abAccMask);
+    size_t room = sizeof rec.szText - 1;
+    size_t a = strlen(first);
+    a = a < room ? a : room;
+    memcpy(rec.szText, first, a);
+    size_t b = strlen(second);
+    b = b < room - a ? b : room - a;
+    memcpy(rec.szText + a, second, b);
 }
+
+// One header line into rec (cleared before); snprintf keeps it within the
+// record, NUL included.
+void ComposeLine(StGHEADERREC& rec, const StGKHEADERLINE& line, const StGKHEADERTAILS& tails)
+{
+    switch (line.nTail) {
+    case GK_TAIL_COMPANY:
+        Compose(rec, line.pszText, tails.pszCompany);
+        break;
+    case GK_TAIL_CLIENT_KIND:
+        snprintf(rec.szText, sizeof rec.szText, "%s", GkClientKindLine(line, tails.cClientKind));
+        break;
+    case GK_TAIL_PERIOD_START:
+    case GK_TAIL_PERIOD_END:
+        snprintf(rec.szText, sizeof rec.szText, "%s%d", line.pszText,
+                 static_cast<int>(line.nTail == GK_TAIL_PERIOD_START ? tails.lPeriodStart : tails.lPeriodEnd));
+        break;
+    case GK_TAIL_DATE:
+        snprintf(rec.szText, sizeof rec.szText, "%s%d/%d/%d", line.pszText, static_cast<int>(tails.lDate / 10000),
+                 static_cast<int>(tails.lDate / 100 % 100), static_cast<int>(tails.lDate % 100));
+        break;
+    default:
+        snprintf(rec.szText, sizeof rec.szText, "%s", line.pszText);
+        break;
+    }
+}
+
+}  // namespace
+
+ClGkWriter::ClGkWriter() : m_rows(*this, m_accInfo.Record()), m_pszLogName(GkDefaultEdition()->pszLogName) {}
 
 ClGkWriter::~ClGkWriter() = default;
 
@@ -126,4 +184,147 @@ bool ClGkWriter::HasFailure() const
             return true;
     }
     return false;
+}
+
+// The header lines go through the one-text G_HEADER accessor in comma mode, so
+// each is its text alone and CR LF; the mode stays for the error-log entries.
+void ClGkWriter::WriteHeaderLines(short kind, const StGKHEADERLINE* lines, int count, const StGKHEADERTAILS& tails)
+{
+    AttachTo(kind, m_accHeader);
+    m_accHeader.SetMode(DELIM_COMMA, QUOTE_NONE);
+    StGHEADERREC& rec = m_accHeader.Record();
+    for (int i = 0; i < count; ++i) {
+        memset(&rec, 0, sizeof rec);
+        ComposeLine(rec, lines[i], tails);
+        NoteWrite(kind, m_accHeader.Write());
+    }
+}
+
+// The header block (six lines) and the column-name line of the asset data file.
+int ClGkWriter::WriteDataFileHeader(const StDATAINFO* info)
+{
+    StDATAINFO none;
+    if (info == nullptr) {
+        memset(&none, 0, sizeof none);
+        info = &none;
+    }
+    char company[sizeof info->szCompanyName + 1];
+    size_t length = strnlen(info->szCompanyName, sizeof info->szCompanyName);
+    memcpy(company, info->szCompanyName, length);
+    company[length] = '\0';
+    const StGKHEADERTAILS tails = {company, info->cClientKind, info->lPeriodStart, info->lPeriodEnd, 0};
+    WriteHeaderLines(GK_FILE_DATA, GK_DATA_HEADER, GK_DATA_HEADER_COUNT, tails);
+
+    AttachTo(GK_FILE_DATA, m_accHead);
+    m_accHead.SetMode(DELIM_COMMA, QUOTE_NONE);
+    GkFillColumnNames(m_accHead.Record());
+    NoteWrite(GK_FILE_DATA, m_accHead.Write());
+    return 1;
+}
+
+long ClGkWriter::WriteAssetRow(const StKOTEISHISANINFO* asset, const StKOTEINENINFO* year,
+                               const StKOTEITSUKIINFO* /*months: not read*/, const StIKKATSUINFO* item)
+{
+    static const StKOTEINENINFO kNoYear = {};
+    static const StIKKATSUINFO kNoItem = {};
+    if (asset == nullptr)
+        return 1;
+
+    AttachTo(GK_FILE_DATA, m_accInfo);
+    m_accInfo.SetMode(DELIM_COMMA, QUOTE_NONE);
+    if (asset->deprMethod == DEPR_LUMP_SUM) {
+        const StIKKATSUINFO& sub = item ? *item : kNoItem;
+        if (!m_rows.ConvertSubItem(*asset, sub))
+            return 1;
+        ++m_summary.lSubItemRows;
+        m_summary.acquisitionCost += sub.subAcquisitionCost.int64;
+    } else {
+        m_rows.ConvertAsset(*asset, year ? *year : kNoYear);
+        ++m_summary.lAssetRows;
+        m_summary.acquisitionCost += asset->acquisitionCost.int64;
+        m_summary.closingBookValue += asset->closingBookValue.int64;
+    }
+    m_accInfo.SetMasks(m_rows.Masks());
+    NoteWrite(GK_FILE_DATA, m_accInfo.Write());
+    return 1;
+}
+
+// One entry, cut to the 152 bytes of the G_HEADER record and followed by CR LF.
+int ClGkWriter::WriteErrorLog(const char* message)
+{
+    if (!EnsureLogOpen())
+        return 1;
+    AttachTo(GK_FILE_LOG, m_accHeader);
+    // The data file's header set this mode already; set again so that an
+    // entry is its text alone whatever ran before.
+    m_accHeader.SetMode(DELIM_COMMA, QUOTE_NONE);
+    StGHEADERREC& rec = m_accHeader.Record();
+    memset(&rec, 0, sizeof rec);
+    size_t length = strlen(message);
+    size_t keep = length < sizeof rec.szText - 1 ? length : sizeof rec.szText - 1;
+    memcpy(rec.szText, message, keep);
+    NoteWrite(GK_FILE_LOG, m_accHeader.Write());
+    m_bLogEntries = true;
+    return 1;
+}
+
+// Formats the entry in full (every placeholder's text is bounded by its record
+// field, or for a quantity by GK_FIXED2_TEXT_SIZE, so the buffer always holds
+// it) and hands it to WriteErrorLog.
+void ClGkWriter::LogEntry(int entry, ...)
+{
+    char message[1024];
+    va_list args;
+    va_start(args, entry);
+    vsnprintf(message, sizeof message, GK_LOG_KINDS[entry].pszFormat, args);
+    va_end(args);
+    ++m_summary.alEntries[entry];
+    WriteErrorLog(message);
+}
+
+bool ClGkWriter::IsHalfWidthAlnum(const char* text)
+{
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        bool alnum = (*p >= '0' && *p <= '9') || (*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z');
+        if (!alnum)
+            return false;
+    }
+    return true;
+}
+
+int ClGkWriter::RegisterAssetCode(const char* code)
+{
+    return m_listCodes.Register(code);
+}
+
+void ClGkWriter::ReserveAssetCodes(long codes)
+{
+    if (codes > 0)
+        m_listCodes.Reserve(static_cast<size_t>(codes));
+}
+
+// The seventeen header lines of the asset-type file (a comment block and
+// ini-style sections). Without a data set the client-kind lines stay empty.
+int ClGkWriter::WriteAssetTypeHeader(const StDATAINFO* info, int32_t date)
+{
+    const StGKHEADERTAILS tails = {"", info ? info->cClientKind : kNoClientKind, 0, 0, date};
+    WriteHeaderLines(GK_FILE_SSC, GK_SSC_HEADER, GK_SSC_HEADER_COUNT, tails);
+    return 1;
+}
+
+int ClGkWriter::WriteAssetTypeRow(const StSHISANKUBUNINFO* record)
+{
+    if (record == nullptr)
+        return 1;
+    AttachTo(GK_FILE_SSC, m_accSsc);
+    m_accSsc.SetMode(DELIM_COMMA, QUOTE_NONE);
+    StGSSCREC& rec = m_accSsc.Record();
+    memset(&rec, 0, sizeof rec);
+    if (GkConvertAssetType(*record, rec)) {
+        char code[16];
+        snprintf(code, sizeof code, "%d", static_cast<int>(record->lTypeCode));
+        LogEntry(GK_LOG_SEPARATOR, "資産種類コード", code, "資産種類名");
+    }
+    NoteWrite(GK_FILE_SSC, m_accSsc.Write());
+    return 1;
 }

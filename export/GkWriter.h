@@ -1,10 +1,11 @@
 // ClGkWriter: writes the three files of one export run.
 //
 // It owns the four text accessors (with their records), the asset data file,
-// the asset-type file, the error log, and the registry of the row codes
-// written so far. Its operations write the header block and column-name line
-// (GkDataHeader.cpp), the data rows (GkRowConvert.cpp), the error-log entries
-// and checks (GkErrorLog.cpp) and the asset-type file (GkAssetTypes.cpp).
+// the asset-type file, the error log, the registry of the row codes written so
+// far, and the row converter that fills the data-row record. Its operations
+// write the header block and column-name line of the asset data file, the
+// data rows (converted by ClGkRowConverter), the error-log entries, and the
+// asset-type file (its rows converted by GkConvertAssetType).
 //
 // Guarantees:
 //   - every line goes out through the accessors, ends in CR LF, and no value
@@ -30,6 +31,7 @@
 #include "export/GkCheckSink.h"
 #include "export/GkMessages.h"
 #include "export/GkPaths.h"
+#include "export/GkRowConverter.h"
 #include "export/GkStaging.h"
 #include "textaccessor/TextFile.h"
 
@@ -69,6 +71,9 @@ struct StGKSUMMARY {
     __int128 closingBookValue = 0;  // tagCY sum over the regular rows (column 72's source)
 };
 
+struct StGKHEADERLINE;
+struct StGKHEADERTAILS;
+
 class ClGkWriter {
 public:
     ClGkWriter();
@@ -96,8 +101,11 @@ public:
     long WriteAssetRow(const StKOTEISHISANINFO* asset, const StKOTEINENINFO* year,
                        const StKOTEITSUKIINFO* months, const StIKKATSUINFO* item);
     int WriteErrorLog(const char* message);
+    // One entry of a kind (GkLogEntry) with its placeholders' values, counted
+    // for the summary.
+    void LogEntry(int entry, ...);
     static bool IsHalfWidthAlnum(const char* text);
-    int RegisterAssetCode(const char* code);
+    int RegisterAssetCode(const char* code);  // a GkCodeAnswer
     // Sizes the code registry for about `codes` codes before the first.
     void ReserveAssetCodes(long codes);
     // The header lines of the asset-type file, dated `date` (yyyymmdd).
@@ -114,25 +122,8 @@ private:
     ClTextFile& FileOf(short kind);
     void AttachTo(short kind, ClTextAccessor& accessor);
     void NoteWrite(short kind, long result);
-    void LogEntry(int entry, ...);
     bool EnsureLogOpen();
-
-    // Row conversion (GkRowConvert.cpp).
-    void ConvertRegular(const StKOTEISHISANINFO& asset, const StKOTEINENINFO& year);
-    bool ConvertSubItem(const StKOTEISHISANINFO& asset, const StIKKATSUINFO& item);
-    size_t CleanText(const char* text, size_t length, char* out, const char* field);
-    void PutBytes(int column, const char* text, size_t length);
-    void PutText(int column, const char* text);
-    void PutCut(int column, const char* text, size_t length);
-    void PutValueText(int column, const char* text, size_t length, const char* field);
-    void PutName(const char* field, size_t room, const char* label, int longEntry);
-    void PutInt(int column, int64_t value);
-    void PutCy(int column, int64_t value);
-    void PutPercent(int column, int64_t percent);
-    template <int column>
-    void PutAmount(int64_t value);
-    void PutQuantity(const char* text, size_t length);
-    void PutPeriodDepreciation(const StKOTEINENINFO& year);
+    void WriteHeaderLines(short kind, const StGKHEADERLINE* lines, int count, const StGKHEADERTAILS& tails);
 
     // Members in the order of construction.
     ClGInfoAccessor m_accInfo;
@@ -143,6 +134,7 @@ private:
     ClTextFile m_fileSsc;
     ClTextFile m_fileLog;
     ClGkAssetCodes m_listCodes;
+    ClGkRowConverter m_rows;  // fills m_accInfo's record
 
     const char* m_pszLogName;
     StGKFILESTATE m_aState[3];
@@ -150,9 +142,5 @@ private:
     const ClGkStaging* m_pStaging = nullptr;
     ClGkCheckSink* m_pCheck = nullptr;
     bool m_bLogEntries = false;
-    bool m_abMask[G_INFO_COUNT];    // the masks of the row being converted
-    bool m_abAccMask[G_INFO_COUNT]; // the masks m_accInfo holds, to set only those that change
-    const char* m_pszRowLabel = "";  // how the row's entries name it: label and code
-    const char* m_pszRowCode = "";
     StGKSUMMARY m_summary;
 };
