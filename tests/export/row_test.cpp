@@ -1,6 +1,8 @@
 // Column rules of the row conversion, one asset at a time: amounts and their
-// limits, rates, quantities with their two-stage rounding, rules D and E,
-// codes, memo split, the lump-sum path.
+// limits, rates, quantities with their two-stage rounding, the depreciable
+// limit, when the year's depreciation is entered, what a small-amount asset
+// leaves empty, the kind by type code in both files, codes, memo split, the
+// lump-sum path.
 #include <gtest/gtest.h>
 
 #include "gk_test_support.h"
@@ -109,7 +111,7 @@ TEST(RowQuantity, NumberBeyondWhatTheColumnHoldsIsLoggedAndLeftEmpty)
     EXPECT_NE(row.log.find(std::string("数量｢")), std::string::npos);
 }
 
-struct RuleECase {
+struct EnteredCase {
     int method;
     int32_t acquisition;
     int32_t dbRate;
@@ -117,9 +119,11 @@ struct RuleECase {
     bool entered;
 };
 
-TEST(RowRules, RuleEDecidesWhetherTheYearsDepreciationIsEntered)
+// Entered when the ledger forced it (not for a small-amount asset), or when
+// the method does not match the acquisition date or the rate's date.
+TEST(RowRules, YearsDepreciationIsEnteredWhenForcedOrTheMethodDoesNotFitItsDates)
 {
-    const RuleECase cases[] = {
+    const EnteredCase cases[] = {
         {5, 20070401, 20130331, 0, false},
         {5, 20070401, 20130401, 0, true},
         {1, 20070331, 0, 0, false},
@@ -132,7 +136,7 @@ TEST(RowRules, RuleEDecidesWhetherTheYearsDepreciationIsEntered)
         {3, 20200401, 0, 1, true},
         {7, 20000101, 0, 1, false},
     };
-    for (const RuleECase& c : cases) {
+    for (const EnteredCase& c : cases) {
         FixtureAsset a = Asset(c.method);
         a.asset.acquisitionDate = c.acquisition;
         a.asset.dbRateDate = c.dbRate;
@@ -171,7 +175,7 @@ TEST(RowRules, PeriodDepreciationThatDoesNotFitItsColumnIsStarredAndLogged)
     };
     for (const auto& c : cases) {
         FixtureAsset a = Asset(1);
-        a.asset.acquisitionDate = 20070401;  // rule E holds
+        a.asset.acquisitionDate = 20070401;  // an old method after 2007: the year's depreciation is entered
         a.year.computedDepr.int64 = c.computed;
         a.year.specialDepr.int64 = c.special;
         a.year.additionalDepr.int64 = c.additional;
@@ -186,35 +190,70 @@ TEST(RowRules, PeriodDepreciationThatDoesNotFitItsColumnIsStarredAndLogged)
     EXPECT_NE(ConvertOne(a).log.find("金額｢100000000000000｣"), std::string::npos);
 }
 
-TEST(RowRules, RuleDGivesTheLimitAmount)
+// Columns 30 to 32: the depreciable limit as a rate or as an amount; a type
+// depreciated down to its residual value takes that value as the amount.
+TEST(RowRules, DepreciableLimitIsARateOrAnAmount)
 {
-    FixtureAsset byType = Asset(1);
-    byType.asset.assetTypeCode = 10;  // the residual value, even when 0
-    ConvertedRow r = ConvertOne(byType);
-    EXPECT_EQ(r.Field(31), "*");
-    EXPECT_EQ(r.Field(32), "");
+    struct {
+        const char* what;
+        int method;
+        int32_t type;
+        unsigned char isAmount;
+        int64_t limitYen, residualYen;
+        const char* rate;     // column 30
+        const char* entered;  // column 31
+        const char* amount;   // column 32
+    } cases[] = {
+        {"by type, residual 0", 1, 10, 0, 0, 0, "", "*", ""},
+        {"by type, over an amount", 1, 10, 1, 5000, 300, "", "*", "300"},
+        {"by amount", 2, 0, 1, 5000, 0, "", "*", "5000"},
+        {"by rate", 2, 0, 0, 95, 0, "95", "", ""},
+        {"new method", 6, 10, 1, 5000, 0, "", "", ""},
+    };
+    for (const auto& c : cases) {
+        FixtureAsset a = Asset(c.method);
+        a.asset.assetTypeCode = c.type;
+        a.asset.deprLimitIsAmount = c.isAmount;
+        a.asset.deprLimit = Yen(c.limitYen);
+        a.asset.residualValue = Yen(c.residualYen);
+        ConvertedRow r = ConvertOne(a);
+        EXPECT_EQ(r.Field(30), c.rate) << c.what;
+        EXPECT_EQ(r.Field(31), c.entered) << c.what;
+        EXPECT_EQ(r.Field(32), c.amount) << c.what;
+    }
+}
 
-    FixtureAsset byAmount = Asset(2);
-    byAmount.asset.deprLimitIsAmount = 1;
-    byAmount.asset.deprLimit = Yen(5000);
-    r = ConvertOne(byAmount);
-    EXPECT_EQ(r.Field(31), "*");
-    EXPECT_EQ(r.Field(32), "5000");
-    EXPECT_EQ(r.Field(30), "");
-
-    FixtureAsset byRate = Asset(2);
-    byRate.asset.deprLimit = Yen(95);
-    r = ConvertOne(byRate);
-    EXPECT_EQ(r.Field(30), "95");
-    EXPECT_EQ(r.Field(31), "");
-
-    FixtureAsset newMethod = Asset(6);
-    newMethod.asset.assetTypeCode = 10;
-    newMethod.asset.deprLimitIsAmount = 1;
-    newMethod.asset.deprLimit = Yen(5000);
-    r = ConvertOne(newMethod);
-    EXPECT_EQ(r.Field(31), "");
-    EXPECT_EQ(r.Field(32), "");
+// A small-amount asset is written off when it is acquired: whatever its record
+// holds, these columns stay empty and their amounts are not checked. The same
+// asset under another method fills them all.
+TEST(RowRules, SmallAmountAssetLeavesItsDepreciationColumnsEmpty)
+{
+    const int kColumns[] = {5, 18, 23, 36, 42, 43, 44, 60, 64, 65, 66, 74};
+    const int64_t kBeyond = 100000000000LL;  // yen: too large for an amount column
+    for (int method : {6, 7}) {
+        FixtureAsset a = Asset(method);
+        SetText(a.asset.capexText, "資本的支出");
+        a.asset.deprRate = 125;
+        a.asset.reductionAmount = Yen(kBeyond);
+        a.asset.openingBookValue = Yen(kBeyond);
+        a.asset.deprBaseAmount = Yen(kBeyond);
+        a.asset.accumulatedDepr = Yen(kBeyond);
+        a.asset.disposalKind = 4;
+        a.asset.disposalDate = 20240930;
+        a.asset.disposalPrice = Yen(kBeyond);
+        a.year.computedDepr = Yen(kBeyond);
+        a.asset.acquisitionCost = Yen(1000);
+        a.asset.closingBookValue = Yen(10);
+        ConvertedRow row = ConvertOne(a);
+        for (int column : kColumns)
+            EXPECT_EQ(row.Field(column).empty(), method == 7) << method << ": column " << column;
+        EXPECT_EQ(Count(row.log, "金額｢"), method == 7 ? 0u : 6u) << method;
+        // The columns of any method stay filled.
+        EXPECT_EQ(row.Field(21), "1000") << method;
+        EXPECT_EQ(row.Field(63), "20240930") << method;
+        EXPECT_EQ(row.Field(72), "10") << method;
+        EXPECT_EQ(row.Field(107), "売却") << method;
+    }
 }
 
 TEST(RowRules, MethodTextsTransitionAndMonths)
@@ -272,29 +311,84 @@ TEST(RowRules, TypeCodeAndDeclarationKind)
     }
 }
 
+std::vector<std::string> Split(const std::string& text, const std::string& separator)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
+        parts.push_back(text.substr(start, at - start));
+        start = at + separator.size();
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+// Every type code gives the same kind for the depreciable-asset return in a
+// data row (column 84) and in the asset-type row of that code (column 8).
+TEST(RowRules, BothFilesGiveEachTypeCodeTheSameKind)
+{
+    const struct {
+        int32_t code;
+        const char* kind;
+    } kinds[] = {
+        {-1, ""}, {0, ""}, {1, "申告なし"}, {2, "構築物"}, {3, "機械及び装置"}, {4, "申告なし"},
+        {5, "工具器具及び備品"}, {6, "申告なし"}, {7, "申告なし"}, {8, "申告なし"}, {9, "申告なし"},
+        {10, "申告なし"}, {11, "申告なし"}, {12, ""}, {100, ""},
+    };
+    const size_t n = sizeof kinds / sizeof kinds[0];
+    ScratchDir dir;
+    FixtureRule rule;
+    for (size_t i = 0; i < n; ++i) {
+        FixtureAsset a = NewAsset(std::to_string(i + 1), 6);
+        a.asset.assetTypeCode = kinds[i].code;
+        rule.assets.push_back(a);
+        rule.types.push_back(NewType(kinds[i].code, "種類", 1, 0));
+    }
+    {
+        ClGkWriter writer;
+        RunSteps(writer, rule, NewDataInfo("社", 0), dir.File("assets.csv"));
+    }
+    // Behind the header lines (6 and the column names; 17) one row per code,
+    // each file ending in CR LF.
+    std::vector<std::string> data = Split(ReadBytes(dir.File("assets.csv")), "\r\n");
+    std::vector<std::string> ssc = Split(ReadBytes(dir.File("syurui.SSC")), "\r\n");
+    ASSERT_EQ(data.size(), 7 + n + 1);
+    ASSERT_EQ(ssc.size(), 17 + n + 1);
+    for (size_t i = 0; i < n; ++i) {
+        EXPECT_EQ(Split(data[7 + i], ",").at(84), kinds[i].kind) << kinds[i].code;
+        EXPECT_EQ(Split(ssc[17 + i], ",").at(8), kinds[i].kind) << kinds[i].code;
+    }
+}
+
 TEST(RowRules, DisposalColumns)
 {
-    FixtureAsset sold = Asset(7);
-    sold.asset.disposalKind = 4;
-    sold.asset.disposalDate = 20240930;
-    sold.asset.disposalPrice = Yen(100);
-    ConvertedRow r = ConvertOne(sold);
-    EXPECT_EQ(r.Field(63), "20240930");
-    EXPECT_EQ(r.Field(64), "");
-    EXPECT_EQ(r.Field(65), "");
-    EXPECT_EQ(r.Field(66), "");
-    EXPECT_EQ(r.Field(107), "売却");
-
-    FixtureAsset retired = Asset(6);
-    retired.asset.disposalKind = 5;
-    retired.asset.disposalDate = 20240930;
-    retired.asset.disposalPrice = Yen(100);
-    r = ConvertOne(retired);
-    EXPECT_EQ(r.Field(63), "20240930");
-    EXPECT_EQ(r.Field(64), "除却日まで償却");
-    EXPECT_EQ(r.Field(65), "除却");
-    EXPECT_EQ(r.Field(66), "");
-    EXPECT_EQ(r.Field(107), "");
+    struct {
+        const char* what;
+        int method;
+        int16_t kind;
+        const char* date;         // column 63
+        const char* computation;  // column 64
+        const char* disposal;     // column 65
+        const char* price;        // column 66
+        const char* reason;       // column 107
+    } cases[] = {
+        {"sold", 6, 4, "20240930", "除却日まで償却", "売却", "100", "売却"},
+        {"sold, small amount", 7, 4, "20240930", "", "", "", "売却"},
+        {"retired", 6, 5, "20240930", "除却日まで償却", "除却", "", ""},
+        {"kept", 6, 0, "", "", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        FixtureAsset a = Asset(c.method);
+        a.asset.disposalKind = c.kind;
+        a.asset.disposalDate = 20240930;
+        a.asset.disposalPrice = Yen(100);
+        ConvertedRow r = ConvertOne(a);
+        EXPECT_EQ(r.Field(63), c.date) << c.what;
+        EXPECT_EQ(r.Field(64), c.computation) << c.what;
+        EXPECT_EQ(r.Field(65), c.disposal) << c.what;
+        EXPECT_EQ(r.Field(66), c.price) << c.what;
+        EXPECT_EQ(r.Field(107), c.reason) << c.what;
+    }
 }
 
 TEST(RowTexts, AssetCodeIsCutAndFilledToSixCharacters)
