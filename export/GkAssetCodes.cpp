@@ -72,7 +72,6 @@ int ClGkAssetCodes::Register(const char* code)
         m_slots[free] = key;
         ++m_nKeys;
     }
-    ++m_nCount;
     return GK_CODE_NEW;
 }
 
@@ -104,7 +103,6 @@ void ClGkAssetCodes::Add(const char* code, size_t length)
         m_longCodes.insert(std::string(code, length));
     else
         InsertKey(MakeKey(code, length));
-    ++m_nCount;
 }
 
 bool ClGkAssetCodes::FindKey(uint64_t key) const

@@ -35,12 +35,11 @@ public:
     ClGkAssetCodes(const ClGkAssetCodes&) = delete;
     ClGkAssetCodes& operator=(const ClGkAssetCodes&) = delete;
 
-    int Register(const char* code);
+    int Register(const char* code);  // a GkCodeAnswer
     // Sizes an empty table for `codes` codes at once. The table grows by
     // doubling otherwise, and on a million codes the fresh memory of every
     // doubling costs more than the registrations themselves.
     void Reserve(size_t codes);
-    size_t Count() const { return m_nCount; }
 
 private:
     bool Contains(const char* code, size_t length) const;
@@ -51,7 +50,6 @@ private:
 
     std::vector<uint64_t> m_slots;  // 0: free slot; capacity a power of two
     size_t m_nKeys = 0;             // keys in m_slots
-    size_t m_nCount = 0;            // codes registered in all
     bool m_bEmptyCode = false;      // the empty code is registered
     std::unordered_set<std::string> m_longCodes;  // codes of more than 8 bytes
 };

@@ -73,7 +73,6 @@ public:
     ClGkExport& operator=(const ClGkExport&) = delete;
 
     void SetPath(const char* path) { m_strPath = path ? path : ""; }
-    const char* GetPath() const { return m_strPath.c_str(); }
     void SetEdition(const StGKEDITION* edition) { m_writer.SetLogName(edition->pszLogName); }
     // The data set the rule object walks; by default the one the library
     // reports as the current user's selection.
@@ -91,9 +90,6 @@ public:
     ClGkWriter& GetWriter() { return m_writer; }
     bool RuleMissing() const { return m_bRuleMissing; }
     const StGKSTOREFAILURE& GetStoreFailure() const { return m_storeFailure; }
-    // The ledger store's path (UTF-8) as the connection opened it; empty when
-    // none is open.
-    const std::string& GetStorePath() const { return m_strStorePath; }
     bool HasFailure() const { return m_bRuleMissing || m_storeFailure.bFailed || m_writer.HasFailure(); }
 
 private:
