@@ -31,20 +31,20 @@ enum GkLogEntry {
 struct StGKLOGKIND {
     int nEntry;              // its GkLogEntry: the table is in that order
     bool bError;             // ＜ERROR＞, else ＜WARNING＞
-    const char* pszLabel;    // how a summary names the kind
+    const char* pszLabel;    // how a summary names the kind: short, stable English
     const char* pszFormat;   // the entry's text
 };
 
 inline constexpr StGKLOGKIND GK_LOG_KINDS[GK_LOG_KIND_COUNT] = {
-    {GK_LOG_CODE_TOO_LONG, false, "code too long",
+    {GK_LOG_CODE_TOO_LONG, false, "asset code too long",
      "\n＜WARNING＞\n資産コード｢%s｣は、連携可能最大桁数をオーバーしています。\nデータが、正しく連携されない可能性があります。"},
-    {GK_LOG_CODE_NOT_ALNUM, true, "code not alphanumeric",
+    {GK_LOG_CODE_NOT_ALNUM, true, "asset code not alphanumeric",
      "\n＜ERROR＞\n資産コード｢%s｣には、半角英数以外の文字が使用されています。"},
-    {GK_LOG_CODE_TAKEN, true, "code taken",
+    {GK_LOG_CODE_TAKEN, true, "asset code taken",
      "\n＜ERROR＞\n資産コード｢%s｣は、他の資産コードと重複してしまいます。"},
     {GK_LOG_TYPE_CODE_TOO_LONG, false, "type code too long",
      "\n＜WARNING＞\n資産種類コード｢%d｣は、連携可能最大桁数をオーバーしています。\nデータが、正しく連携されない可能性があります。"},
-    {GK_LOG_NAME_CUT, false, "name cut",
+    {GK_LOG_NAME_CUT, false, "asset name cut",
      "\n＜WARNING＞\n資産名称｢%s｣は、\n連携可能最大文字数をオーバーしています。\n超過した文字は、自動的に切り捨てられます。"},
     // The quantity comes as a text with two decimals (GkFixed2Text,
     // GkHundredthsText) rather than as a double, whose printf digits differ
@@ -100,6 +100,25 @@ constexpr bool KindsAreSound()
     return true;
 }
 
+// A summary lists "label count" pairs after one another, so no label may
+// appear inside another from one of its words on ("code taken" would hide in
+// "row code taken").
+constexpr bool LabelsAreDistinct()
+{
+    for (int a = 0; a < GK_LOG_KIND_COUNT; ++a) {
+        for (int b = 0; b < GK_LOG_KIND_COUNT; ++b) {
+            const char* outer = GK_LOG_KINDS[a].pszLabel;
+            for (const char* at = outer; *at != '\0'; ++at) {
+                const bool wordStart = at == outer || at[-1] == ' ';
+                if (wordStart && (a != b || at != outer) && StartsWith(at, GK_LOG_KINDS[b].pszLabel))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace gk_messages_check
 
 static_assert(gk_messages_check::KindsAreSound(), "log kinds in enum order, severity as their texts show");
+static_assert(gk_messages_check::LabelsAreDistinct(), "a summary tells every label apart");

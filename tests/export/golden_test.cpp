@@ -103,18 +103,18 @@ FixtureRule DataSet2()
 {
     FixtureRule rule;
 
-    FixtureAsset big = NewAsset("ABCDEFGH", 6);     // code too long, cut to CDEFGH
+    FixtureAsset big = NewAsset("ABCDEFGH", 6);     // asset code too long, cut to CDEFGH
     big.asset.assetTypeCode = 123;                  // type code too long
-    SetText(big.asset.assetName, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");  // name cut
+    SetText(big.asset.assetName, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");  // asset name cut
     SetText(big.asset.quantityText, "1234567");     // quantity too large
     big.asset.acquisitionCost = Yen(100000000000);  // amount too large
     SetText(big.asset.memo, "abcdefghijklmnopqrstuvwxyz0123456789ABCDE");  // memo cut
     rule.assets.push_back(big);
 
-    FixtureAsset hyphen = NewAsset("A-1", 7);       // code not alphanumeric
+    FixtureAsset hyphen = NewAsset("A-1", 7);       // asset code not alphanumeric
     rule.assets.push_back(hyphen);
 
-    FixtureAsset repeat = NewAsset("CDEFGH", 1);    // code taken
+    FixtureAsset repeat = NewAsset("CDEFGH", 1);    // asset code taken
     rule.assets.push_back(repeat);
 
     FixtureAsset plain = NewAsset("000123", 6);

@@ -23,7 +23,8 @@ protected:
 };
 
 // The counts of the log's entries by kind, from the export's summary line
-// ("log entries: 6 errors, 9 warnings | L1 1 L2 1 ...").
+// ("log entries: 7 errors, 9 warnings | asset code too long 1 asset code not
+// alphanumeric 1 ...").
 long EntriesOf(const std::string& exportOut, const std::string& kind)
 {
     std::smatch m;
@@ -51,7 +52,8 @@ TEST_F(VerifyExportTest, EveryDemoDataSetInEveryEdition)
         ToolRun run = RunGk13Verify(m_dir, {m_dir.File("assets.csv")});
         EXPECT_EQ(run.code, GK13_VERIFY_PROBLEMS);
         long codeErrors = 0;
-        for (const char* kind : {"L2", "L3", "L11", "L12", "L13"})
+        for (const char* kind : {"asset code not alphanumeric", "asset code taken", "row code not alphanumeric",
+                                 "row code taken", "row code holds a taken code"})
             codeErrors += EntriesOf(entries.out, kind);
         EXPECT_EQ(codeErrors, 5);
         EXPECT_NE(run.out.find("problems: " + std::to_string(codeErrors) + " | asset code " + std::to_string(codeErrors) + "\n"),

@@ -237,11 +237,8 @@ void Gk13PrintSummary(const StGKRUNRESULT& run, bool written, FILE* out)
     for (int e = 0; e < GK_LOG_KIND_COUNT; ++e) {
         if (s.alEntries[e] == 0)
             continue;
-        char item[48];
-        if (e == GK_LOG_SEPARATOR)
-            snprintf(item, sizeof item, " separator %ld", s.alEntries[e]);
-        else
-            snprintf(item, sizeof item, " L%d %ld", e + 1, s.alEntries[e]);
+        char item[80];
+        snprintf(item, sizeof item, " %s %ld", GK_LOG_KINDS[e].pszLabel, s.alEntries[e]);
         kinds += item;
     }
     fprintf(out, "log entries: %ld errors, %ld warnings%s%s\n", run.Errors(), run.Warnings(),

@@ -190,12 +190,12 @@ bool FaultyCompany(ClLedgerStore& store, std::string* error)
     std::vector<Fields> many;
     for (int i = 1; i <= 101; ++i) many.push_back(Sub(u8"消耗備品", "20240401", "3000", "1"));
     std::vector<DemoAsset> assets = {
-        {base("1", "ABC1234567", u8"長い資産コード"), {}},                           // code too long
-        {base("2", "AB-12", u8"記号入りコード"), {}},                                // code not alphanumeric
+        {base("1", "ABC1234567", u8"長い資産コード"), {}},                           // asset code too long
+        {base("2", "AB-12", u8"記号入りコード"), {}},                                // asset code not alphanumeric
         {base("3", "000300", u8"重複コード一"), {}},
-        {base("4", "000300", u8"重複コード二"), {}},                                 // code taken
+        {base("4", "000300", u8"重複コード二"), {}},                                 // asset code taken
         {With(base("5", "000500", u8"種類コード超過"), {{"type", "100"}}), {}},      // type code too long
-        {base("6", "000600", u8"非常に長い資産名称で連携可能な文字数を超えている資産"), {}},  // name cut
+        {base("6", "000600", u8"非常に長い資産名称で連携可能な文字数を超えている資産"), {}},  // asset name cut
         {With(base("7", "000700", u8"数量超過"), {{"quantity", "1234567"}}), {}},    // quantity too large
         {With(base("8", "000800", u8"金額超過"),                                     // amount too large
               {{"acquisition_cost", "100000000000"}, {"depr_base_amount", "100000000000"}}), {}},
