@@ -222,30 +222,31 @@ void ClGkRowConverter::ConvertAsset(const StKOTEISHISANINFO& a, const StKOTEINEN
 {
     char code[sizeof a.assetCode + 1];
     const size_t codeLength = FieldText(a.assetCode, sizeof a.assetCode, code);
-    BeginRow(a.deprMethod == DEPR_SMALL_AMOUNT ? kSmallAssetEmpty.abColumn : kNoColumns.abColumn, "資産コード", code);
+    const bool smallAmount = a.deprMethod == DEPR_SMALL_AMOUNT;
+    BeginRow(smallAmount ? kSmallAssetEmpty.abColumn : kNoColumns.abColumn, "資産コード", code);
 
-    PutAssetCode(code, codeLength);
-    PutTypeAndMethod(a);
+    PutAssetCode(code, codeLength);                                             // 0
+    PutTypeAndMethod(a);                                                        // 2, 4
     PutText(GK_COL_CAPEX, GkFieldLength(a.capexText, sizeof a.capexText) != 0 ? "台帳＋申告書" : "");
-    PutName(a.assetName, sizeof a.assetName, "資産名称", GK_LOG_NAME_CUT);
-    PutAcquisition(a);
-    PutRate(a);
-    PutCostAndResidual(a);
-    PutDepreciableLimit(a);
-    PutDepreciationMonths(a);
-    PutBookValues(a);
-    PutYearsDepreciation(a, y);
+    PutName(a.assetName, sizeof a.assetName, "資産名称", GK_LOG_NAME_CUT);      // 9
+    PutAcquisition(a);                                                          // 12 to 15
+    PutRate(a);                                                                 // 18 to 20
+    PutCostAndResidual(a);                                                      // 21 to 29
+    PutDepreciableLimit(a);                                                     // 30 to 32
+    PutDepreciationMonths(a);                                                   // 33, 34
+    PutBookValues(a);                                                           // 36 to 42
+    PutYearsDepreciation(a, y);                                                 // 43 to 58
     PutInt(GK_COL_IMPLEMENTATION, kPercentWhole);
     PutShare(GK_COL_BUSINESS_NUM, GK_COL_BUSINESS_DEN, a.businessUseRatio);
-    PutDisposal(a);
+    PutDisposal(a);                                                             // 63 to 66
     PutAmount<GK_COL_CLOSING>(a.closingBookValue.int64);
     PutAmount<GK_COL_ACCUMULATED>(a.accumulatedDepr.int64);
-    PutExpenseShares(a);
+    PutExpenseShares(a);                                                        // 75 to 80
     if (const char* kind = GkAssetKind(a.assetTypeCode))
         PutText(GK_COL_ASSET_KIND, kind);
     if (a.disposalKind == DISPOSAL_SOLD)
         PutText(GK_COL_DECREASE_REASON, "売却");
-    PutMemo(a);
+    PutMemo(a);                                                                 // 141, 142
 }
 
 bool ClGkRowConverter::ConvertSubItem(const StKOTEISHISANINFO& a, const StIKKATSUINFO& s)
