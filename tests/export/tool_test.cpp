@@ -46,10 +46,10 @@ TEST_F(ToolTest, CompanyWithEveryEntryKindShowsTheLogAndKeepsIt)
     EXPECT_NE(run.out.find(u8"減価償却情報の出力が一応終了しました。"), std::string::npos);
     EXPECT_NE(run.out.find(u8"＜ERROR＞"), std::string::npos);
     EXPECT_NE(run.out.find(u8"エラーログ ⇒ " + m_dir.File("PelkCedarGk13SysErr.txt")), std::string::npos);
-    EXPECT_NE(run.out.find("log entries: 7 errors, 9 warnings | asset code too long 1 asset code not alphanumeric 1 "
-                           "asset code taken 1 type code too long 1 asset name cut 1 quantity too large 2 "
-                           "amount too large 2 memo cut 1 sub-items beyond 99 1 row code too long 1 "
-                           "row code not alphanumeric 1 row code taken 1 row code holds a taken code 1 "
+    EXPECT_NE(run.out.find("log entries: 7 errors, 9 warnings | asset code too long 1, asset code not alphanumeric 1, "
+                           "asset code taken 1, type code too long 1, asset name cut 1, quantity too large 2, "
+                           "amount too large 2, memo cut 1, sub-items beyond 99 1, row code too long 1, "
+                           "row code not alphanumeric 1, row code taken 1, row code holds a taken code 1, "
                            "sub-item name cut 1\n"),
               std::string::npos)
         << run.out;

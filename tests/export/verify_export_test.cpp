@@ -23,8 +23,8 @@ protected:
 };
 
 // The counts of the log's entries by kind, from the export's summary line
-// ("log entries: 7 errors, 9 warnings | asset code too long 1 asset code not
-// alphanumeric 1 ...").
+// ("log entries: 7 errors, 9 warnings | asset code too long 1, asset code not
+// alphanumeric 1, ...").
 long EntriesOf(const std::string& exportOut, const std::string& kind)
 {
     std::smatch m;

@@ -238,7 +238,8 @@ void Gk13PrintSummary(const StGKRUNRESULT& run, bool written, FILE* out)
         if (s.alEntries[e] == 0)
             continue;
         char item[80];
-        snprintf(item, sizeof item, " %s %ld", GK_LOG_KINDS[e].pszLabel, s.alEntries[e]);
+        // Labels are several words: a comma keeps one count from reading as the next label's.
+        snprintf(item, sizeof item, "%s %s %ld", kinds.empty() ? "" : ",", GK_LOG_KINDS[e].pszLabel, s.alEntries[e]);
         kinds += item;
     }
     fprintf(out, "log entries: %ld errors, %ld warnings%s%s\n", run.Errors(), run.Warnings(),
