@@ -55,6 +55,7 @@ BOOL CExportApp::InitInstance()
     dialog.m_bPastResults = GkIsPastResults(info) ? 1 : 0;
     dialog.m_strCompanyName = GetLabelText(0, &info);
     dialog.m_strPeriod = GetLabelText(1, &info);
+    dialog.m_strSettingsName = AppEdition()->pszSettingsName;
 
     if (dialog.DoModal() == IDC_CANCEL) return FALSE;
 

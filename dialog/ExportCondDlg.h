@@ -5,7 +5,8 @@
 // IDC_EXECUTE (1005) when the user executes with an accepted path and with
 // IDC_CANCEL (1006) when the user cancels or the data set holds past results
 // only. The application fills the display texts, the user id, the two
-// selection numbers and the past-results flag before DoModal, reads
+// selection numbers, the past-results flag and its edition's settings file
+// name before DoModal, reads
 // m_strOutputPath afterwards, and calls SaveRememberedPath once after the
 // export. The destructor releases the accounting system's file manager.
 #pragma once
@@ -35,6 +36,7 @@ public:
     long m_lSelectedNo2 = 0;
     long m_bPastResults = 0;
     char m_szUserID[65] = {};
+    CString m_strSettingsName;  // the edition's settings file of remembered paths
 
     // The remembered path of the current user and data set: Load fills
     // path (261 bytes) and answers 1 when there is one; Save stores path.

@@ -1,6 +1,8 @@
 // The output paths remembered per user and data set, in the settings file of
 // the accounting system's settings folder (folder type 1). Each edition keeps
-// its own file ("PelkAlder17ToGk13.env" in edition Alder).
+// its own file ("PelkAlder17ToGk13.env" in edition Alder): the program hands
+// its name to the dialog in m_strSettingsName, and without one nothing is
+// remembered.
 //
 // LoadRememberedPath proposes the path of the current user and data set;
 // SaveRememberedPath stores the path of this run, creating the settings
@@ -11,19 +13,12 @@
 #include <cstring>
 #include <string>
 
-#include "app/Edition.h"
 #include "binding/PelkFileMgr.h"
 #include "dialog/ExportCondDlg.h"
 #include "dialog/PathText.h"
 #include "dialog/RememberedPathFile.h"
 
 namespace {
-
-// The edition's settings file name, fixed when the program is built.
-std::string SettingsFileName()
-{
-    return AppEdition()->pszSettingsName;
-}
 
 // The settings folder (ending in a backslash) or "" when there is none.
 std::string SettingsFolder()
@@ -33,9 +28,9 @@ std::string SettingsFolder()
 }
 
 // Folder and file name joined, or "" when the result exceeds 260 bytes.
-std::string SettingsFilePath(const std::string& folder)
+std::string SettingsFilePath(const std::string& folder, const CString& fileName)
 {
-    std::string path = folder + SettingsFileName();
+    std::string path = folder + fileName.GetString();
     return path.size() < GK_PATH_SIZE ? path : std::string();
 }
 
@@ -43,7 +38,8 @@ std::string SettingsFilePath(const std::string& folder)
 
 int CExportCondDlg::LoadRememberedPath(char* path)
 {
-    std::string filePath = SettingsFilePath(SettingsFolder());
+    if (m_strSettingsName.IsEmpty()) return 0;
+    std::string filePath = SettingsFilePath(SettingsFolder(), m_strSettingsName);
     if (filePath.empty()) return 0;
     return ReadRememberedPath(filePath.c_str(),
                               MakeRememberedPathKey(m_szUserID, m_lSelectedNo1, m_lSelectedNo2),
@@ -52,11 +48,12 @@ int CExportCondDlg::LoadRememberedPath(char* path)
 
 int CExportCondDlg::SaveRememberedPath(const char* path)
 {
+    if (m_strSettingsName.IsEmpty()) return 0;
     std::string folder = SettingsFolder();
     if (folder.empty() || folder.size() >= GK_PATH_SIZE) return 0;
     if (!IsExistingFolder(folder.c_str()) && !CreateFolderLevels(folder.c_str())) return 0;
 
-    std::string filePath = SettingsFilePath(folder);
+    std::string filePath = SettingsFilePath(folder, m_strSettingsName);
     if (filePath.empty()) return 0;
     return WriteRememberedPath(filePath.c_str(),
                                MakeRememberedPathKey(m_szUserID, m_lSelectedNo1, m_lSelectedNo2),

@@ -204,8 +204,10 @@ TEST_F(RememberedPathFileTest, FailedWriteLeavesTheOldFileWhole)
 namespace {
 
 // The dialog's own view: the settings file in the settings folder (created
-// when missing), named after the program file, keyed by the dialog's user id
+// when missing), named as the program tells it, keyed by the dialog's user id
 // and selection numbers, and proposed when the dialog opens.
+const char kSettingsName[] = "PelkTest17ToGk13.env";
+
 class RememberedPathDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -218,6 +220,7 @@ protected:
     std::string Proposal(const char* userId, long first, long second)
     {
         CExportCondDlg dlg;
+        dlg.m_strSettingsName = kSettingsName;
         std::strcpy(dlg.m_szUserID, userId);
         dlg.m_lSelectedNo1 = first;
         dlg.m_lSelectedNo2 = second;
@@ -236,13 +239,14 @@ TEST_F(RememberedPathDialogTest, SavedPathIsProposedForTheSameUserAndDataSet)
 
     {
         CExportCondDlg dlg;
+        dlg.m_strSettingsName = kSettingsName;
         std::strcpy(dlg.m_szUserID, "abc");
         dlg.m_lSelectedNo1 = 1;
         dlg.m_lSelectedNo2 = 3;
         EXPECT_EQ(1, dlg.SaveRememberedPath("D:\\out\\表\\assets.csv"));
     }
     EXPECT_EQ("abc/1/3:D:\\out\\表\\assets.csv\n",
-              ReadFileBytes(g_fakeSettingsFolder + "PelkAlder17ToGk13.env"));
+              ReadFileBytes(g_fakeSettingsFolder + kSettingsName));
 
     EXPECT_EQ("D:\\out\\表\\assets.csv", Proposal("abc", 1, 3));
     EXPECT_EQ("C:\\data\\*.csv", Proposal("abc", 1, 30));
@@ -253,9 +257,23 @@ TEST_F(RememberedPathDialogTest, NoSettingsFolderStoresNothing)
 {
     g_fakeSettingsFolder.clear();
     CExportCondDlg dlg;
+    dlg.m_strSettingsName = kSettingsName;
     EXPECT_EQ(0, dlg.SaveRememberedPath("C:\\a.csv"));
     char path[261] = {};
     EXPECT_EQ(0, dlg.LoadRememberedPath(path));
+}
+
+// A dialog that was not told its settings file neither writes one nor reads
+// the settings folder itself as one.
+TEST_F(RememberedPathDialogTest, NoSettingsFileNameStoresNothing)
+{
+    CExportCondDlg dlg;
+    std::strcpy(dlg.m_szUserID, "abc");
+    EXPECT_EQ(0, dlg.SaveRememberedPath("C:\\a.csv"));
+    EXPECT_FALSE(FolderExists(g_fakeSettingsFolder));
+    char path[261] = {};
+    EXPECT_EQ(0, dlg.LoadRememberedPath(path));
+    EXPECT_EQ('\0', path[0]);
 }
 
 }  // namespace
