@@ -16,14 +16,12 @@ namespace {
 enum { PATH_SIZE = 261, LABEL_SIZE = 256 };
 }  // namespace
 
-CExportApp::CExportApp() : CWinApp(nullptr)
+CExportApp::CExportApp()
 {
 }
 
 BOOL CExportApp::InitInstance()
 {
-    AfxEnableControlContainer();
-
     if (GkConnect(AppEdition()) != 0) return FALSE;
 
     // The program's own folder becomes the current directory: the level

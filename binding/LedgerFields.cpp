@@ -328,22 +328,6 @@ bool ParseField(const LedgerField& field, const std::string& text, LedgerValue* 
     return CheckField(field, *value, problem);
 }
 
-std::string FormatAmount(int64_t v)
-{
-    bool negative = v < 0;
-    uint64_t u = negative ? 0 - (uint64_t)v : (uint64_t)v;
-    std::string s = std::to_string(u / 10000);
-    uint64_t fraction = u % 10000;
-    if (fraction) {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, ".%04u", (unsigned)fraction);
-        std::string f(buf);
-        while (f.back() == '0') f.pop_back();
-        s += f;
-    }
-    return negative ? "-" + s : s;
-}
-
 std::string ColumnList(const LedgerTable& table, size_t from)
 {
     std::string s;
@@ -352,18 +336,6 @@ std::string ColumnList(const LedgerTable& table, size_t from)
         s += i < from ? "0" : table.fields[i].name;
     }
     return s;
-}
-
-void BindRow(sqlite3_stmt* st, int first, const LedgerTable& table, const LedgerRow& row)
-{
-    for (size_t i = 0; i < table.count; ++i) {
-        if (table.fields[i].kind == LK_TEXT) {
-            sqlite3_bind_text(st, first + (int)i, row[i].text.data(), (int)row[i].text.size(),
-                              SQLITE_TRANSIENT);
-        } else {
-            sqlite3_bind_int64(st, first + (int)i, row[i].number);
-        }
-    }
 }
 
 bool FillRecords(sqlite3_stmt* st, int first, const LedgerTable& table, void* record0, void* record1,

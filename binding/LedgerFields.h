@@ -68,15 +68,10 @@ bool ParseField(const LedgerField& field, const std::string& text, LedgerValue* 
 // Checks a value against its field (range, calendar date, Shift-JIS room).
 bool CheckField(const LedgerField& field, const LedgerValue& value, std::string* problem);
 
-// The text form of an amount (ten-thousandths) as ParseField reads it.
-std::string FormatAmount(int64_t tenThousandths);
-
 // "col1, col2, ..." of the table's fields, for SELECT and INSERT. Fields
 // before `from` are given as the constant 0 (key fields that the store keeps
 // elsewhere), so that result column numbers still follow the table.
 std::string ColumnList(const LedgerTable& table, size_t from = 0);
-// Binds the row's values to parameters first .. first + count - 1.
-void BindRow(sqlite3_stmt* st, int first, const LedgerTable& table, const LedgerRow& row);
 
 // The first field of a row that FillRecords could not put into its record,
 // and what is wrong with the stored value, in plain ASCII and without the

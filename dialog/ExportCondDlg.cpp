@@ -43,7 +43,6 @@ CExportCondDlg::~CExportCondDlg()
 const GkMessageEntry* CExportCondDlg::GetMessageMap() const
 {
     static const GkMessageEntry entries[] = {
-        {WM_DESTROY, 0, 0, GK_HANDLER(&CExportCondDlg::OnDestroy)},
         {WM_COMMAND, BN_CLICKED, IDC_BROWSE, GK_HANDLER(&CExportCondDlg::OnBrowse)},
         {WM_COMMAND, BN_CLICKED, IDC_EXECUTE, GK_HANDLER(&CExportCondDlg::OnExecute)},
         {WM_COMMAND, BN_CLICKED, IDC_CANCEL, GK_HANDLER(&CExportCondDlg::OnCancelButton)},
@@ -55,8 +54,6 @@ const GkMessageEntry* CExportCondDlg::GetMessageMap() const
 void CExportCondDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_GRP_OUTPUT, m_grpOutput);
-    DDX_Control(pDX, IDC_CANCEL, m_btnCancel);
     DDX_Control(pDX, IDC_EXECUTE, m_btnExecute);
     DDX_Control(pDX, IDC_BROWSE, m_btnBrowse);
     DDX_Control(pDX, IDC_OUTPUT_PATH, m_editOutputPath);
@@ -172,9 +169,4 @@ void CExportCondDlg::OnOK()
 void CExportCondDlg::OnCancelButton()
 {
     OnCancel();
-}
-
-void CExportCondDlg::OnDestroy()
-{
-    CDialog::OnDestroy();
 }

@@ -24,8 +24,6 @@ public:
     ~CExportCondDlg() override;
 
     // Members in the order of the dialog's data.
-    CButton m_grpOutput;
-    CButton m_btnCancel;
     CButton m_btnExecute;
     CButton m_btnBrowse;
     CEdit m_editOutputPath;
@@ -61,7 +59,6 @@ protected:
 
     const GkMessageEntry* GetMessageMap() const override;
 
-    void OnDestroy();
     void OnBrowse();
     void OnCancelButton();
 

@@ -35,11 +35,5 @@ const StGKEDITION* GkFindEdition(const char* name)
 
 const StGKEDITION* GkDefaultEdition()
 {
-#if defined(GK_EDITION_BIRCH)
-    return &kEditions[1];
-#elif defined(GK_EDITION_CEDAR)
-    return &kEditions[2];
-#else
     return &kEditions[0];
-#endif
 }

@@ -13,6 +13,6 @@ struct StGKEDITION {
 // The edition of the given name (compared without regard to case), or null.
 const StGKEDITION* GkFindEdition(const char* name);
 
-// The edition this program was built as: GK_EDITION_BIRCH or GK_EDITION_CEDAR
-// when defined, else Alder.
+// The edition of a caller that names none: Alder. (Each Windows program names
+// its own, app/Edition.cpp.)
 const StGKEDITION* GkDefaultEdition();

@@ -66,14 +66,10 @@ public:
     // The derived class's table; searched before the default handling.
     virtual const GkMessageEntry* GetMessageMap() const { return nullptr; }
 
-    UINT GetTemplateId() const { return m_nIDTemplate; }
     bool IsEnded() const { return m_bEnded; }
 
     // Called by DDX_Control so that the window's destruction detaches it.
     void NoteAttached(CWnd* control) { m_attached.push_back(control); }
-
-protected:
-    void OnDestroy() {}  // the framework's handler: nothing to release
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

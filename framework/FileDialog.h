@@ -29,7 +29,6 @@ public:
 
     virtual INT_PTR DoModal();
     CString GetPathName() const { return CString(m_szFileName); }
-    bool IsOpenDialog() const { return m_bOpenFileDialog != FALSE; }
 
     OPENFILENAMEA m_ofn;
 

@@ -35,7 +35,6 @@ public:
     int GetLength() const { return static_cast<int>(m_str.size()); }
     bool IsEmpty() const { return m_str.empty(); }
     void Empty() { m_str.clear(); }
-    char GetAt(int index) const { return m_str[static_cast<size_t>(index)]; }
 
     // Byte index of the first (last) character equal to ch, or -1.
     int Find(char ch, int start = 0) const;

@@ -9,11 +9,7 @@ CWinApp* AfxGetApp()
     return g_app;
 }
 
-void AfxEnableControlContainer()
-{
-}
-
-CWinApp::CWinApp(const char* appName) : m_pszAppName(appName)
+CWinApp::CWinApp()
 {
     if (!g_app) g_app = this;
 }

@@ -15,7 +15,7 @@
 
 class CWinApp {
 public:
-    explicit CWinApp(const char* appName = nullptr);
+    CWinApp();
     virtual ~CWinApp();
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;
@@ -28,8 +28,6 @@ public:
     void EndWaitCursor();
     int GetWaitCursorCount() const { return m_nWaitCursorCount; }
 
-    const char* m_pszAppName;
-
 private:
     int m_nWaitCursorCount = 0;
     HCURSOR m_hcurRestore = nullptr;
@@ -37,7 +35,3 @@ private:
 
 // The registered application object, or null.
 CWinApp* AfxGetApp();
-
-// Support for control containers; the program's dialogs hold no such
-// controls, so there is nothing to switch on.
-void AfxEnableControlContainer();

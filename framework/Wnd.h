@@ -16,7 +16,6 @@ public:
 
     HWND m_hWnd = nullptr;
 
-    HWND GetSafeHwnd() const { return this ? m_hWnd : nullptr; }
     void Attach(HWND hwnd) { m_hWnd = hwnd; }
     void Detach() { m_hWnd = nullptr; }
 
