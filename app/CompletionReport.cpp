@@ -25,8 +25,6 @@
 
 namespace {
 
-enum { PATH_SIZE = 261 };
-
 // The messages are built from the texts gk13-export shows too.
 std::string Lines(std::initializer_list<std::string> parts)
 {
@@ -130,7 +128,7 @@ void CExportApp::ReportCompletion(const char* outputPath, const char* failure)
     // also for a path without a folder part such as C:data.csv. The log is
     // judged as gk13-export judges it: an empty one is deleted (one that
     // another program holds stays behind; the export itself went well).
-    char logPath[PATH_SIZE];
+    char logPath[GK_PATH_SIZE];
     GkBuildPath(GK_FILE_LOG, outputPath, AppEdition()->pszLogName, logPath);
     int outcome = GkSettleLog(logPath);
     if (outcome == GK_OUTCOME_FAILED) {
@@ -141,7 +139,7 @@ void CExportApp::ReportCompletion(const char* outputPath, const char* failure)
     }
     if (outcome == GK_OUTCOME_ENTRIES) {
         char commandLine[VIEWER_COMMAND_SIZE];
-        char folder[PATH_SIZE];
+        char folder[GK_PATH_SIZE];
         BuildViewerCommand(logPath, commandLine, folder);
         RunProcess(commandLine, folder, 1);
         std::string text = Lines({GK_DONE_ENTRIES_HEAD, "\n\n", GK_CLOSING_TEXT});
@@ -149,7 +147,7 @@ void CExportApp::ReportCompletion(const char* outputPath, const char* failure)
         return;
     }
 
-    char typePath[PATH_SIZE];
+    char typePath[GK_PATH_SIZE];
     GkBuildPath(GK_FILE_SSC, outputPath, AppEdition()->pszLogName, typePath);
     std::string text = Lines({GK_DONE_CLEAN_HEAD, "\n\n", GK_DATA_LABEL, outputPath, "    \n", GK_TYPES_LABEL,
                               typePath, "    \n\n", GK_CLOSING_TEXT});
@@ -160,9 +158,9 @@ void CExportApp::BuildViewerCommand(const char* logPath, char* commandLine, char
 {
     // The drive of the Windows folder, then the accessories folder of the
     // system family.
-    char windowsDir[PATH_SIZE] = {};
-    GetWindowsDirectoryA(windowsDir, PATH_SIZE);
-    std::memset(folder, 0, PATH_SIZE);
+    char windowsDir[GK_PATH_SIZE] = {};
+    GetWindowsDirectoryA(windowsDir, GK_PATH_SIZE);
+    std::memset(folder, 0, GK_PATH_SIZE);
     folder[0] = windowsDir[0];
     OSVERSIONINFOA version;
     std::memset(&version, 0, sizeof version);

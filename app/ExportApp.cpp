@@ -7,13 +7,14 @@
 #include "binding/PelkLink.h"
 #include "binding/PelkMsgMgr.h"
 #include "dialog/ExportCondDlg.h"
+#include "export/GkPaths.h"
 #include "export/GkRun.h"
 #include "export/GkRunTexts.h"
 #include "framework/Mbcs.h"
 #include "framework/MessageBox.h"
 
 namespace {
-enum { PATH_SIZE = 261, LABEL_SIZE = 256 };
+enum { LABEL_SIZE = 256 };
 }  // namespace
 
 CExportApp::CExportApp()
@@ -26,8 +27,8 @@ BOOL CExportApp::InitInstance()
 
     // The program's own folder becomes the current directory: the level
     // check reads its definition file from there.
-    char programPath[PATH_SIZE] = {};
-    GetModuleFileNameA(nullptr, programPath, PATH_SIZE - 1);
+    char programPath[GK_PATH_SIZE] = {};
+    GetModuleFileNameA(nullptr, programPath, GK_PATH_SIZE - 1);
     char* lastBackslash = std::strrchr(programPath, '\\');
     if (lastBackslash) lastBackslash[1] = '\0';
     SetCurrentDirectoryA(programPath);
@@ -57,8 +58,8 @@ BOOL CExportApp::InitInstance()
 
     if (dialog.DoModal() == IDC_CANCEL) return FALSE;
 
-    char path[PATH_SIZE] = {};
-    std::strncpy(path, dialog.m_strOutputPath, PATH_SIZE - 1);
+    char path[GK_PATH_SIZE] = {};
+    std::strncpy(path, dialog.m_strOutputPath, GK_PATH_SIZE - 1);
 
     BeginWaitCursor();
     StGKRUNREQUEST request;  // the user's selection, as the dialog showed it

@@ -41,7 +41,7 @@ public:
     void ReportCompletion(const char* outputPath, const char* failure);
 
     // The viewer's command line for logPath (VIEWER_COMMAND_SIZE bytes) and
-    // its folder (261 bytes): WordPad of the system's accessories folder,
+    // its folder (GK_PATH_SIZE bytes): WordPad of the system's accessories folder,
     // with the log's path in double quotes.
     enum { VIEWER_COMMAND_SIZE = 1024 };
     static void BuildViewerCommand(const char* logPath, char* commandLine, char* folder);

@@ -22,7 +22,7 @@ const char kSection[] = "ProgramLevel";
 const char kKey[] = "GK13";
 const char kDefaultLevel[] = "1";
 
-enum { DIR_SIZE = 261, PATH_SIZE = 517, VALUE_SIZE = 16 };
+enum { PATH_SIZE = 517, VALUE_SIZE = 16 };
 
 // Level codes: how the installed level relates to the one this program needs.
 enum {
@@ -50,8 +50,8 @@ const LevelMessage kLevelMessages[] = {
 
 int ReadLevelCode()
 {
-    char directory[DIR_SIZE] = {};
-    if (!_getcwd(directory, DIR_SIZE - 1)) directory[0] = '\0';
+    char directory[GK_PATH_SIZE] = {};
+    if (!_getcwd(directory, GK_PATH_SIZE - 1)) directory[0] = '\0';
 
     char path[PATH_SIZE] = {};
     std::strcpy(path, directory);

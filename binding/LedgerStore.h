@@ -30,6 +30,9 @@ struct sqlite3;
 class ClLedgerStore {
 public:
     enum { SCHEMA_VERSION = 1 };
+    // Shift-JIS bytes of a user ID: ClSysUser::GetCurUserID's buffer holds
+    // them and a NUL.
+    enum { USER_ID_MAX = 64 };
     static const int32_t APPLICATION_ID = 0x504C4B4C;  // "PLKL"
     enum { BUSY_TIMEOUT_MS = 5000 };
 

@@ -258,9 +258,11 @@ long ClSysUser::GetCurUserID(char* buffer)
     std::string user, reason;
     if (!CurrentUser(store, &user, &reason)) return Fail(PELK_ERR, __LINE__, reason);
     if (user.empty()) return Fail(PELK_ERR, __LINE__, "no user is current");
-    if (!FillSjisField(buffer, 65, user)) {
+    if (!FillSjisField(buffer, ClLedgerStore::USER_ID_MAX + 1, user)) {
         std::string problem = SjisRefusal(user);
-        if (problem.empty()) problem = std::to_string(SjisLength(user)) + " bytes, at most 64 fit";
+        if (problem.empty())
+            problem = std::to_string(SjisLength(user)) + " bytes, at most " +
+                      std::to_string(ClLedgerStore::USER_ID_MAX) + " fit";
         return Fail(PELK_ERR_TEXT, __LINE__, "the current user ID: " + problem);
     }
     return PELK_OK;

@@ -14,13 +14,17 @@ const char* const kCaption = GK_TITLE;
 const char kCancelText[] = "｢減価償却｣の集計を中止します。";
 const char kPattern[] = "*.csv";
 
-enum { PATH_SIZE = 261, TYPED_PATH_LIMIT = 255 };
+enum { TYPED_PATH_LIMIT = 255 };
+
+// The accounting side hands its folders over in the one buffer of ClFileMgr;
+// they are copied whole into path buffers of ours.
+static_assert(sizeof(ClFileMgr) == GK_PATH_SIZE, "ClFileMgr's folder buffer is one of our path buffers");
 
 // Appends the pattern when the whole proposal still fits the path buffer;
 // a folder too long for it is proposed without the pattern rather than cut.
 void AppendPattern(char* path)
 {
-    if (std::strlen(path) + sizeof kPattern <= PATH_SIZE) std::strcat(path, kPattern);
+    if (std::strlen(path) + sizeof kPattern <= GK_PATH_SIZE) std::strcat(path, kPattern);
 }
 
 bool IsKeyHeld(int key)
@@ -73,7 +77,7 @@ BOOL CExportCondDlg::OnInitDialog()
 
     m_editOutputPath.LimitText(TYPED_PATH_LIMIT);
 
-    char path[PATH_SIZE] = {};
+    char path[GK_PATH_SIZE] = {};
     if (!LoadRememberedPath(path)) ProposeDefaultPath(path);
 
     m_strOutputPath = path;
@@ -83,21 +87,21 @@ BOOL CExportCondDlg::OnInitDialog()
 
 void CExportCondDlg::ProposeDefaultPath(char* path)
 {
-    std::memset(path, 0, PATH_SIZE);
+    std::memset(path, 0, GK_PATH_SIZE);
     const char* folder = ClFileMgr::Inst()->GetAppFolderPath(ClFileMgr::FOLDER_DATA);
     if (folder && folder[0] != '\0') {
         // The folder text of the accounting system ends in a backslash.
-        std::strncpy(path, folder, PATH_SIZE - 1);
+        std::strncpy(path, folder, GK_PATH_SIZE - 1);
         AppendPattern(path);
         return;
     }
-    DWORD length = GetTempPathA(PATH_SIZE, path);
-    if (length == 0 || length >= PATH_SIZE) {
-        std::memset(path, 0, PATH_SIZE);
+    DWORD length = GetTempPathA(GK_PATH_SIZE, path);
+    if (length == 0 || length >= GK_PATH_SIZE) {
+        std::memset(path, 0, GK_PATH_SIZE);
         std::strcpy(path, kPattern);
         return;
     }
-    AddTrailingBackslash(path, PATH_SIZE);
+    AddTrailingBackslash(path, GK_PATH_SIZE);
     AppendPattern(path);
 }
 

@@ -37,7 +37,7 @@ public:
     CString m_strSettingsName;  // the edition's settings file of remembered paths
 
     // The remembered path of the current user and data set: Load fills
-    // path (261 bytes) and answers 1 when there is one; Save stores path.
+    // path (GK_PATH_SIZE bytes) and answers 1 when there is one; Save stores path.
     int LoadRememberedPath(char* path);
     int SaveRememberedPath(const char* path);
 

@@ -6,12 +6,11 @@
 // double-byte character (which may be 0x5C, the backslash, or 0x7C, the
 // vertical bar) is never taken for an ASCII character. Results are 1 for
 // success or yes and 0 for failure or no. Path buffers hold at most 260 bytes
-// of text and the terminating zero.
+// of text and the terminating zero (GK_PATH_SIZE).
 #pragma once
 
+#include "export/GkPaths.h"
 #include "framework/String.h"
-
-enum { GK_PATH_SIZE = 261 };
 
 // Text up to and including the last backslash; empty when there is none.
 CString GetFolderPart(const CString& path);

@@ -10,8 +10,6 @@
 
 namespace {
 
-enum { PATH_SIZE = 261 };
-
 int WriteWhole(void* file, const char* data, size_t size)
 {
     while (size > 0) {
@@ -133,7 +131,7 @@ int ReadRememberedPath(const char* filePath, const std::string& key, char* path)
     size_t end = content.find('\n', begin);
     if (end == std::string::npos) end = content.size();
     size_t length = end - begin;
-    if (length > PATH_SIZE - 1) length = PATH_SIZE - 1;
+    if (length > GK_PATH_SIZE - 1) length = GK_PATH_SIZE - 1;
     std::memcpy(path, content.data() + begin, length);
     path[length] = '\0';
     return 1;

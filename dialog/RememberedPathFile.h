@@ -21,7 +21,7 @@ std::string MakeRememberedPathKey(const char* userId, long firstNo, long secondN
 // std::string::npos.
 size_t FindRememberedPathLine(const std::string& content, const std::string& key);
 
-// Fills path (261 bytes, zero-filled by the caller) with the path of key's
+// Fills path (GK_PATH_SIZE bytes, zero-filled by the caller) with the path of key's
 // line in the file filePath; 1 when there is such a line, else 0.
 int ReadRememberedPath(const char* filePath, const std::string& key, char* path);
 

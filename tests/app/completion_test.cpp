@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/ExportApp.h"
+#include "export/GkPaths.h"
 #include "tests/framework/GuiTest.h"
 
 namespace {
@@ -157,7 +158,7 @@ TEST_F(CompletionTest, LogWithEntriesIsShownInWordPadBeforeTheMessage)
 TEST_F(CompletionTest, ViewerCommandQuotesTheLogPath)
 {
     char command[CExportApp::VIEWER_COMMAND_SIZE];
-    char start[261];
+    char start[GK_PATH_SIZE];
     CExportApp::BuildViewerCommand(log.c_str(), command, start);
     EXPECT_STREQ("C:\\Program Files\\Windows NT\\Accessories", start);
     EXPECT_EQ(std::string(start) + "\\Wordpad.exe \"" + log + "\"", command);

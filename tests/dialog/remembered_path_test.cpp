@@ -12,6 +12,7 @@
 
 #include "dialog/ExportCondDlg.h"
 #include "dialog/RememberedPathFile.h"
+#include "export/GkPaths.h"
 #include "tests/dialog/FakeFileMgr.h"
 #include "tests/dialog/TestFolder.h"
 #include "tests/framework/GuiTest.h"
@@ -22,7 +23,7 @@ class RememberedPathFileTest : public ::testing::Test {
 protected:
     std::string Load(const std::string& key)
     {
-        char path[261] = {};
+        char path[GK_PATH_SIZE] = {};
         found = ReadRememberedPath(file.c_str(), key, path);
         return path;
     }
@@ -259,7 +260,7 @@ TEST_F(RememberedPathDialogTest, NoSettingsFolderStoresNothing)
     CExportCondDlg dlg;
     dlg.m_strSettingsName = kSettingsName;
     EXPECT_EQ(0, dlg.SaveRememberedPath("C:\\a.csv"));
-    char path[261] = {};
+    char path[GK_PATH_SIZE] = {};
     EXPECT_EQ(0, dlg.LoadRememberedPath(path));
 }
 
@@ -271,7 +272,7 @@ TEST_F(RememberedPathDialogTest, NoSettingsFileNameStoresNothing)
     std::strcpy(dlg.m_szUserID, "abc");
     EXPECT_EQ(0, dlg.SaveRememberedPath("C:\\a.csv"));
     EXPECT_FALSE(FolderExists(g_fakeSettingsFolder));
-    char path[261] = {};
+    char path[GK_PATH_SIZE] = {};
     EXPECT_EQ(0, dlg.LoadRememberedPath(path));
     EXPECT_EQ('\0', path[0]);
 }

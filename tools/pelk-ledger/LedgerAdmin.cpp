@@ -190,8 +190,8 @@ bool InWrite(ClLedgerStore& store, std::string* error, Body body)
 bool CheckUser(const std::string& user, std::string* error)
 {
     long n = SjisLength(user);
-    if (user.empty() || n < 0 || n > 64 || user.find('\0') != std::string::npos) {
-        *error = "user ID: 1 to 64 Shift-JIS bytes are required";
+    if (user.empty() || n < 0 || n > ClLedgerStore::USER_ID_MAX || user.find('\0') != std::string::npos) {
+        *error = "user ID: 1 to " + std::to_string(ClLedgerStore::USER_ID_MAX) + " Shift-JIS bytes are required";
         return false;
     }
     return true;
