@@ -10,6 +10,8 @@
 #ifdef _WIN32
 #include <windows.h>
 #include <direct.h>
+
+#include "binding/Utf16Text.h"
 #else
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -78,28 +80,10 @@ const char* const kSchemaV1 =
     "  PRIMARY KEY(data_id, table_name));";
 
 #ifdef _WIN32
-std::wstring Wide(const std::string& utf8)
-{
-    if (utf8.empty()) return std::wstring();
-    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), (int)utf8.size(), nullptr, 0);
-    std::wstring w(n > 0 ? n : 0, L'\0');
-    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), (int)utf8.size(), &w[0], n);
-    return w;
-}
-
-std::string Narrow(const wchar_t* wide)
-{
-    int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (n <= 1) return std::string();
-    std::string s(n - 1, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, -1, &s[0], n, nullptr, nullptr);
-    return s;
-}
-
 std::string GetEnvUtf8(const wchar_t* name)
 {
     const wchar_t* v = _wgetenv(name);
-    return v ? Narrow(v) : std::string();
+    return v ? Utf16ToUtf8(v) : std::string();
 }
 #else
 std::string GetEnvUtf8(const char* name)
@@ -123,7 +107,7 @@ char LedgerPathSeparator()
 LedgerPathKind LedgerPathType(const std::string& path)
 {
 #ifdef _WIN32
-    DWORD attr = GetFileAttributesW(Wide(path).c_str());
+    DWORD attr = GetFileAttributesW(Utf8ToUtf16(path).c_str());
     if (attr == INVALID_FILE_ATTRIBUTES) {
         DWORD e = GetLastError();
         return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND || e == ERROR_INVALID_NAME
@@ -158,11 +142,11 @@ bool LedgerMakeDirs(const std::string& path)
 {
     if (path.empty()) return true;
 #ifdef _WIN32
-    DWORD attr = GetFileAttributesW(Wide(path).c_str());
+    DWORD attr = GetFileAttributesW(Utf8ToUtf16(path).c_str());
     if (attr != INVALID_FILE_ATTRIBUTES) return (attr & FILE_ATTRIBUTE_DIRECTORY) != 0;
     std::string parent = LedgerDirName(path);
     if (!parent.empty() && parent != path && parent.back() != ':' && !LedgerMakeDirs(parent)) return false;
-    return CreateDirectoryW(Wide(path).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+    return CreateDirectoryW(Utf8ToUtf16(path).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
 #else
     struct stat st;
     if (stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);

@@ -10,6 +10,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "binding/Utf16Text.h"
 #else
 #include <cerrno>
 #include <iconv.h>
@@ -27,35 +29,12 @@ bool IsAscii(const std::string& text)
 
 #ifdef _WIN32
 
-bool ToWide(UINT codePage, const std::string& in, std::wstring* out)
-{
-    out->clear();
-    if (in.empty()) return true;
-    int n = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, in.data(), (int)in.size(), nullptr, 0);
-    if (n <= 0) return false;
-    out->resize(n);
-    return MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, in.data(), (int)in.size(), &(*out)[0], n) == n;
-}
-
-bool FromWide(UINT codePage, const std::wstring& in, std::string* out)
-{
-    out->clear();
-    if (in.empty()) return true;
-    DWORD flags = codePage == CP_UTF8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
-    BOOL usedDefault = FALSE;
-    BOOL* pUsed = codePage == CP_UTF8 ? nullptr : &usedDefault;
-    int n = WideCharToMultiByte(codePage, flags, in.data(), (int)in.size(), nullptr, 0, nullptr, pUsed);
-    if (n <= 0 || usedDefault) return false;
-    out->resize(n);
-    n = WideCharToMultiByte(codePage, flags, in.data(), (int)in.size(), &(*out)[0], n, nullptr, pUsed);
-    return n == (int)out->size() && !usedDefault;
-}
-
+// Strict both ways: an invalid sequence or a replaced character fails.
 bool Convert(bool toSjis, const std::string& in, std::string* out)
 {
     std::wstring wide;
-    if (!ToWide(toSjis ? CP_UTF8 : 932, in, &wide)) return false;
-    return FromWide(toSjis ? 932 : CP_UTF8, wide, out);
+    if (!MultiByteToUtf16(toSjis ? CP_UTF8 : 932, in, &wide, true)) return false;
+    return Utf16ToMultiByte(toSjis ? 932 : CP_UTF8, wide, out, true);
 }
 
 #else

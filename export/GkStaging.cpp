@@ -9,6 +9,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "binding/Utf16Text.h"
 #else
 #include <cerrno>
 #include <fcntl.h>
@@ -28,15 +30,6 @@ static_assert(sizeof kLockName - 1 <= sizeof "syurui.SSC" - 1, "the lock's name 
 enum LockOutcome { LOCK_HELD, LOCK_BUSY, LOCK_NONE };
 
 #ifdef _WIN32
-
-std::wstring Wide(const std::string& text, UINT codePage)
-{
-    int n = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(n > 0 ? n : 0, L'\0');
-    if (n > 0)
-        MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), &wide[0], n);
-    return wide;
-}
 
 bool IdentityOfHandle(HANDLE h, StGKFILEID* id)
 {
@@ -230,7 +223,7 @@ bool GkFileIdentity(const char* path, StGKFILEID* id)
 
 bool GkFileIdentityUtf8(const std::string& path, StGKFILEID* id)
 {
-    return IdentityOfHandle(CreateFileW(Wide(path, CP_UTF8).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+    return IdentityOfHandle(CreateFileW(Utf8ToUtf16(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                                         FILE_FLAG_BACKUP_SEMANTICS, nullptr),
                             id);
 }

@@ -5,6 +5,11 @@
 #include <string>
 
 #include "binding/SjisText.h"
+#include "binding/Utf16Text.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -61,5 +66,43 @@ TEST(SjisTextTest, FieldsTakeTheTextAndItsNulOrNothing)
     EXPECT_EQ(SjisLength(u8"表示X"), 5);
     EXPECT_EQ(SjisLength(u8"\u301C"), -1);
 }
+
+#ifdef _WIN32
+// The one UTF-16 conversion: strict for the Shift-JIS conversion, lenient for
+// paths, arguments and the environment, where an invalid sequence becomes
+// U+FFFD and the rest still converts.
+TEST(Utf16TextTest, StrictRefusesWhatLenientReplaces)
+{
+    struct Case {
+        const char* name;
+        unsigned codePage;
+        std::string text;
+        bool strictConverts;
+        std::wstring lenient;
+    } cases[] = {
+        {"UTF-8", CP_UTF8, u8"a表", true, L"a\u8868"},
+        {"empty", CP_UTF8, "", true, L""},
+        {"broken UTF-8", CP_UTF8, "a\xFF" "b", false, L"a\uFFFDb"},
+        {"Shift-JIS, trail byte 0x5C", 932, "\x95\x5C", true, L"\u8868"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::wstring wide;
+        EXPECT_EQ(c.strictConverts, MultiByteToUtf16(c.codePage, c.text, &wide, true));
+        if (c.strictConverts) EXPECT_EQ(c.lenient, wide);
+        EXPECT_TRUE(MultiByteToUtf16(c.codePage, c.text, &wide, false));
+        EXPECT_EQ(c.lenient, wide);
+        if (c.codePage == CP_UTF8) EXPECT_EQ(c.lenient, Utf8ToUtf16(c.text));
+    }
+
+    // Back from UTF-16: to Shift-JIS a look-alike is refused, not put in.
+    std::string out;
+    EXPECT_TRUE(Utf16ToMultiByte(932, L"\u8868", &out, true));
+    EXPECT_EQ("\x95\x5C", out);
+    EXPECT_FALSE(Utf16ToMultiByte(932, L"\u301C", &out, true));
+    EXPECT_EQ(u8"a表", Utf16ToUtf8(L"a\u8868"));
+    EXPECT_EQ("", Utf16ToUtf8(L""));
+}
+#endif
 
 }  // namespace

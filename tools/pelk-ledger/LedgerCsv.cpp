@@ -5,10 +5,7 @@
 #include <sstream>
 
 #include "binding/LedgerStore.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "binding/Utf16Text.h"
 
 bool ParseCsvText(const std::string& text, const std::string& name, std::vector<CsvRecord>* records,
                   std::string* error)
@@ -85,10 +82,7 @@ bool ReadCsvFile(const std::string& path, std::vector<CsvRecord>* records, std::
         return false;
     }
 #ifdef _WIN32
-    int n = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
-    std::wstring wide(n > 0 ? n : 1, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, &wide[0], n);
-    std::ifstream in(wide.c_str(), std::ios::binary);
+    std::ifstream in(Utf8ToUtf16(path).c_str(), std::ios::binary);
 #else
     std::ifstream in(path, std::ios::binary);
 #endif

@@ -14,6 +14,8 @@
 #ifdef _WIN32
 #include <windows.h>
 #include <shellapi.h>
+
+#include "binding/Utf16Text.h"
 #endif
 
 namespace {
@@ -251,12 +253,7 @@ int main(int argc, char** argv)
     (void)argv;
     int n = 0;
     LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &n);
-    for (int k = 0; wide && k < n; ++k) {
-        int size = WideCharToMultiByte(CP_UTF8, 0, wide[k], -1, nullptr, 0, nullptr, nullptr);
-        std::string s(size > 0 ? size - 1 : 0, '\0');
-        if (size > 1) WideCharToMultiByte(CP_UTF8, 0, wide[k], -1, &s[0], size, nullptr, nullptr);
-        args.push_back(s);
-    }
+    for (int k = 0; wide && k < n; ++k) args.push_back(Utf16ToUtf8(wide[k]));
     LocalFree(wide);
     // Output is UTF-8 too; a console shows it as such.
     SetConsoleOutputCP(CP_UTF8);
