@@ -8,9 +8,7 @@
 
 #include "dialog/PathText.h"
 
-namespace {
-
-int WriteWhole(void* file, const char* data, size_t size)
+int GkWriteWholeFile(void* file, const char* data, size_t size)
 {
     while (size > 0) {
         DWORD chunk = size > 0x10000000 ? 0x10000000 : static_cast<DWORD>(size);
@@ -23,7 +21,7 @@ int WriteWhole(void* file, const char* data, size_t size)
     return 1;
 }
 
-GkFileWriter g_writer = &WriteWhole;
+namespace {
 
 // Closes a file handle on every way out.
 class FileHandle {
@@ -90,7 +88,7 @@ int ReplaceFileContent(const char* filePath, const std::string& content)
     {
         FileHandle file(CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-        complete = file.IsOpen() && g_writer(file.Get(), content.data(), content.size()) &&
+        complete = file.IsOpen() && GkWriteRememberedPathFile(file.Get(), content.data(), content.size()) &&
                    FlushFileBuffers(file.Get()) && file.Close();
     }
     if (complete &&
@@ -159,11 +157,4 @@ int WriteRememberedPath(const char* filePath, const std::string& key, const char
     } catch (const std::bad_alloc&) {
         return 0;
     }
-}
-
-GkFileWriter GkSetRememberedPathWriter(GkFileWriter writer)
-{
-    GkFileWriter previous = g_writer;
-    g_writer = writer ? writer : &WriteWhole;
-    return previous;
 }

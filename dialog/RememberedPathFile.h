@@ -30,7 +30,11 @@ int ReadRememberedPath(const char* filePath, const std::string& key, char* path)
 // missing. 1 when the file was replaced, 0 when it was left as it was.
 int WriteRememberedPath(const char* filePath, const std::string& key, const char* path);
 
-// Writes size bytes to an open file; 1 when all were written. Replaceable so
-// that tests can make a write fail part way, as a full disk does.
-typedef int (*GkFileWriter)(void* file, const char* data, size_t size);
-GkFileWriter GkSetRememberedPathWriter(GkFileWriter writer);
+// Writes size bytes to an open file (a HANDLE); 1 when all were written.
+int GkWriteWholeFile(void* file, const char* data, size_t size);
+
+// How WriteRememberedPath writes its new content: GkWriteWholeFile in the
+// programs (RememberedPathWrite.cpp, which holds nothing else). A test
+// program links its own definition before the dialog library, to make a
+// write fail part way as a full disk does (tests/dialog/WriterSeam.cpp).
+int GkWriteRememberedPathFile(void* file, const char* data, size_t size);

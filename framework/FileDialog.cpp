@@ -4,22 +4,6 @@
 
 #include <cstring>
 
-namespace {
-GkFileDialogRunner g_runner = nullptr;
-
-BOOL RunSystemDialog(OPENFILENAMEA* ofn, BOOL openFileDialog)
-{
-    return openFileDialog ? GetOpenFileNameA(ofn) : GetSaveFileNameA(ofn);
-}
-}  // namespace
-
-GkFileDialogRunner GkSetFileDialogRunner(GkFileDialogRunner runner)
-{
-    GkFileDialogRunner previous = g_runner;
-    g_runner = runner;
-    return previous;
-}
-
 CFileDialog::CFileDialog(BOOL openFileDialog, const char* defaultExt, const char* fileName,
                          DWORD flags, const char* filter, CWnd* parent)
     : m_bOpenFileDialog(openFileDialog)
@@ -47,7 +31,5 @@ CFileDialog::CFileDialog(BOOL openFileDialog, const char* defaultExt, const char
 
 INT_PTR CFileDialog::DoModal()
 {
-    BOOL ok = g_runner ? g_runner(&m_ofn, m_bOpenFileDialog)
-                       : RunSystemDialog(&m_ofn, m_bOpenFileDialog);
-    return ok ? IDOK : IDCANCEL;
+    return GkRunFileDialog(&m_ofn, m_bOpenFileDialog) ? IDOK : IDCANCEL;
 }

@@ -6,8 +6,11 @@
 // m_ofn fields (lpstrInitialDir, lpstrTitle) before DoModal. DoModal answers
 // IDOK or IDCANCEL; GetPathName gives the chosen full path after IDOK.
 //
-// All dialogs go through one replaceable runner, so that a test can record
-// the prepared OPENFILENAMEA and play the user's choice.
+// All dialogs run through GkRunFileDialog: the system's dialog in the
+// programs (FileDialogRun.cpp, which holds nothing else). Test programs link
+// their own definition before the framework library
+// (tests/framework/TestSeams.cpp), which records the prepared OPENFILENAMEA
+// and plays the user's choice; the library's is then never linked in.
 #pragma once
 
 #include <windows.h>
@@ -41,7 +44,4 @@ private:
 
 // Runs the dialog of ofn: answers TRUE when the user confirmed (the chosen
 // path then in ofn->lpstrFile), FALSE when cancelled.
-typedef BOOL (*GkFileDialogRunner)(OPENFILENAMEA* ofn, BOOL openFileDialog);
-
-// Installs runner (null: the system's dialog) and answers the previous one.
-GkFileDialogRunner GkSetFileDialogRunner(GkFileDialogRunner runner);
+BOOL GkRunFileDialog(OPENFILENAMEA* ofn, BOOL openFileDialog);

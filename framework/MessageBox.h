@@ -1,16 +1,12 @@
 // The one way the program shows a message box.
 //
-// GkMessageBox shows it with MessageBoxA unless a handler is installed; a
-// test installs one to record the text, caption and flags and to give the
-// answer, so no real box ever waits for a click.
+// The programs show it with MessageBoxA (MessageBox.cpp, which holds nothing
+// else). Test programs link their own definition before the framework
+// library (tests/framework/TestSeams.cpp), which records the text, caption
+// and flags and gives the answer, so no real box ever waits for a click; the
+// library's is then never linked in.
 #pragma once
 
 #include <windows.h>
 
-typedef int (*GkMessageBoxHandler)(HWND owner, const char* text, const char* caption,
-                                   UINT flags);
-
 int GkMessageBox(HWND owner, const char* text, const char* caption, UINT flags);
-
-// Installs handler (null: MessageBoxA again) and answers the previous one.
-GkMessageBoxHandler GkSetMessageBoxHandler(GkMessageBoxHandler handler);

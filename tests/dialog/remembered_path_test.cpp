@@ -15,6 +15,7 @@
 #include "export/GkPaths.h"
 #include "tests/dialog/FakeFileMgr.h"
 #include "tests/dialog/TestFolder.h"
+#include "tests/dialog/WriterSeam.h"
 #include "tests/framework/GuiTest.h"
 
 namespace {

@@ -1,7 +1,6 @@
 #include "tests/framework/GuiTest.h"
 
-#include "framework/FileDialog.h"
-#include "framework/MessageBox.h"
+#include "tests/framework/TestSeams.h"
 
 MessageBoxLog* MessageBoxLog::s_current = nullptr;
 FileDialogLog* FileDialogLog::s_current = nullptr;

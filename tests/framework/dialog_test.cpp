@@ -14,6 +14,7 @@
 #include "framework/MessageBox.h"
 #include "framework/WinApp.h"
 #include "tests/framework/GuiTest.h"
+#include "tests/framework/TestSeams.h"
 
 namespace {
 
