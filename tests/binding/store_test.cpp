@@ -78,6 +78,31 @@ protected:
 
     ClSetData* SetData() { return static_cast<ClSetData*>(ClDataMgr::Inst()->GetSetObject(5, 1)); }
 
+    // Changes the fixture store behind the connection: the connection ends,
+    // sql runs, and the store is connected again.
+    void ChangeStore(const std::string& sql)
+    {
+        Disconnect();
+        RawSql(m_strStore, sql);
+        ASSERT_EQ(Connect(m_strStore), 0);
+    }
+
+    // The three records of one asset that Move fills, cleared as the export
+    // clears them.
+    struct AssetRecords {
+        StKOTEISHISANINFO a;
+        StKOTEINENINFO y;
+        StKOTEITSUKIINFO m;
+        AssetRecords() { Clear(); }
+        void Clear()
+        {
+            std::memset(&a, 0, sizeof a);
+            std::memset(&y, 0, sizeof y);
+            std::memset(&m, 0, sizeof m);
+        }
+        long Move(ClRuleGenkashokyaku& rule, long index) { return rule.Move(index, &a, &y, &m); }
+    };
+
     TempFolder m_folder;
     std::string m_strStore;
 };
@@ -262,23 +287,21 @@ TEST_F(StoreTest, WalkOrderRestartsAndBounds)
 {
     ClRuleGenkashokyaku rule;
     Ready(rule);
-    StKOTEISHISANINFO a;
-    StKOTEINENINFO y;
-    StKOTEITSUKIINFO m;
+    AssetRecords r;
     // Ascending, then back to an earlier asset, then forward again.
     const long order[] = {0, 1, 4, 2, 2, 0, 3};
     const char* codes[] = {"A00001", "", "ABCDEFGHIJKLMNO", "L00004", "L00005"};
     for (long i : order) {
-        std::memset(&a, 0, sizeof a);
-        ASSERT_EQ(rule.Move(i, &a, &y, &m), 0) << i;
-        EXPECT_STREQ(a.assetCode, codes[i]) << i;
+        r.Clear();
+        ASSERT_EQ(r.Move(rule, i), 0) << i;
+        EXPECT_STREQ(r.a.assetCode, codes[i]) << i;
     }
-    std::memset(&a, 0, sizeof a);
-    EXPECT_NE(rule.Move(5, &a, &y, &m), 0);
-    EXPECT_NE(rule.Move(-1, &a, &y, &m), 0);
-    EXPECT_EQ(a.assetCode[0], '\0');
+    r.Clear();
+    EXPECT_NE(r.Move(rule, 5), 0);
+    EXPECT_NE(r.Move(rule, -1), 0);
+    EXPECT_EQ(r.a.assetCode[0], '\0');
     rule.MoveFinish();
-    EXPECT_NE(rule.Move(0, &a, &y, &m), 0) << "no walk after MoveFinish";
+    EXPECT_NE(r.Move(rule, 0), 0) << "no walk after MoveFinish";
 
     // Search conditions are not offered; such a walk is refused.
     StFINDINFO find;
@@ -293,14 +316,11 @@ TEST_F(StoreTest, LumpSumSubItemsFollowTheAssetKey)
 {
     ClRuleGenkashokyaku rule;
     Ready(rule);
-    StKOTEISHISANINFO a;
-    StKOTEINENINFO y;
-    StKOTEITSUKIINFO m;
-    std::memset(&a, 0, sizeof a);
-    ASSERT_EQ(rule.Move(3, &a, &y, &m), 0);
-    ASSERT_EQ(a.deprMethod, DEPR_LUMP_SUM);
+    AssetRecords r;
+    ASSERT_EQ(r.Move(rule, 3), 0);
+    ASSERT_EQ(r.a.deprMethod, DEPR_LUMP_SUM);
     unsigned char key[16];
-    std::memcpy(key, a.ikkatsuKey, sizeof key);
+    std::memcpy(key, r.a.ikkatsuKey, sizeof key);
     ASSERT_EQ(rule.MoveReadyIkkatsu(key), 0);
     long count = 0;
     ASSERT_EQ(rule.GetIkkatsuCount(&count), 0);
@@ -329,8 +349,8 @@ TEST_F(StoreTest, LumpSumSubItemsFollowTheAssetKey)
     // sub-items has none.
     unsigned char key3[16];
     std::memcpy(key3, key, sizeof key3);
-    ASSERT_EQ(rule.Move(4, &a, &y, &m), 0);
-    std::memcpy(key, a.ikkatsuKey, sizeof key);
+    ASSERT_EQ(r.Move(rule, 4), 0);
+    std::memcpy(key, r.a.ikkatsuKey, sizeof key);
     ASSERT_EQ(rule.MoveReadyIkkatsu(key), 0);
     ASSERT_EQ(rule.GetIkkatsuCount(&count), 0);
     EXPECT_EQ(count, 0);
@@ -355,15 +375,13 @@ TEST_F(StoreTest, SubItemsOfAnotherDataSetAreNotReachable)
 {
     ClRuleGenkashokyaku fix1, fix3;
     Ready(fix1);
-    StKOTEISHISANINFO a;
-    StKOTEINENINFO y;
-    StKOTEITSUKIINFO m;
-    ASSERT_EQ(fix1.Move(3, &a, &y, &m), 0);
+    AssetRecords r;
+    ASSERT_EQ(r.Move(fix1, 3), 0);
     Ready(fix3, "FIX3");
     long n = -1;
     ASSERT_EQ(fix3.GetCount(&n), 0);
     EXPECT_EQ(n, 0);
-    ASSERT_EQ(fix3.MoveReadyIkkatsu(a.ikkatsuKey), 0);
+    ASSERT_EQ(fix3.MoveReadyIkkatsu(r.a.ikkatsuKey), 0);
     long count = -1;
     EXPECT_EQ(fix3.GetIkkatsuCount(&count), 0);
     EXPECT_EQ(count, 0);
@@ -407,26 +425,21 @@ TEST_F(StoreTest, AssetTypesArriveAsOneArrayInCodeOrder)
 
 TEST_F(StoreTest, StoredTextsWithoutAnExactShiftJisFormAreLeftOutNotReplaced)
 {
-    Disconnect();
     // U+301C (wave dash) would come out of a lenient converter as the
     // full-width tilde; a 97-character name no longer fits its room.
-    RawSql(m_strStore, "UPDATE assets SET name=char(0x301C) || 'A', memo='" + Repeat(u8"表", 41) +
-                           "' WHERE asset_no=1; UPDATE asset_types SET name=char(0x301C) WHERE code=2");
-    ASSERT_EQ(Connect(m_strStore), 0);
+    ASSERT_NO_FATAL_FAILURE(ChangeStore("UPDATE assets SET name=char(0x301C) || 'A', memo='" + Repeat(u8"表", 41) +
+                                        "' WHERE asset_no=1; UPDATE asset_types SET name=char(0x301C) WHERE code=2"));
     ClRuleGenkashokyaku rule;
     Ready(rule);
-    StKOTEISHISANINFO a;
-    StKOTEINENINFO y;
-    StKOTEITSUKIINFO m;
-    std::memset(&a, 0, sizeof a);
+    AssetRecords r;
     ClMsgMgr::Inst()->SetLastError(0, nullptr, 0);
-    EXPECT_EQ(rule.Move(0, &a, &y, &m), PELK_ERR_TEXT);
+    EXPECT_EQ(r.Move(rule, 0), PELK_ERR_TEXT);
     EXPECT_EQ(ClMsgMgr::Inst()->GetLastErrorCode(), PELK_ERR_TEXT);
     char empty[193] = {};
-    EXPECT_EQ(std::memcmp(a.assetName, empty, sizeof a.assetName), 0);
-    EXPECT_EQ(std::memcmp(a.memo, empty, sizeof a.memo), 0);
-    EXPECT_STREQ(a.assetCode, "A00001") << "the other fields are still filled";
-    EXPECT_EQ(a.acquisitionCost.int64, 12345678912LL);
+    EXPECT_EQ(std::memcmp(r.a.assetName, empty, sizeof r.a.assetName), 0);
+    EXPECT_EQ(std::memcmp(r.a.memo, empty, sizeof r.a.memo), 0);
+    EXPECT_STREQ(r.a.assetCode, "A00001") << "the other fields are still filled";
+    EXPECT_EQ(r.a.acquisitionCost.int64, 12345678912LL);
 
     StSHISANKUBUNINFO* types = nullptr;
     long n = 0;
@@ -439,18 +452,13 @@ TEST_F(StoreTest, StoredTextsWithoutAnExactShiftJisFormAreLeftOutNotReplaced)
 
 TEST_F(StoreTest, NumbersOutOfTheirFieldRangeAreLeftOutNotWrapped)
 {
-    Disconnect();
-    RawSql(m_strStore, "UPDATE assets SET method=70000, useful_life=12 WHERE asset_no=1");
-    ASSERT_EQ(Connect(m_strStore), 0);
+    ASSERT_NO_FATAL_FAILURE(ChangeStore("UPDATE assets SET method=70000, useful_life=12 WHERE asset_no=1"));
     ClRuleGenkashokyaku rule;
     Ready(rule);
-    StKOTEISHISANINFO a;
-    StKOTEINENINFO y;
-    StKOTEITSUKIINFO m;
-    std::memset(&a, 0, sizeof a);
-    EXPECT_NE(rule.Move(0, &a, &y, &m), 0);
-    EXPECT_EQ(a.deprMethod, 0);
-    EXPECT_EQ(a.usefulLife, 12);
+    AssetRecords r;
+    EXPECT_NE(r.Move(rule, 0), 0);
+    EXPECT_EQ(r.a.deprMethod, 0);
+    EXPECT_EQ(r.a.usefulLife, 12);
 }
 
 // ---- the connection -------------------------------------------------------------

@@ -141,25 +141,46 @@ TEST_F(ExecuteTest, NewFileInAnExistingFolderIsAccepted)
     }
 }
 
-TEST_F(ExecuteTest, MissingFolderIsCreatedOnlyWithYes)
+// Each question goes on only with Yes. No leaves the dialog open with the
+// user back in the whole path text and makes nothing; Yes accepts the path
+// (after making the missing folders) and leaves the file itself to the export.
+TEST_F(ExecuteTest, QuestionsGoOnOnlyWithYes)
 {
-    const std::string path = root / "a\\b\\表\\x.csv";
+    struct Case {
+        std::string path;
+        const char* question;
+        std::string newTop;   // the first missing level: made by Yes only
+        std::string newDeep;  // the folder of the path, made by Yes
+    };
+    WriteFileBytes(root / "old.csv", "old content");
+    const Case cases[] = {
+        {root / "a\\b\\表\\x.csv", kCreateFolder, root / "a", root / "a\\b\\表"},
+        {root / "old.csv", kOverwrite, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const bool existed = FileExists(c.path);
+        const std::string before = existed ? ReadFileBytes(c.path) : std::string();
 
-    Outcome no = Execute(path, {IDNO});
-    EXPECT_EQ(DialogScript::kScriptEnd, no.endCode);
-    ASSERT_EQ(1u, no.boxes.size());
-    EXPECT_EQ(kCreateFolder, no.boxes[0].text);
-    EXPECT_EQ(kQuestionFlags, no.boxes[0].flags);
-    EXPECT_EQ(IDC_OUTPUT_PATH, no.focusId);
-    EXPECT_EQ(no.fieldLength, no.selEnd);
-    EXPECT_GT(no.selEnd, 0u);
-    EXPECT_FALSE(FolderExists(root / "a"));
+        Outcome no = Execute(c.path, {IDNO});
+        EXPECT_EQ(DialogScript::kScriptEnd, no.endCode);
+        ASSERT_EQ(1u, no.boxes.size());
+        EXPECT_EQ(c.question, no.boxes[0].text);
+        EXPECT_EQ(kQuestionFlags, no.boxes[0].flags);
+        EXPECT_EQ(IDC_OUTPUT_PATH, no.focusId);
+        EXPECT_EQ(no.fieldLength, no.selEnd);
+        EXPECT_GT(no.selEnd, 0u);
+        if (!c.newTop.empty()) EXPECT_FALSE(FolderExists(c.newTop));
 
-    Outcome yes = Execute(path, {IDYES});
-    EXPECT_EQ(IDC_EXECUTE, yes.endCode);
-    ASSERT_EQ(1u, yes.boxes.size());
-    EXPECT_TRUE(FolderExists(root / "a\\b\\表"));
-    EXPECT_FALSE(FileExists(path));  // the file is the export's to write
+        Outcome yes = Execute(c.path, {IDYES});
+        EXPECT_EQ(IDC_EXECUTE, yes.endCode);
+        ASSERT_EQ(1u, yes.boxes.size());
+        EXPECT_EQ(c.question, yes.boxes[0].text);
+        if (!c.newDeep.empty()) EXPECT_TRUE(FolderExists(c.newDeep));
+        // The file is the export's to write: untouched, or still missing.
+        EXPECT_EQ(existed, FileExists(c.path));
+        if (existed) EXPECT_EQ(before, ReadFileBytes(c.path));
+    }
 }
 
 // A control character passes the character test but no file system takes
@@ -188,25 +209,6 @@ TEST_F(ExecuteTest, FailedCreationRemovesWhatItMade)
     EXPECT_EQ(IDC_OUTPUT_PATH, focusId);
     EXPECT_FALSE(FolderExists(root / "a\\b"));
     EXPECT_TRUE(FolderExists(root / "a"));
-}
-
-TEST_F(ExecuteTest, ExistingFileIsOverwrittenOnlyWithYes)
-{
-    const std::string path = root / "old.csv";
-    WriteFileBytes(path, "old content");
-
-    Outcome no = Execute(path, {IDNO});
-    EXPECT_EQ(DialogScript::kScriptEnd, no.endCode);
-    ASSERT_EQ(1u, no.boxes.size());
-    EXPECT_EQ(kOverwrite, no.boxes[0].text);
-    EXPECT_EQ(kQuestionFlags, no.boxes[0].flags);
-    EXPECT_EQ(IDC_OUTPUT_PATH, no.focusId);
-    EXPECT_EQ(no.fieldLength, no.selEnd);
-    EXPECT_GT(no.selEnd, 0u);
-
-    Outcome yes = Execute(path, {IDYES});
-    EXPECT_EQ(IDC_EXECUTE, yes.endCode);
-    EXPECT_EQ("old content", ReadFileBytes(path));  // untouched until the export
 }
 
 // A network path is tested for its characters after the two leading
