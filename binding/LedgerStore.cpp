@@ -79,21 +79,18 @@ const char* const kSchemaV1 =
     "  data_id TEXT NOT NULL, table_name TEXT NOT NULL, entries BLOB NOT NULL,"
     "  PRIMARY KEY(data_id, table_name));";
 
+}  // namespace
+
+std::string LedgerGetEnv(const char* name)
+{
 #ifdef _WIN32
-std::string GetEnvUtf8(const wchar_t* name)
-{
-    const wchar_t* v = _wgetenv(name);
+    const wchar_t* v = _wgetenv(Utf8ToUtf16(name).c_str());
     return v ? Utf16ToUtf8(v) : std::string();
-}
 #else
-std::string GetEnvUtf8(const char* name)
-{
     const char* v = std::getenv(name);
     return v ? std::string(v) : std::string();
-}
 #endif
-
-}  // namespace
+}
 
 char LedgerPathSeparator()
 {
@@ -164,13 +161,13 @@ void ClLedgerStore::SetPathOverride(const std::string& path)
 std::string ClLedgerStore::DefaultPath()
 {
 #ifdef _WIN32
-    std::string base = GetEnvUtf8(L"APPDATA");
-    if (base.empty()) base = GetEnvUtf8(L"USERPROFILE");
+    std::string base = LedgerGetEnv("APPDATA");
+    if (base.empty()) base = LedgerGetEnv("USERPROFILE");
     return base + "\\PelkLedger\\ledger.db";
 #else
-    std::string base = GetEnvUtf8("XDG_DATA_HOME");
+    std::string base = LedgerGetEnv("XDG_DATA_HOME");
     if (base.empty()) {
-        std::string home = GetEnvUtf8("HOME");
+        std::string home = LedgerGetEnv("HOME");
         base = (home.empty() ? std::string(".") : home) + "/.local/share";
     }
     return base + "/pelk-ledger/ledger.db";
@@ -180,11 +177,7 @@ std::string ClLedgerStore::DefaultPath()
 std::string ClLedgerStore::ResolvePath()
 {
     if (!g_strOverride.empty()) return g_strOverride;
-#ifdef _WIN32
-    std::string env = GetEnvUtf8(L"PELK_LEDGER_STORE");
-#else
-    std::string env = GetEnvUtf8("PELK_LEDGER_STORE");
-#endif
+    std::string env = LedgerGetEnv("PELK_LEDGER_STORE");
     return env.empty() ? DefaultPath() : env;
 }
 

@@ -104,3 +104,5 @@ bool LedgerFileExists(const std::string& path);  // a regular file
 bool LedgerMakeDirs(const std::string& path);  // creates every missing folder of path
 std::string LedgerDirName(const std::string& path);
 char LedgerPathSeparator();
+// The value of an environment variable in UTF-8; empty when it is not set.
+std::string LedgerGetEnv(const char* name);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "binding/LedgerFields.h"
@@ -13,9 +14,32 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "binding/Utf16Text.h"
 #endif
 
 namespace {
+
+// Appends what a program declared to the connection log, when one is named.
+// Sessions of several threads may connect at once: one line at a time.
+void LogConnection(ClSysEnvMgr::_AppType appType, long dataType)
+{
+    static std::mutex s_mutex;
+    const std::string path = LedgerGetEnv("PELK_CONNECT_LOG");
+    if (path.empty()) return;
+    char line[80];
+    std::snprintf(line, sizeof line, "Initiate: application type %d, data type %ld\n", static_cast<int>(appType),
+                  dataType);
+    std::lock_guard<std::mutex> lock(s_mutex);
+#ifdef _WIN32
+    FILE* file = _wfopen(Utf8ToUtf16(path).c_str(), L"ab");
+#else
+    FILE* file = std::fopen(path.c_str(), "ab");
+#endif
+    if (!file) return;
+    std::fputs(line, file);
+    std::fclose(file);
+}
 
 // Each thread has a session of its own: its connection and its open store.
 thread_local ClPelkConnect* g_pConnect = nullptr;
@@ -85,6 +109,7 @@ long ClPelkConnect::SetUseDataType(long type)
 long ClPelkConnect::Initiate()
 {
     Terminate();
+    LogConnection(m_eAppType, m_lUseDataType);
     std::string path = ClLedgerStore::ResolvePath();
     std::unique_ptr<ClLedgerStore> store(new ClLedgerStore());
     std::string problem;

@@ -15,6 +15,11 @@
 // shows one message naming the file and the problem and answers nonzero, and
 // the caller shows nothing more. Results: 0 success, negative failure.
 //
+// When the environment variable PELK_CONNECT_LOG names a file, every Initiate
+// appends one line to it with what the program declared, for example
+// "Initiate: application type 4, data type 3": the accounting side's record
+// of which edition connected, which tests read from outside the program.
+//
 // DispMsg shows a message box; the placeholder ES_APRPACKAGENAME in the text
 // is replaced by the accounting application's name (PELK_APP_NAME). Tests and
 // command-line hosts can route message boxes elsewhere with SetMessageHook.

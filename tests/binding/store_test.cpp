@@ -11,6 +11,8 @@
 #endif
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -562,6 +564,59 @@ TEST(ConnectTest, DispMsgNamesTheApplicationForEveryPlaceholder)
     EXPECT_EQ(messages.Count(), 1);
     EXPECT_EQ(messages.LastText(), std::string(PELK_APP_NAME "が古いため、\n" PELK_APP_NAME "を更新してください。"));
     EXPECT_EQ(messages.LastCaption(), "減価償却");
+}
+
+void SetConnectLog(const std::string& path)
+{
+#ifdef _WIN32
+    static std::string setting;  // kept alive: a C library may keep the text itself
+    setting = "PELK_CONNECT_LOG=" + path;  // empty: removed
+    _putenv(setting.c_str());
+#else
+    if (path.empty())
+        unsetenv("PELK_CONNECT_LOG");
+    else
+        setenv("PELK_CONNECT_LOG", path.c_str(), 1);
+#endif
+}
+
+// Every Initiate, also one that cannot open its store, leaves the types the
+// program declared in the connection log; without the variable, none is kept.
+TEST(ConnectTest, ConnectionLogKeepsTheDeclaredTypes)
+{
+    TempFolder folder;
+    std::string store = folder.File("ledger.db");
+    BuildFixtureStore(store);
+    std::string log = folder.File("connect.log");
+    // Each session's connection object is new: Disconnect releases it.
+    auto initiate = [](const std::string& path, ClSysEnvMgr::_AppType type, long dataType) {
+        ClLedgerStore::SetPathOverride(path);
+        ClPelkConnect* connect = ClPelkConnect::Inst();
+        connect->SetAppType(type);
+        connect->SetUseDataType(dataType);
+        return connect->Initiate();
+    };
+
+    SetConnectLog(log);
+    EXPECT_EQ(initiate(store, ClSysEnvMgr::APPTYPE_BIRCH, 3), 0);
+    Disconnect();
+    {
+        MessageCapture messages;
+        EXPECT_NE(initiate(folder.File("missing.db"), ClSysEnvMgr::APPTYPE_CEDAR, 1), 0);
+    }
+    Disconnect();
+    SetConnectLog("");
+    EXPECT_EQ(Connect(store), 0);
+    Disconnect();
+
+    std::string lines;
+    if (FILE* f = std::fopen(log.c_str(), "rb")) {
+        char buffer[256];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) lines.append(buffer, n);
+        std::fclose(f);
+    }
+    EXPECT_EQ(lines, "Initiate: application type 4, data type 3\nInitiate: application type 3, data type 1\n");
 }
 
 TEST(FileMgrTest, FoldersDefaultBesideTheStoreAndFollowTheStoredSetting)
