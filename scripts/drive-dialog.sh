@@ -9,7 +9,14 @@ GK_MESSAGE_NAME='^減価償却$'
 # The id of the first visible window whose name matches, once there is one
 # (at most 30 s); nothing when none came.
 gk_window() {
-  timeout 30 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1
+  # Searched again and again rather than with --sync: a search that meets a
+  # window closing at that moment gives up with an X error, not the window.
+  local id deadline=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.2
+  done
 }
 
 # Replaces the dialog's output path with PATH and executes (F12).
