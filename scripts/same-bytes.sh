@@ -10,8 +10,8 @@
 # The stores are made once with OLD's pelk-ledger, so both sides read the same
 # file. Exit status 0 when everything matches, 1 with the differing paths.
 set -uo pipefail
-old=${1:?old build dir}
-new=${2:?new build dir}
+old=$(cd "${1:?old build dir}" && pwd) || exit 2
+new=$(cd "${2:?new build dir}" && pwd) || exit 2
 count=${3:-100000}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -47,5 +47,5 @@ if diff -r "$work/old" "$work/new" >"$work/diff.txt"; then
     echo "same bytes: $(find "$work/old" -type f | wc -l) files of $count generated assets and the demo store"
     exit 0
 fi
-cat "$work/diff.txt" | head -40
+cat "$work/diff.txt"
 exit 1
