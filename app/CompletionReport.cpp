@@ -132,8 +132,8 @@ void CExportApp::ReportCompletion(const char* outputPath, const char* failure)
     GkBuildPath(GK_FILE_LOG, outputPath, AppEdition()->pszLogName, logPath);
     int outcome = GkSettleLog(logPath);
     if (outcome == GK_OUTCOME_FAILED) {
-        std::string text = Lines({GK_FAILED_HEAD, "\n\n", FileFailureText(GK_FAILURE_NOT_FILE, -1), "\n", logPath,
-                                  "\n\n", GK_CLOSING_TEXT});
+        std::string text = Lines(
+            {GK_FAILED_HEAD, "\n\n", FileFailureText(GK_FAILURE_NOT_FILE, -1), "\n", logPath, "\n\n", GK_CLOSING_TEXT});
         GkMessageBox(nullptr, text.c_str(), GK_TITLE, MB_ICONEXCLAMATION | MB_OK);
         return;
     }
@@ -149,8 +149,8 @@ void CExportApp::ReportCompletion(const char* outputPath, const char* failure)
 
     char typePath[GK_PATH_SIZE];
     GkBuildPath(GK_FILE_SSC, outputPath, AppEdition()->pszLogName, typePath);
-    std::string text = Lines({GK_DONE_CLEAN_HEAD, "\n\n", GK_DATA_LABEL, outputPath, "    \n", GK_TYPES_LABEL,
-                              typePath, "    \n\n", GK_CLOSING_TEXT});
+    std::string text = Lines({GK_DONE_CLEAN_HEAD, "\n\n", GK_DATA_LABEL, outputPath, "    \n", GK_TYPES_LABEL, typePath,
+                              "    \n\n", GK_CLOSING_TEXT});
     GkMessageBox(nullptr, text.c_str(), GK_TITLE, MB_ICONINFORMATION | MB_OK);
 }
 
@@ -166,9 +166,8 @@ void CExportApp::BuildViewerCommand(const char* logPath, char* commandLine, char
     std::memset(&version, 0, sizeof version);
     version.dwOSVersionInfoSize = sizeof version;  // 148
     if (GetVersionExA(&version)) {
-        std::strcat(folder, version.dwPlatformId == VER_PLATFORM_WIN32_NT
-                                ? ":\\Program Files\\Windows NT\\Accessories"
-                                : ":\\Program Files\\Accessories");
+        std::strcat(folder, version.dwPlatformId == VER_PLATFORM_WIN32_NT ? ":\\Program Files\\Windows NT\\Accessories"
+                                                                          : ":\\Program Files\\Accessories");
     }
     std::memset(commandLine, 0, VIEWER_COMMAND_SIZE);
     std::snprintf(commandLine, VIEWER_COMMAND_SIZE, "%s\\Wordpad.exe \"%s\"", folder, logPath);
@@ -183,8 +182,8 @@ int CExportApp::RunProcess(char* commandLine, const char* folder, unsigned char 
     startup.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION process;
     std::memset(&process, 0, sizeof process);
-    if (!CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr,
-                        folder, &startup, &process))
+    if (!CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr, folder, &startup,
+                        &process))
         return 0;
 
     // Handle what is already queued, for at most a second; never wait here.
@@ -193,14 +192,16 @@ int CExportApp::RunProcess(char* commandLine, const char* folder, unsigned char 
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
-        if (static_cast<LONG>(GetTickCount() - deadline) > 0) break;
+        if (static_cast<LONG>(GetTickCount() - deadline) > 0)
+            break;
     }
     CloseHandle(process.hThread);
 
     if (wait == 1) {
         for (;;) {
             DWORD result = MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, INFINITE, QS_PAINT);
-            if (result == WAIT_OBJECT_0) break;
+            if (result == WAIT_OBJECT_0)
+                break;
             if (result == WAIT_OBJECT_0 + 1) {
                 while (PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) {
                     TranslateMessage(&msg);

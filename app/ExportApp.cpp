@@ -17,24 +17,26 @@ namespace {
 enum { LABEL_SIZE = 256 };
 }  // namespace
 
-CExportApp::CExportApp()
-{
-}
+CExportApp::CExportApp() {}
 
 BOOL CExportApp::InitInstance()
 {
-    if (GkConnect(AppEdition()) != 0) return FALSE;
+    if (GkConnect(AppEdition()) != 0)
+        return FALSE;
 
     // The program's own folder becomes the current directory: the level
     // check reads its definition file from there.
     char programPath[GK_PATH_SIZE] = {};
     GetModuleFileNameA(nullptr, programPath, GK_PATH_SIZE - 1);
     char* lastBackslash = std::strrchr(programPath, '\\');
-    if (lastBackslash) lastBackslash[1] = '\0';
+    if (lastBackslash)
+        lastBackslash[1] = '\0';
     SetCurrentDirectoryA(programPath);
 
-    if (!CheckProgramLevel(1)) return FALSE;
-    if (ClPelkConnect::Inst()->ExpSysLink() != 0) return FALSE;
+    if (!CheckProgramLevel(1))
+        return FALSE;
+    if (ClPelkConnect::Inst()->ExpSysLink() != 0)
+        return FALSE;
 
     CExportCondDlg dialog(nullptr);
     StDATAINFO info;
@@ -42,8 +44,7 @@ BOOL CExportApp::InitInstance()
     GetSelectedDataInfo(&info);
     if (!m_strLookupFailure.empty()) {
         // A store that cannot be read is no empty data set: say so and end.
-        std::string text = "減価償却情報の出力を開始できません。\n\n" + m_strLookupFailure + "\n\n" +
-                           GK_CLOSING_TEXT;
+        std::string text = "減価償却情報の出力を開始できません。\n\n" + m_strLookupFailure + "\n\n" + GK_CLOSING_TEXT;
         GkMessageBox(nullptr, text.c_str(), GK_TITLE, MB_ICONEXCLAMATION | MB_OK);
         return FALSE;
     }
@@ -56,7 +57,8 @@ BOOL CExportApp::InitInstance()
     dialog.m_strPeriod = GetLabelText(1, &info);
     dialog.m_strSettingsName = AppEdition()->pszSettingsName;
 
-    if (dialog.DoModal() == IDC_CANCEL) return FALSE;
+    if (dialog.DoModal() == IDC_CANCEL)
+        return FALSE;
 
     char path[GK_PATH_SIZE] = {};
     std::strncpy(path, dialog.m_strOutputPath, GK_PATH_SIZE - 1);
@@ -88,7 +90,8 @@ int CExportApp::ExitInstance()
 
 int CExportApp::GetSelectedDataInfo(StDATAINFO* out)
 {
-    if (!out) return 0;
+    if (!out)
+        return 0;
     if (!m_pSetData)
         m_pSetData = static_cast<ClSetData*>(ClDataMgr::Inst()->GetSetObject(5, 1));
     std::memset(out, 0, sizeof *out);
@@ -112,7 +115,8 @@ const char* CExportApp::GetLabelText(short kind, const StDATAINFO* info)
 {
     static char label[LABEL_SIZE];
     std::memset(label, 0, sizeof label);
-    if (!info) return label;
+    if (!info)
+        return label;
     if (kind == 0) {
         // A name that fills its field does not fit the label: it is cut at
         // the last whole character that does.
@@ -122,7 +126,8 @@ const char* CExportApp::GetLabelText(short kind, const StDATAINFO* info)
         size_t limit = strnlen(name, sizeof info->szCompanyName);
         while (length < limit) {
             size_t step = gkfw::CharLength(name + length);
-            if (length + step > room || length + step > limit) break;
+            if (length + step > room || length + step > limit)
+                break;
             length += step;
         }
         label[0] = ' ';
@@ -130,9 +135,8 @@ const char* CExportApp::GetLabelText(short kind, const StDATAINFO* info)
     } else if (kind == 1) {
         const int32_t s = info->lPeriodStart;
         const int32_t e = info->lPeriodEnd;
-        std::snprintf(label, sizeof label, " %04d/%02d/%02d～%04d/%02d/%02d", s / 10000,
-                      s % 10000 / 100, s % 100, e / 10000, e % 10000 / 100, e % 100);
+        std::snprintf(label, sizeof label, " %04d/%02d/%02d～%04d/%02d/%02d", s / 10000, s % 10000 / 100, s % 100,
+                      e / 10000, e % 10000 / 100, e % 100);
     }
     return label;
 }
-

@@ -38,11 +38,9 @@ struct LevelMessage {
 };
 
 const LevelMessage kLevelMessages[] = {
-    {LEVEL_NO_ENVIRONMENT,
-     "動作環境が不正です。\nES_APRPACKAGENAMEが正しくインストールされているか確認してください。"},
-    {LEVEL_APP_TOO_OLD,
-     "ご利用の連動コンポーネントは、インストールされているES_APRPACKAGENAMEでは使用できません。\n"
-     "ES_APRPACKAGENAMEの最新版を入手してインストールしてからご利用ください。"},
+    {LEVEL_NO_ENVIRONMENT, "動作環境が不正です。\nES_APRPACKAGENAMEが正しくインストールされているか確認してください。"},
+    {LEVEL_APP_TOO_OLD, "ご利用の連動コンポーネントは、インストールされているES_APRPACKAGENAMEでは使用できません。\n"
+                        "ES_APRPACKAGENAMEの最新版を入手してインストールしてからご利用ください。"},
     {LEVEL_COMPONENT_TOO_OLD,
      "ご利用の連動コンポーネントは、インストールされているES_APRPACKAGENAMEでは使用できません。\n"
      "連動コンポーネントの最新版を入手してインストールしてからご利用ください。"},
@@ -51,13 +49,15 @@ const LevelMessage kLevelMessages[] = {
 int ReadLevelCode()
 {
     char directory[GK_PATH_SIZE] = {};
-    if (!_getcwd(directory, GK_PATH_SIZE - 1)) directory[0] = '\0';
+    if (!_getcwd(directory, GK_PATH_SIZE - 1))
+        directory[0] = '\0';
 
     char path[PATH_SIZE] = {};
     std::strcpy(path, directory);
     // A folder ending in a double-byte character whose second byte is 0x5C
     // still needs its separator before the file name.
-    if (path[0] != '\0') AddTrailingBackslash(path, PATH_SIZE);
+    if (path[0] != '\0')
+        AddTrailingBackslash(path, PATH_SIZE);
     std::strcat(path, kDefinitionFile);
 
     DWORD attributes = GetFileAttributesA(path);
@@ -66,9 +66,11 @@ int ReadLevelCode()
 
     char value[VALUE_SIZE] = {};
     GetPrivateProfileStringA(kSection, kKey, kDefaultLevel, value, VALUE_SIZE, path);
-    if (value[0] == '\0') return LEVEL_NO_ENVIRONMENT;
+    if (value[0] == '\0')
+        return LEVEL_NO_ENVIRONMENT;
     int level = std::atoi(value);
-    if (level == 1) return LEVEL_MATCHES;
+    if (level == 1)
+        return LEVEL_MATCHES;
     return level < 1 ? LEVEL_APP_TOO_OLD : LEVEL_COMPONENT_TOO_OLD;
 }
 
@@ -78,10 +80,10 @@ int CExportApp::CheckProgramLevel(int showMessages)
 {
     const int code = ReadLevelCode();
     for (const LevelMessage& message : kLevelMessages) {
-        if (message.level != code) continue;
+        if (message.level != code)
+            continue;
         if (showMessages)
-            ClPelkConnect::Inst()->DispMsg(nullptr, message.text, GK_TITLE,
-                                           MB_ICONEXCLAMATION | MB_OK);
+            ClPelkConnect::Inst()->DispMsg(nullptr, message.text, GK_TITLE, MB_ICONEXCLAMATION | MB_OK);
         return 0;
     }
     return 1;

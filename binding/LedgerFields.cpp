@@ -12,11 +12,11 @@
 
 namespace {
 
-#define DS(f) offsetof(StDATAINFO, f)
-#define AS(f) offsetof(StKOTEISHISANINFO, f)
-#define YR(f) offsetof(StKOTEINENINFO, f)
-#define SI(f) offsetof(StIKKATSUINFO, f)
-#define TY(f) offsetof(StSHISANKUBUNINFO, f)
+#define DS(f)         offsetof(StDATAINFO, f)
+#define AS(f)         offsetof(StKOTEISHISANINFO, f)
+#define YR(f)         offsetof(StKOTEINENINFO, f)
+#define SI(f)         offsetof(StIKKATSUINFO, f)
+#define TY(f)         offsetof(StSHISANKUBUNINFO, f)
 #define ROOM(type, f) sizeof(((type*)nullptr)->f)
 
 const LedgerField kDataSetFields[] = {
@@ -86,7 +86,10 @@ const LedgerField kAssetTypeFields[] = {
     {"residual_ratio", LK_INT32, 0, TY(lResidualRatio), 0, false},
 };
 
-#define TABLE(name, fields) {name, fields, sizeof(fields) / sizeof(fields[0])}
+#define TABLE(name, fields)                              \
+    {                                                    \
+        name, fields, sizeof(fields) / sizeof(fields[0]) \
+    }
 
 // Parses [-]digits[.digits] with at most `places` decimals into an integer
 // scaled by 10^places. Empty text is 0.
@@ -105,7 +108,8 @@ bool ParseDecimal(const std::string& text, int places, int64_t* out, std::string
     int64_t whole = 0;
     size_t digits = 0;
     int64_t scale = 1;
-    for (int k = 0; k < places; ++k) scale *= 10;
+    for (int k = 0; k < places; ++k)
+        scale *= 10;
     const int64_t limit = INT64_MAX / scale;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
         if (whole > (limit - (text[i] - '0')) / 10) {
@@ -130,7 +134,8 @@ bool ParseDecimal(const std::string& text, int places, int64_t* out, std::string
         *problem = "malformed number";
         return false;
     }
-    for (int k = fractionDigits; k < places; ++k) fraction *= 10;
+    for (int k = fractionDigits; k < places; ++k)
+        fraction *= 10;
     if (whole == limit && fraction > INT64_MAX % scale) {
         *problem = "number out of range";
         return false;
@@ -142,12 +147,15 @@ bool ParseDecimal(const std::string& text, int places, int64_t* out, std::string
 
 bool IsCalendarDate(int64_t v)
 {
-    if (v == 0) return true;
+    if (v == 0)
+        return true;
     int64_t y = v / 10000, m = v / 100 % 100, d = v % 100;
-    if (y < 1000 || y > 9999 || m < 1 || m > 12 || d < 1) return false;
+    if (y < 1000 || y > 9999 || m < 1 || m > 12 || d < 1)
+        return false;
     static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     int days = kDays[m - 1];
-    if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)) days = 29;
+    if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0))
+        days = 29;
     return d <= days;
 }
 
@@ -185,13 +193,17 @@ bool FillText(sqlite3_stmt* st, int col, char* field, size_t room)
     size_t length = text ? (size_t)sqlite3_column_bytes(st, col) : 0;
     // One comparison finds both a NUL and the first byte that is not ASCII.
     size_t i = 0;
-    while (i < length && (unsigned char)(text[i] - 1) < 0x7F) ++i;
+    while (i < length && (unsigned char)(text[i] - 1) < 0x7F)
+        ++i;
     if (i < length) {
-        if (text[i] == '\0' || std::memchr(text + i, 0, length - i)) return false;
+        if (text[i] == '\0' || std::memchr(text + i, 0, length - i))
+            return false;
         return FillSjisField(field, room, text, length);
     }
-    if (length + 1 > room) return false;
-    if (length) std::memcpy(field, text, length);
+    if (length + 1 > room)
+        return false;
+    if (length)
+        std::memcpy(field, text, length);
     field[length] = '\0';
     return true;
 }
@@ -201,9 +213,11 @@ std::string TextProblem(sqlite3_stmt* st, int col, size_t room)
 {
     const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
     std::string utf8(text ? text : "", text ? (size_t)sqlite3_column_bytes(st, col) : 0);
-    if (utf8.find('\0') != std::string::npos) return "text holds a NUL character";
+    if (utf8.find('\0') != std::string::npos)
+        return "text holds a NUL character";
     std::string refusal = SjisRefusal(utf8);
-    if (!refusal.empty()) return refusal;
+    if (!refusal.empty())
+        return refusal;
     return std::to_string(SjisLength(utf8)) + " bytes, at most " + std::to_string(room - 1) + " fit";
 }
 
@@ -262,7 +276,8 @@ LedgerRow EmptyRow(const LedgerTable& table)
 int FieldIndex(const LedgerTable& table, const char* name)
 {
     for (size_t i = 0; i < table.count; ++i) {
-        if (std::strcmp(table.fields[i].name, name) == 0) return (int)i;
+        if (std::strcmp(table.fields[i].name, name) == 0)
+            return (int)i;
     }
     return -1;
 }
@@ -281,8 +296,8 @@ bool CheckField(const LedgerField& field, const LedgerValue& value, std::string*
             return false;
         }
         if ((size_t)n + 1 > field.room) {
-            *problem = "text is " + std::to_string(n) + " Shift-JIS bytes, at most " +
-                       std::to_string(field.room - 1) + " fit";
+            *problem =
+                "text is " + std::to_string(n) + " Shift-JIS bytes, at most " + std::to_string(field.room - 1) + " fit";
             return false;
         }
         return true;
@@ -294,14 +309,14 @@ bool CheckField(const LedgerField& field, const LedgerValue& value, std::string*
         }
         return true;
     default:
-        if (NumberFits(field.kind, value.number)) return true;
+        if (NumberFits(field.kind, value.number))
+            return true;
         *problem = "value out of range";
         return false;
     }
 }
 
-bool ParseField(const LedgerField& field, const std::string& text, LedgerValue* value,
-                std::string* problem)
+bool ParseField(const LedgerField& field, const std::string& text, LedgerValue* value, std::string* problem)
 {
     value->text.clear();
     value->number = 0;
@@ -310,10 +325,12 @@ bool ParseField(const LedgerField& field, const std::string& text, LedgerValue* 
         value->text = text;
         break;
     case LK_AMOUNT:
-        if (!ParseDecimal(text, 4, &value->number, problem)) return false;
+        if (!ParseDecimal(text, 4, &value->number, problem))
+            return false;
         break;
     case LK_QTY100:
-        if (!ParseDecimal(text, 2, &value->number, problem)) return false;
+        if (!ParseDecimal(text, 2, &value->number, problem))
+            return false;
         break;
     case LK_DATE:
         if (!text.empty() && text != "0" && text.size() != 8) {
@@ -322,7 +339,8 @@ bool ParseField(const LedgerField& field, const std::string& text, LedgerValue* 
         }
         // fall through
     default:
-        if (!ParseDecimal(text, 0, &value->number, problem)) return false;
+        if (!ParseDecimal(text, 0, &value->number, problem))
+            return false;
         break;
     }
     return CheckField(field, *value, problem);
@@ -332,7 +350,8 @@ std::string ColumnList(const LedgerTable& table, size_t from)
 {
     std::string s;
     for (size_t i = 0; i < table.count; ++i) {
-        if (i) s += ", ";
+        if (i)
+            s += ", ";
         s += i < from ? "0" : table.fields[i].name;
     }
     return s;
@@ -345,13 +364,15 @@ bool FillRecords(sqlite3_stmt* st, int first, const LedgerTable& table, void* re
     for (size_t i = 0; i < table.count; ++i) {
         const LedgerField& f = table.fields[i];
         void* record = f.record == 0 ? record0 : f.record == 1 ? record1 : nullptr;
-        if (!record) continue;
+        if (!record)
+            continue;
         int col = first + (int)i;
         if (f.kind == LK_TEXT) {
             // A stored text that has no exact Shift-JIS form, or no longer
             // fits, is left out rather than cut or replaced.
             if (!FillText(st, col, static_cast<char*>(record) + f.offset, f.room)) {
-                if (ok && problem) *problem = LedgerFillProblem{(int)i, TextProblem(st, col, f.room)};
+                if (ok && problem)
+                    *problem = LedgerFillProblem{(int)i, TextProblem(st, col, f.room)};
                 ok = false;
             }
             continue;
@@ -365,7 +386,8 @@ bool FillRecords(sqlite3_stmt* st, int first, const LedgerTable& table, void* re
         bool integer = sqlite3_value_type(value) == SQLITE_INTEGER;
         int64_t v = integer ? sqlite3_value_int64(value) : 0;
         if (!integer || !NumberFits(f.kind, v)) {
-            if (ok && problem) *problem = LedgerFillProblem{(int)i, NumberProblem(st, col, f.kind)};
+            if (ok && problem)
+                *problem = LedgerFillProblem{(int)i, NumberProblem(st, col, f.kind)};
             ok = false;
             continue;
         }
@@ -406,7 +428,8 @@ std::string LedgerAscii(const std::string& bytes, size_t limit)
             out += buf;
         }
     }
-    if (n < bytes.size()) out += "...";
+    if (n < bytes.size())
+        out += "...";
     return out;
 }
 
@@ -428,7 +451,8 @@ std::string LedgerKeyText(sqlite3_stmt* st, int col, bool quote)
 
 std::string LedgerCutReason(const std::string& reason)
 {
-    if (reason.size() <= LEDGER_REASON_MAX) return reason;
+    if (reason.size() <= LEDGER_REASON_MAX)
+        return reason;
     return reason.substr(0, LEDGER_REASON_MAX - 3) + "...";
 }
 

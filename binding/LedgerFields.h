@@ -16,27 +16,27 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 enum LedgerKind {
-    LK_TEXT,     // UTF-8; Shift-JIS form and NUL within `room`
-    LK_INT8,     // 0 to 255, one byte
-    LK_FLAG,     // 0 or 1, one byte
+    LK_TEXT,  // UTF-8; Shift-JIS form and NUL within `room`
+    LK_INT8,  // 0 to 255, one byte
+    LK_FLAG,  // 0 or 1, one byte
     LK_INT16,
     LK_INT32,
-    LK_DATE,     // 0, or a calendar date yyyymmdd (year 1000 to 9999)
-    LK_AMOUNT,   // tagCY: ten-thousandths; written as a decimal with up to 4 places
-    LK_QTY100,   // int32 hundredths; written as a decimal with up to 2 places
+    LK_DATE,    // 0, or a calendar date yyyymmdd (year 1000 to 9999)
+    LK_AMOUNT,  // tagCY: ten-thousandths; written as a decimal with up to 4 places
+    LK_QTY100,  // int32 hundredths; written as a decimal with up to 2 places
 };
 
 struct LedgerField {
     const char* name;
     LedgerKind kind;
-    int record;       // which record of the row (0, 1); -1: not in a record
-    size_t offset;    // byte offset in that record
-    size_t room;      // LK_TEXT: bytes available, NUL included
-    bool required;    // an import file must have this column
+    int record;     // which record of the row (0, 1); -1: not in a record
+    size_t offset;  // byte offset in that record
+    size_t room;    // LK_TEXT: bytes available, NUL included
+    bool required;  // an import file must have this column
 };
 
 struct LedgerTable {
-    const char* table;             // table of the store
+    const char* table;  // table of the store
     const LedgerField* fields;
     size_t count;
 };
@@ -63,8 +63,7 @@ int FieldIndex(const LedgerTable& table, const char* name);  // -1 when unknown
 
 // Parses the text form of one field (as in an import file) into value.
 // False with a reason in *problem.
-bool ParseField(const LedgerField& field, const std::string& text, LedgerValue* value,
-                std::string* problem);
+bool ParseField(const LedgerField& field, const std::string& text, LedgerValue* value, std::string* problem);
 // Checks a value against its field (range, calendar date, Shift-JIS room).
 bool CheckField(const LedgerField& field, const LedgerValue& value, std::string* problem);
 

@@ -11,15 +11,18 @@
 
 inline void MakeIkkatsuKey(int64_t assetId, unsigned char* key)
 {
-    for (int i = 0; i < 8; ++i) key[i] = (unsigned char)((uint64_t)assetId >> (8 * i));
+    for (int i = 0; i < 8; ++i)
+        key[i] = (unsigned char)((uint64_t)assetId >> (8 * i));
     std::memcpy(key + 8, "PLKSUBK1", 8);
 }
 
 inline bool ReadIkkatsuKey(const unsigned char* key, int64_t* assetId)
 {
-    if (std::memcmp(key + 8, "PLKSUBK1", 8) != 0) return false;
+    if (std::memcmp(key + 8, "PLKSUBK1", 8) != 0)
+        return false;
     uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) v |= (uint64_t)key[i] << (8 * i);
+    for (int i = 0; i < 8; ++i)
+        v |= (uint64_t)key[i] << (8 * i);
     *assetId = (int64_t)v;
     return true;
 }
@@ -30,7 +33,8 @@ template <size_t N>
 bool CopyDataID(char (&target)[N], const char* dataId)
 {
     std::memset(target, 0, N);
-    if (!dataId || std::strlen(dataId) >= N) return false;
+    if (!dataId || std::strlen(dataId) >= N)
+        return false;
     std::strcpy(target, dataId);
     return true;
 }

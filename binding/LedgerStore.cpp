@@ -107,19 +107,21 @@ LedgerPathKind LedgerPathType(const std::string& path)
     DWORD attr = GetFileAttributesW(Utf8ToUtf16(path).c_str());
     if (attr == INVALID_FILE_ATTRIBUTES) {
         DWORD e = GetLastError();
-        return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND || e == ERROR_INVALID_NAME
-                   ? LEDGER_PATH_MISSING
-                   : LEDGER_PATH_UNKNOWN;
+        return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND || e == ERROR_INVALID_NAME ? LEDGER_PATH_MISSING
+                                                                                                 : LEDGER_PATH_UNKNOWN;
     }
-    if (attr & FILE_ATTRIBUTE_DIRECTORY) return LEDGER_PATH_FOLDER;
-    if (attr & FILE_ATTRIBUTE_DEVICE) return LEDGER_PATH_OTHER;
+    if (attr & FILE_ATTRIBUTE_DIRECTORY)
+        return LEDGER_PATH_FOLDER;
+    if (attr & FILE_ATTRIBUTE_DEVICE)
+        return LEDGER_PATH_OTHER;
     return LEDGER_PATH_FILE;
 #else
     struct stat st;
     if (stat(path.c_str(), &st) != 0) {
         return errno == ENOENT || errno == ENOTDIR ? LEDGER_PATH_MISSING : LEDGER_PATH_UNKNOWN;
     }
-    if (S_ISDIR(st.st_mode)) return LEDGER_PATH_FOLDER;
+    if (S_ISDIR(st.st_mode))
+        return LEDGER_PATH_FOLDER;
     return S_ISREG(st.st_mode) ? LEDGER_PATH_FILE : LEDGER_PATH_OTHER;
 #endif
 }
@@ -137,18 +139,23 @@ std::string LedgerDirName(const std::string& path)
 
 bool LedgerMakeDirs(const std::string& path)
 {
-    if (path.empty()) return true;
+    if (path.empty())
+        return true;
 #ifdef _WIN32
     DWORD attr = GetFileAttributesW(Utf8ToUtf16(path).c_str());
-    if (attr != INVALID_FILE_ATTRIBUTES) return (attr & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (attr != INVALID_FILE_ATTRIBUTES)
+        return (attr & FILE_ATTRIBUTE_DIRECTORY) != 0;
     std::string parent = LedgerDirName(path);
-    if (!parent.empty() && parent != path && parent.back() != ':' && !LedgerMakeDirs(parent)) return false;
+    if (!parent.empty() && parent != path && parent.back() != ':' && !LedgerMakeDirs(parent))
+        return false;
     return CreateDirectoryW(Utf8ToUtf16(path).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
 #else
     struct stat st;
-    if (stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    if (stat(path.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode);
     std::string parent = LedgerDirName(path);
-    if (!parent.empty() && parent != path && !LedgerMakeDirs(parent)) return false;
+    if (!parent.empty() && parent != path && !LedgerMakeDirs(parent))
+        return false;
     return mkdir(path.c_str(), 0777) == 0 || errno == EEXIST;
 #endif
 }
@@ -162,7 +169,8 @@ std::string ClLedgerStore::DefaultPath()
 {
 #ifdef _WIN32
     std::string base = LedgerGetEnv("APPDATA");
-    if (base.empty()) base = LedgerGetEnv("USERPROFILE");
+    if (base.empty())
+        base = LedgerGetEnv("USERPROFILE");
     return base + "\\PelkLedger\\ledger.db";
 #else
     std::string base = LedgerGetEnv("XDG_DATA_HOME");
@@ -176,7 +184,8 @@ std::string ClLedgerStore::DefaultPath()
 
 std::string ClLedgerStore::ResolvePath()
 {
-    if (!g_strOverride.empty()) return g_strOverride;
+    if (!g_strOverride.empty())
+        return g_strOverride;
     std::string env = LedgerGetEnv("PELK_LEDGER_STORE");
     return env.empty() ? DefaultPath() : env;
 }
@@ -199,14 +208,17 @@ std::string ClLedgerStore::DbError() const
 
 void ClLedgerStore::SetBusyTimeout(int milliseconds)
 {
-    if (m_pDb) sqlite3_busy_timeout(m_pDb, milliseconds);
+    if (m_pDb)
+        sqlite3_busy_timeout(m_pDb, milliseconds);
 }
 
 bool ClLedgerStore::Exec(const char* sql, std::string* error)
 {
     char* msg = nullptr;
-    if (sqlite3_exec(m_pDb, sql, nullptr, nullptr, &msg) == SQLITE_OK) return true;
-    if (error) *error = msg ? msg : DbError();
+    if (sqlite3_exec(m_pDb, sql, nullptr, nullptr, &msg) == SQLITE_OK)
+        return true;
+    if (error)
+        *error = msg ? msg : DbError();
     sqlite3_free(msg);
     return false;
 }
@@ -219,12 +231,14 @@ bool ClLedgerStore::CheckSchema(std::string* error)
     int32_t appId = 0, version = 0;
     bool ok = sqlite3_prepare_v2(m_pDb, "PRAGMA application_id", -1, &st, nullptr) == SQLITE_OK &&
               sqlite3_step(st) == SQLITE_ROW;
-    if (ok) appId = sqlite3_column_int(st, 0);
+    if (ok)
+        appId = sqlite3_column_int(st, 0);
     sqlite3_finalize(st);
     st = nullptr;
     ok = ok && sqlite3_prepare_v2(m_pDb, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
          sqlite3_step(st) == SQLITE_ROW;
-    if (ok) version = sqlite3_column_int(st, 0);
+    if (ok)
+        version = sqlite3_column_int(st, 0);
     sqlite3_finalize(st);
     if (!ok) {
         *error = "the file cannot be read as a ledger store (" + DbError() + ")";
@@ -235,8 +249,8 @@ bool ClLedgerStore::CheckSchema(std::string* error)
         return false;
     }
     if (version > SCHEMA_VERSION) {
-        *error = "the store has schema version " + std::to_string(version) +
-                 ", newer than this program's version " + std::to_string((int)SCHEMA_VERSION);
+        *error = "the store has schema version " + std::to_string(version) + ", newer than this program's version " +
+                 std::to_string((int)SCHEMA_VERSION);
         return false;
     }
     if (version < 1) {
@@ -303,7 +317,8 @@ bool ClLedgerStore::Create(const std::string& path, std::string* error)
     LedgerPathKind kind = LedgerPathType(path);
     if (kind != LEDGER_PATH_MISSING) {
         *error = kind == LEDGER_PATH_FILE ? std::string("the file already exists") : NotAStoreFile(kind);
-        if (error->empty()) *error = "the path cannot be examined";
+        if (error->empty())
+            *error = "the path cannot be examined";
         return false;
     }
     if (!LedgerMakeDirs(LedgerDirName(path))) {
@@ -318,8 +333,7 @@ bool ClLedgerStore::Create(const std::string& path, std::string* error)
         return false;
     }
     sqlite3_busy_timeout(m_pDb, BUSY_TIMEOUT_MS);
-    std::string sql = std::string("BEGIN;") + kSchemaV1 +
-                      "PRAGMA application_id=" + std::to_string(APPLICATION_ID) +
+    std::string sql = std::string("BEGIN;") + kSchemaV1 + "PRAGMA application_id=" + std::to_string(APPLICATION_ID) +
                       ";PRAGMA user_version=" + std::to_string((int)SCHEMA_VERSION) + ";COMMIT;";
     if (!Exec(sql.c_str(), error) || !Exec("PRAGMA foreign_keys=ON", error)) {
         Close();
@@ -342,9 +356,11 @@ void ClLedgerStore::Close()
 
 bool ClLedgerStore::BeginRead()
 {
-    if (!m_pDb) return false;
+    if (!m_pDb)
+        return false;
     if (m_nReadDepth == 0 && sqlite3_get_autocommit(m_pDb)) {
-        if (!Exec("BEGIN", nullptr)) return false;
+        if (!Exec("BEGIN", nullptr))
+            return false;
     }
     ++m_nReadDepth;
     return true;
@@ -352,8 +368,10 @@ bool ClLedgerStore::BeginRead()
 
 void ClLedgerStore::EndRead()
 {
-    if (!m_pDb || m_nReadDepth == 0) return;
-    if (--m_nReadDepth == 0 && !sqlite3_get_autocommit(m_pDb)) Exec("COMMIT", nullptr);
+    if (!m_pDb || m_nReadDepth == 0)
+        return;
+    if (--m_nReadDepth == 0 && !sqlite3_get_autocommit(m_pDb))
+        Exec("COMMIT", nullptr);
 }
 
 bool ClLedgerStore::BeginWrite(std::string* error)
@@ -370,7 +388,8 @@ bool ClLedgerStore::BeginWrite(std::string* error)
     }
     if (!Exec("BEGIN IMMEDIATE", nullptr)) {
         *error = StoreFault();
-        if (error->empty()) *error = m_strPath + ": the store cannot be written (" + DbError() + ")";
+        if (error->empty())
+            *error = m_strPath + ": the store cannot be written (" + DbError() + ")";
         return false;
     }
     m_bWriting = true;
@@ -384,20 +403,23 @@ bool ClLedgerStore::Commit(std::string* error)
         return true;
     }
     *error = StoreFault();
-    if (error->empty()) *error = m_strPath + ": the store cannot be written (" + DbError() + ")";
+    if (error->empty())
+        *error = m_strPath + ": the store cannot be written (" + DbError() + ")";
     Rollback();
     return false;
 }
 
 void ClLedgerStore::Rollback()
 {
-    if (m_pDb && !sqlite3_get_autocommit(m_pDb)) Exec("ROLLBACK", nullptr);
+    if (m_pDb && !sqlite3_get_autocommit(m_pDb))
+        Exec("ROLLBACK", nullptr);
     m_bWriting = false;
 }
 
 std::string ClLedgerStore::StoreFault() const
 {
-    if (!m_pDb) return "no store is open";
+    if (!m_pDb)
+        return "no store is open";
     int rc = sqlite3_extended_errcode(m_pDb);
     std::string message = DbError();
     switch (rc & 0xFF) {
@@ -409,8 +431,8 @@ std::string ClLedgerStore::StoreFault() const
     case SQLITE_BUSY:
         // Inside a write this connection holds the write lock already, so
         // only readers can keep it waiting; outside, another writer does.
-        return m_strPath + ": the store is busy: another program is " +
-               (m_bWriting ? "reading it" : "writing to it") + " (" + message + ")";
+        return m_strPath + ": the store is busy: another program is " + (m_bWriting ? "reading it" : "writing to it") +
+               " (" + message + ")";
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
         return m_strPath + ": the store is damaged (" + message + ")";
@@ -423,9 +445,11 @@ std::string ClLedgerStore::StoreFault() const
 
 bool ClLedgerStore::GetSetting(const char* key, std::string* value, std::string* error)
 {
-    if (error) error->clear();
+    if (error)
+        error->clear();
     if (!m_pDb) {
-        if (error) *error = "no store is open";
+        if (error)
+            *error = "no store is open";
         return false;
     }
     sqlite3_stmt* st = nullptr;
@@ -438,7 +462,8 @@ bool ClLedgerStore::GetSetting(const char* key, std::string* value, std::string*
             *value = text ? reinterpret_cast<const char*>(text) : "";
         }
     }
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE && error) *error = DbError();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE && error)
+        *error = DbError();
     sqlite3_finalize(st);
     return rc == SQLITE_ROW;
 }
@@ -446,8 +471,8 @@ bool ClLedgerStore::GetSetting(const char* key, std::string* value, std::string*
 bool ClLedgerStore::SetSetting(const char* key, const std::string& value, std::string* error)
 {
     sqlite3_stmt* st = nullptr;
-    bool ok = sqlite3_prepare_v2(m_pDb, "INSERT OR REPLACE INTO settings(key, value) VALUES(?, ?)", -1, &st,
-                                 nullptr) == SQLITE_OK;
+    bool ok = sqlite3_prepare_v2(m_pDb, "INSERT OR REPLACE INTO settings(key, value) VALUES(?, ?)", -1, &st, nullptr) ==
+              SQLITE_OK;
     if (ok) {
         sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
         sqlite3_bind_text(st, 2, value.data(), (int)value.size(), SQLITE_TRANSIENT);
@@ -455,7 +480,8 @@ bool ClLedgerStore::SetSetting(const char* key, const std::string& value, std::s
     }
     if (!ok) {
         *error = StoreFault();
-        if (error->empty()) *error = DbError();
+        if (error->empty())
+            *error = DbError();
     }
     sqlite3_finalize(st);
     return ok;

@@ -55,7 +55,7 @@ public:
     // The file's full path as SQLite resolved it when opening (UTF-8): still
     // names the store after the current folder has changed.
     std::string FullPath() const;
-    std::string DbError() const;  // the last SQLite error text
+    std::string DbError() const;            // the last SQLite error text
     void SetBusyTimeout(int milliseconds);  // how long a write waits for readers
 
     bool BeginRead();
@@ -101,7 +101,7 @@ enum LedgerPathKind {
 // Folder and file helpers shared by the store users (UTF-8 paths).
 LedgerPathKind LedgerPathType(const std::string& path);
 bool LedgerFileExists(const std::string& path);  // a regular file
-bool LedgerMakeDirs(const std::string& path);  // creates every missing folder of path
+bool LedgerMakeDirs(const std::string& path);    // creates every missing folder of path
 std::string LedgerDirName(const std::string& path);
 char LedgerPathSeparator();
 // The value of an environment variable in UTF-8; empty when it is not set.

@@ -95,7 +95,8 @@ struct ClRuleGenkashokyaku::Walk {
         std::string name = "the asset of row " + std::to_string((long long)assetId);
         if (sqlite3_prepare_v2(Db(), "SELECT asset_no FROM assets WHERE asset_id=?", -1, &st, nullptr) == SQLITE_OK) {
             sqlite3_bind_int64(st, 1, assetId);
-            if (sqlite3_step(st) == SQLITE_ROW) name = "asset " + LedgerKeyText(st, 0, true);
+            if (sqlite3_step(st) == SQLITE_ROW)
+                name = "asset " + LedgerKeyText(st, 0, true);
         }
         sqlite3_finalize(st);
         return name;
@@ -103,7 +104,8 @@ struct ClRuleGenkashokyaku::Walk {
 
     void FinishSub()
     {
-        if (subItems) sqlite3_reset(subItems);
+        if (subItems)
+            sqlite3_reset(subItems);
         subAsset = 0;
         subTotal = 0;
         subPosition = -1;
@@ -125,7 +127,8 @@ struct ClRuleGenkashokyaku::Walk {
         sqlite3_finalize(assets);
         assets = nullptr;
         FinishSubStatements();
-        if (reading && Live()) store->EndRead();
+        if (reading && Live())
+            store->EndRead();
         store = nullptr;
         reading = false;
         ready = false;
@@ -137,9 +140,7 @@ struct ClRuleGenkashokyaku::Walk {
     }
 };
 
-ClRuleGenkashokyaku::ClRuleGenkashokyaku() : m_pWalk(new Walk())
-{
-}
+ClRuleGenkashokyaku::ClRuleGenkashokyaku() : m_pWalk(new Walk()) {}
 
 ClRuleGenkashokyaku::~ClRuleGenkashokyaku()
 {
@@ -155,7 +156,8 @@ long ClRuleGenkashokyaku::MoveReady(StFINDINFO* find, long sortType, long sumTyp
         return Fail(PELK_ERR, __LINE__, "search conditions, sort and sum types are not offered");
     }
     ClLedgerStore* store = m_pSetMgr ? m_pSetMgr->GetStore() : nullptr;
-    if (!store || !store->IsOpen()) return Fail(PELK_ERR, __LINE__, "no ledger store is open");
+    if (!store || !store->IsOpen())
+        return Fail(PELK_ERR, __LINE__, "no ledger store is open");
     w.store = store;
     if (!m_szDataID[0]) {
         // No data set is selected: a walk of no assets, which is no failure.
@@ -172,15 +174,18 @@ long ClRuleGenkashokyaku::MoveReady(StFINDINFO* find, long sortType, long sumTyp
     w.reading = true;
     sqlite3_stmt* count = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM assets WHERE data_id=?", -1, &count, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_text(count, 1, m_szDataID, -1, SQLITE_TRANSIENT);
-    if (rc == SQLITE_OK) rc = sqlite3_step(count);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_bind_text(count, 1, m_szDataID, -1, SQLITE_TRANSIENT);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(count);
     if (rc == SQLITE_ROW) {
         w.count = (long)sqlite3_column_int64(count, 0);
         // asset_no (field 0) orders the walk and names an asset in messages.
-        std::string assets = "SELECT asset_id, " + ColumnList(kAssetTable) +
-                             " FROM assets WHERE data_id=? ORDER BY asset_no";
+        std::string assets =
+            "SELECT asset_id, " + ColumnList(kAssetTable) + " FROM assets WHERE data_id=? ORDER BY asset_no";
         rc = sqlite3_prepare_v3(db, assets.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &w.assets, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_bind_text(w.assets, 1, m_szDataID, -1, SQLITE_TRANSIENT);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_bind_text(w.assets, 1, m_szDataID, -1, SQLITE_TRANSIENT);
     }
     if (rc != SQLITE_OK) {
         // The reason is taken before the statement and the transaction end.
@@ -196,7 +201,8 @@ long ClRuleGenkashokyaku::MoveReady(StFINDINFO* find, long sortType, long sumTyp
 
 long ClRuleGenkashokyaku::GetCount(long* count)
 {
-    if (!count) return Fail(PELK_ERR, __LINE__, "no count to fill was given");
+    if (!count)
+        return Fail(PELK_ERR, __LINE__, "no count to fill was given");
     if (!m_pWalk->ready || !m_pWalk->Live()) {
         *count = 0;
         return Fail(PELK_ERR, __LINE__, "no asset walk is ready");
@@ -205,14 +211,16 @@ long ClRuleGenkashokyaku::GetCount(long* count)
     return PELK_OK;
 }
 
-long ClRuleGenkashokyaku::Move(long index, StKOTEISHISANINFO* asset, StKOTEINENINFO* year,
-                               StKOTEITSUKIINFO* months)
+long ClRuleGenkashokyaku::Move(long index, StKOTEISHISANINFO* asset, StKOTEINENINFO* year, StKOTEITSUKIINFO* months)
 {
     (void)months;  // no monthly figures are kept
     Walk& w = *m_pWalk;
-    if (!asset || !year) return Fail(PELK_ERR, __LINE__, "no record to fill was given");
-    if (!w.ready || !w.Live()) return Fail(PELK_ERR, __LINE__, "no asset walk is ready");
-    if (w.failure) return Fail(w.failure, __LINE__, w.failureReason);
+    if (!asset || !year)
+        return Fail(PELK_ERR, __LINE__, "no record to fill was given");
+    if (!w.ready || !w.Live())
+        return Fail(PELK_ERR, __LINE__, "no asset walk is ready");
+    if (w.failure)
+        return Fail(w.failure, __LINE__, w.failureReason);
     if (index < 0 || index >= w.count) {
         return Fail(PELK_ERR, __LINE__,
                     "asset index " + std::to_string(index) + " is outside the walk of " + std::to_string(w.count) +
@@ -227,12 +235,11 @@ long ClRuleGenkashokyaku::Move(long index, StKOTEISHISANINFO* asset, StKOTEINENI
         int rc = sqlite3_step(w.assets);
         if (rc != SQLITE_ROW) {
             w.failure = PELK_ERR;
-            w.failureReason =
-                rc == SQLITE_DONE
-                    ? "the assets ended after " + std::to_string(w.position + 1) + " of " + std::to_string(w.count)
-                    : SqlReason(w.Db(), rc,
-                                "the asset at index " + std::to_string(w.position + 1) + " of " +
-                                    std::to_string(w.count) + " cannot be read");
+            w.failureReason = rc == SQLITE_DONE ? "the assets ended after " + std::to_string(w.position + 1) + " of " +
+                                                      std::to_string(w.count)
+                                                : SqlReason(w.Db(), rc,
+                                                            "the asset at index " + std::to_string(w.position + 1) +
+                                                                " of " + std::to_string(w.count) + " cannot be read");
             sqlite3_reset(w.assets);
             w.position = -1;
             return Fail(w.failure, __LINE__, w.failureReason);
@@ -259,9 +266,12 @@ long ClRuleGenkashokyaku::MoveReadyIkkatsu(unsigned char* key)
     Walk& w = *m_pWalk;
     w.FinishSub();
     int64_t assetId = 0;
-    if (!key) return Fail(PELK_ERR, __LINE__, "no asset key was given");
-    if (!w.ready || !w.Live()) return Fail(PELK_ERR, __LINE__, "no asset walk is ready");
-    if (!ReadIkkatsuKey(key, &assetId)) return Fail(PELK_ERR, __LINE__, "the asset key names no asset");
+    if (!key)
+        return Fail(PELK_ERR, __LINE__, "no asset key was given");
+    if (!w.ready || !w.Live())
+        return Fail(PELK_ERR, __LINE__, "no asset walk is ready");
+    if (!ReadIkkatsuKey(key, &assetId))
+        return Fail(PELK_ERR, __LINE__, "the asset key names no asset");
     sqlite3* db = w.Db();
     int rc = SQLITE_OK;
     if (!w.subCount) {
@@ -321,7 +331,8 @@ long ClRuleGenkashokyaku::MoveReadyIkkatsu(unsigned char* key)
 
 long ClRuleGenkashokyaku::GetIkkatsuCount(long* count)
 {
-    if (!count) return Fail(PELK_ERR, __LINE__, "no count to fill was given");
+    if (!count)
+        return Fail(PELK_ERR, __LINE__, "no count to fill was given");
     *count = m_pWalk->subReady ? m_pWalk->subTotal : 0;
     return m_pWalk->subReady ? PELK_OK : Fail(PELK_ERR, __LINE__, "no sub-item walk is ready");
 }
@@ -329,9 +340,12 @@ long ClRuleGenkashokyaku::GetIkkatsuCount(long* count)
 long ClRuleGenkashokyaku::MoveIkkatsu(long index, StIKKATSUINFO* item)
 {
     Walk& w = *m_pWalk;
-    if (!item) return Fail(PELK_ERR, __LINE__, "no record to fill was given");
-    if (!w.subReady || !w.Live()) return Fail(PELK_ERR, __LINE__, "no sub-item walk is ready");
-    if (w.subFailure) return Fail(w.subFailure, __LINE__, w.subFailureReason);
+    if (!item)
+        return Fail(PELK_ERR, __LINE__, "no record to fill was given");
+    if (!w.subReady || !w.Live())
+        return Fail(PELK_ERR, __LINE__, "no sub-item walk is ready");
+    if (w.subFailure)
+        return Fail(w.subFailure, __LINE__, w.subFailureReason);
     if (index < 0 || index >= w.subTotal) {
         return Fail(PELK_ERR, __LINE__,
                     "sub-item index " + std::to_string(index) + " is outside the walk of " +
@@ -345,10 +359,10 @@ long ClRuleGenkashokyaku::MoveIkkatsu(long index, StIKKATSUINFO* item)
         int rc = sqlite3_step(w.subItems);
         if (rc != SQLITE_ROW) {
             w.subFailure = PELK_ERR;
-            std::string what = "the sub-item at index " + std::to_string(w.subPosition + 1) + " of " +
-                               std::to_string(w.subTotal);
-            w.subFailureReason = rc == SQLITE_DONE ? what + " is missing"
-                                                   : SqlReason(w.Db(), rc, what + " cannot be read");
+            std::string what =
+                "the sub-item at index " + std::to_string(w.subPosition + 1) + " of " + std::to_string(w.subTotal);
+            w.subFailureReason =
+                rc == SQLITE_DONE ? what + " is missing" : SqlReason(w.Db(), rc, what + " cannot be read");
             sqlite3_reset(w.subItems);
             w.subPosition = -1;
             return Fail(w.subFailure, __LINE__, w.subFailureReason);
@@ -371,22 +385,27 @@ long ClRuleGenkashokyaku::MoveFinishIkkatsu()
 
 long ClRuleGenkashokyaku::LoadShisanKubunInfo(StSHISANKUBUNINFO** array, long* count)
 {
-    if (!array || !count) return Fail(PELK_ERR, __LINE__, "no array or count to fill was given");
+    if (!array || !count)
+        return Fail(PELK_ERR, __LINE__, "no array or count to fill was given");
     *array = nullptr;
     *count = 0;
     ClLedgerStore* store = m_pSetMgr ? m_pSetMgr->GetStore() : nullptr;
-    if (!store || !store->IsOpen()) return Fail(PELK_ERR, __LINE__, "no ledger store is open");
-    if (!m_szDataID[0]) return PELK_OK;  // no data set selected: no types
+    if (!store || !store->IsOpen())
+        return Fail(PELK_ERR, __LINE__, "no ledger store is open");
+    if (!m_szDataID[0])
+        return PELK_OK;  // no data set selected: no types
     sqlite3* db = store->Db();
     const std::string what =
         "the asset types of data set " + LedgerAscii(m_szDataID, sizeof m_szDataID) + " cannot be read";
-    if (!store->BeginRead()) return Fail(PELK_ERR, __LINE__, SqlReason(db, SQLITE_ERROR, what));
+    if (!store->BeginRead())
+        return Fail(PELK_ERR, __LINE__, SqlReason(db, SQLITE_ERROR, what));
     std::vector<StSHISANKUBUNINFO> types;
     std::string valueReason;  // the first asset type that did not fit its record
     sqlite3_stmt* st = nullptr;
     std::string sql = "SELECT " + ColumnList(kAssetTypeTable) + " FROM asset_types WHERE data_id=? ORDER BY code";
     int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_text(st, 1, m_szDataID, -1, SQLITE_TRANSIENT);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_bind_text(st, 1, m_szDataID, -1, SQLITE_TRANSIENT);
     if (rc == SQLITE_OK) {
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             StSHISANKUBUNINFO record;
@@ -402,10 +421,12 @@ long ClRuleGenkashokyaku::LoadShisanKubunInfo(StSHISANKUBUNINFO** array, long* c
     std::string readReason = rc == SQLITE_DONE ? std::string() : SqlReason(db, rc, what);
     sqlite3_finalize(st);
     store->EndRead();
-    if (!readReason.empty()) return Fail(PELK_ERR, __LINE__, readReason);
+    if (!readReason.empty())
+        return Fail(PELK_ERR, __LINE__, readReason);
     if (!types.empty()) {
         void* block = CoTaskMemAlloc(types.size() * sizeof(StSHISANKUBUNINFO));
-        if (!block) return Fail(PELK_ERR, __LINE__, "no memory for the asset types");
+        if (!block)
+            return Fail(PELK_ERR, __LINE__, "no memory for the asset types");
         std::memcpy(block, types.data(), types.size() * sizeof(StSHISANKUBUNINFO));
         *array = static_cast<StSHISANKUBUNINFO*>(block);
         *count = (long)types.size();

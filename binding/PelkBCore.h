@@ -31,8 +31,14 @@
 #include <cstdlib>
 // The asset-type array is freed by the caller with CoTaskMemFree; natively
 // the task allocator is the C heap.
-inline void* CoTaskMemAlloc(size_t size) { return std::malloc(size); }
-inline void CoTaskMemFree(void* block) { std::free(block); }
+inline void* CoTaskMemAlloc(size_t size)
+{
+    return std::malloc(size);
+}
+inline void CoTaskMemFree(void* block)
+{
+    std::free(block);
+}
 #endif
 
 // Depreciation method codes of StKOTEISHISANINFO::deprMethod.
@@ -60,10 +66,7 @@ public:
 
     virtual long AttachSetMgr(ClSetMgr* setMgr);
     long SetCurDataID(const char* dataId);
-    long SetCurDataID(const unsigned char* dataId)
-    {
-        return SetCurDataID(reinterpret_cast<const char*>(dataId));
-    }
+    long SetCurDataID(const unsigned char* dataId) { return SetCurDataID(reinterpret_cast<const char*>(dataId)); }
     long AttachOptLink(ClOptLink* optLink);
 
 protected:
@@ -80,8 +83,7 @@ public:
     // find must be null (no conditions); sortType and sumType 0.
     long MoveReady(StFINDINFO* find, long sortType, long sumType);
     long GetCount(long* count);
-    long Move(long index, StKOTEISHISANINFO* asset, StKOTEINENINFO* year,
-              StKOTEITSUKIINFO* months);
+    long Move(long index, StKOTEISHISANINFO* asset, StKOTEINENINFO* year, StKOTEITSUKIINFO* months);
     long MoveFinish();
 
     long MoveReadyIkkatsu(unsigned char* key);  // the asset's 16-byte ikkatsuKey

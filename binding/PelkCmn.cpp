@@ -43,16 +43,17 @@ long Fail(long code, long line, const std::string& reason)
 bool CurrentUser(ClLedgerStore* store, std::string* user, std::string* reason)
 {
     std::string error;
-    if (store->GetSetting("current_user", user, &error)) return true;
+    if (store->GetSetting("current_user", user, &error))
+        return true;
     user->clear();
-    if (error.empty()) return true;
+    if (error.empty())
+        return true;
     *reason = "the current user cannot be read: " + LedgerAscii(error, 120);
     return false;
 }
 
 // 1 found, 0 no such user, -1 unreadable (SQLite's reason in *reason).
-int SelectedNumbers(ClLedgerStore* store, const std::string& userUtf8, long* first, long* second,
-                    std::string* reason)
+int SelectedNumbers(ClLedgerStore* store, const std::string& userUtf8, long* first, long* second, std::string* reason)
 {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(store->Db(), "SELECT selected_no1, selected_no2 FROM users WHERE user_id=?", -1, &st,
@@ -66,7 +67,8 @@ int SelectedNumbers(ClLedgerStore* store, const std::string& userUtf8, long* fir
         }
     }
     int found = rc == SQLITE_ROW ? 1 : rc == SQLITE_DONE ? 0 : -1;
-    if (found < 0) *reason = "the user's selection cannot be read: " + LedgerSqliteReason(store->Db(), rc);
+    if (found < 0)
+        *reason = "the user's selection cannot be read: " + LedgerSqliteReason(store->Db(), rc);
     sqlite3_finalize(st);
     return found;
 }
@@ -115,7 +117,8 @@ struct ClSetData::Cursors {
             sqlite3_finalize(c.st);
             c.st = nullptr;
             // A cursor of a store that has been closed since has nothing to end.
-            if (c.store && c.store == CurrentStore()) c.store->EndRead();
+            if (c.store && c.store == CurrentStore())
+                c.store->EndRead();
         }
         c.store = nullptr;
         c.delivered = 0;
@@ -124,20 +127,20 @@ struct ClSetData::Cursors {
     }
 };
 
-ClSetData::ClSetData() : m_pCursors(new Cursors()), m_selected()
-{
-}
+ClSetData::ClSetData() : m_pCursors(new Cursors()), m_selected() {}
 
 ClSetData::~ClSetData()
 {
     for (auto& entry : m_pCursors->open) {
-        if (entry.second.st) sqlite3_finalize(entry.second.st);
+        if (entry.second.st)
+            sqlite3_finalize(entry.second.st);
     }
 }
 
 long ClSetData::GetDatCursor(long* cursor)
 {
-    if (!cursor) return Fail(PELK_ERR, __LINE__);
+    if (!cursor)
+        return Fail(PELK_ERR, __LINE__);
     long id = m_pCursors->next++;
     m_pCursors->open[id] = Cursors::Cursor();
     *cursor = id;
@@ -148,9 +151,12 @@ long ClSetData::ReadyDat(long cursor, long mode)
 {
     auto it = m_pCursors->open.find(cursor);
     ClLedgerStore* store = CurrentStore();
-    if (it == m_pCursors->open.end()) return Fail(PELK_ERR, __LINE__, "no such data-set cursor");
-    if (mode != 0) return Fail(PELK_ERR, __LINE__, "only mode 0 (all data sets) is offered");
-    if (!store) return Fail(PELK_ERR, __LINE__, "no ledger store is open");
+    if (it == m_pCursors->open.end())
+        return Fail(PELK_ERR, __LINE__, "no such data-set cursor");
+    if (mode != 0)
+        return Fail(PELK_ERR, __LINE__, "only mode 0 (all data sets) is offered");
+    if (!store)
+        return Fail(PELK_ERR, __LINE__, "no ledger store is open");
     m_pCursors->Finish(it->second);
     if (!store->BeginRead()) {
         return Fail(PELK_ERR, __LINE__,
@@ -170,14 +176,17 @@ long ClSetData::ReadyDat(long cursor, long mode)
 long ClSetData::WalkDat(StDATAINFO* record, long cursor)
 {
     auto it = m_pCursors->open.find(cursor);
-    if (!record) return Fail(PELK_ERR, __LINE__, "no record to fill was given");
+    if (!record)
+        return Fail(PELK_ERR, __LINE__, "no record to fill was given");
     if (it == m_pCursors->open.end() || !it->second.st || it->second.store != CurrentStore()) {
         return Fail(PELK_ERR, __LINE__, "the data-set cursor is not ready");
     }
     Cursors::Cursor& c = it->second;
-    if (c.failure) return Fail(c.failure, __LINE__, c.failureReason);
+    if (c.failure)
+        return Fail(c.failure, __LINE__, c.failureReason);
     int rc = sqlite3_step(c.st);
-    if (rc == SQLITE_DONE) return PELK_ERR_END;
+    if (rc == SQLITE_DONE)
+        return PELK_ERR_END;
     if (rc != SQLITE_ROW) {
         c.failure = PELK_ERR;
         c.failureReason = (c.delivered ? "the data sets after the first " + std::to_string(c.delivered)
@@ -199,7 +208,8 @@ long ClSetData::WalkDat(StDATAINFO* record, long cursor)
 long ClSetData::ReleaseDatCursor(long cursor)
 {
     auto it = m_pCursors->open.find(cursor);
-    if (it == m_pCursors->open.end()) return Fail(PELK_ERR, __LINE__, "no such data-set cursor");
+    if (it == m_pCursors->open.end())
+        return Fail(PELK_ERR, __LINE__, "no such data-set cursor");
     m_pCursors->Finish(it->second);
     m_pCursors->open.erase(it);
     return PELK_OK;
@@ -251,13 +261,17 @@ StDATAINFO* ClSetData::GetSelectedInfo()
 
 long ClSysUser::GetCurUserID(char* buffer)
 {
-    if (!buffer) return Fail(PELK_ERR, __LINE__, "no buffer was given");
+    if (!buffer)
+        return Fail(PELK_ERR, __LINE__, "no buffer was given");
     buffer[0] = '\0';
     ClLedgerStore* store = CurrentStore();
-    if (!store) return Fail(PELK_ERR, __LINE__, "no ledger store is open");
+    if (!store)
+        return Fail(PELK_ERR, __LINE__, "no ledger store is open");
     std::string user, reason;
-    if (!CurrentUser(store, &user, &reason)) return Fail(PELK_ERR, __LINE__, reason);
-    if (user.empty()) return Fail(PELK_ERR, __LINE__, "no user is current");
+    if (!CurrentUser(store, &user, &reason))
+        return Fail(PELK_ERR, __LINE__, reason);
+    if (user.empty())
+        return Fail(PELK_ERR, __LINE__, "no user is current");
     if (!FillSjisField(buffer, ClLedgerStore::USER_ID_MAX + 1, user)) {
         std::string problem = SjisRefusal(user);
         if (problem.empty())
@@ -270,16 +284,23 @@ long ClSysUser::GetCurUserID(char* buffer)
 
 long ClSysUser::GetSelectedNo(const char* userID, long* first, long* second)
 {
-    if (first) *first = 0;
-    if (second) *second = 0;
+    if (first)
+        *first = 0;
+    if (second)
+        *second = 0;
     ClLedgerStore* store = CurrentStore();
-    if (!userID || !first || !second) return Fail(PELK_ERR, __LINE__, "no user ID or numbers to fill were given");
-    if (!store) return Fail(PELK_ERR, __LINE__, "no ledger store is open");
+    if (!userID || !first || !second)
+        return Fail(PELK_ERR, __LINE__, "no user ID or numbers to fill were given");
+    if (!store)
+        return Fail(PELK_ERR, __LINE__, "no ledger store is open");
     std::string utf8, reason;
-    if (!SjisToUtf8(userID, &utf8)) return Fail(PELK_ERR_TEXT, __LINE__, "the user ID is not Shift-JIS text");
+    if (!SjisToUtf8(userID, &utf8))
+        return Fail(PELK_ERR_TEXT, __LINE__, "the user ID is not Shift-JIS text");
     int found = SelectedNumbers(store, utf8, first, second, &reason);
-    if (found < 0) return Fail(PELK_ERR, __LINE__, reason);
-    if (found == 0) return Fail(PELK_ERR, __LINE__, "no such user");
+    if (found < 0)
+        return Fail(PELK_ERR, __LINE__, reason);
+    if (found == 0)
+        return Fail(PELK_ERR, __LINE__, "no such user");
     return PELK_OK;
 }
 
@@ -292,7 +313,8 @@ thread_local ClLinkMgr* g_pLinkMgr = nullptr;
 
 ClDataMgr* ClDataMgr::Inst()
 {
-    if (!g_pDataMgr) g_pDataMgr = new ClDataMgr();
+    if (!g_pDataMgr)
+        g_pDataMgr = new ClDataMgr();
     return g_pDataMgr;
 }
 
@@ -304,14 +326,16 @@ void ClDataMgr::Release()
 
 ClSetBase* ClDataMgr::GetSetObject(long kind, long sub)
 {
-    if (kind == 5 && sub == 1) return &m_setData;
+    if (kind == 5 && sub == 1)
+        return &m_setData;
     Fail(PELK_ERR, __LINE__);
     return nullptr;
 }
 
 ClLinkMgr* ClLinkMgr::Inst()
 {
-    if (!g_pLinkMgr) g_pLinkMgr = new ClLinkMgr();
+    if (!g_pLinkMgr)
+        g_pLinkMgr = new ClLinkMgr();
     return g_pLinkMgr;
 }
 
@@ -341,8 +365,7 @@ namespace {
 
 bool TableNameOk(const StTEXTIOSAVEINFO* info)
 {
-    return std::memchr(info->szTableName, '\0', sizeof info->szTableName) != nullptr &&
-           info->szTableName[0] != '\0';
+    return std::memchr(info->szTableName, '\0', sizeof info->szTableName) != nullptr && info->szTableName[0] != '\0';
 }
 
 }  // namespace
@@ -355,8 +378,8 @@ long ClSaveTextIO::GetData(StTEXTIOSAVEINFO* info)
     }
     sqlite3_stmt* st = nullptr;
     long result = PELK_ERR;
-    if (sqlite3_prepare_v2(store->Db(), "SELECT entries FROM item_orders WHERE data_id=? AND table_name=?", -1,
-                           &st, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(store->Db(), "SELECT entries FROM item_orders WHERE data_id=? AND table_name=?", -1, &st,
+                           nullptr) == SQLITE_OK) {
         sqlite3_bind_text(st, 1, m_szDataID, -1, SQLITE_STATIC);
         sqlite3_bind_blob(st, 2, info->szTableName, (int)std::strlen(info->szTableName), SQLITE_STATIC);
         if (sqlite3_step(st) == SQLITE_ROW) {
@@ -365,7 +388,8 @@ long ClSaveTextIO::GetData(StTEXTIOSAVEINFO* info)
             if (n >= 0 && n <= TEXTIO_MAX_ENTRIES) {
                 info->nEntryCount = (int16_t)n;
                 std::memset(info->cEntries, 0, sizeof info->cEntries);
-                if (n) std::memcpy(info->cEntries, bytes, n);
+                if (n)
+                    std::memcpy(info->cEntries, bytes, n);
                 result = PELK_OK;
             }
         }
@@ -377,14 +401,14 @@ long ClSaveTextIO::GetData(StTEXTIOSAVEINFO* info)
 long ClSaveTextIO::SetData(const StTEXTIOSAVEINFO* info)
 {
     ClLedgerStore* store = m_pSetMgr ? m_pSetMgr->GetStore() : nullptr;
-    if (!info || !store || !store->IsOpen() || !m_szDataID[0] || !TableNameOk(info) ||
-        info->nEntryCount < 0 || info->nEntryCount > TEXTIO_MAX_ENTRIES) {
+    if (!info || !store || !store->IsOpen() || !m_szDataID[0] || !TableNameOk(info) || info->nEntryCount < 0 ||
+        info->nEntryCount > TEXTIO_MAX_ENTRIES) {
         return Fail(PELK_ERR, __LINE__);
     }
     sqlite3_stmt* st = nullptr;
     bool ok = sqlite3_prepare_v2(store->Db(),
-                                 "INSERT OR REPLACE INTO item_orders(data_id, table_name, entries) VALUES(?, ?, ?)",
-                                 -1, &st, nullptr) == SQLITE_OK;
+                                 "INSERT OR REPLACE INTO item_orders(data_id, table_name, entries) VALUES(?, ?, ?)", -1,
+                                 &st, nullptr) == SQLITE_OK;
     if (ok) {
         sqlite3_bind_text(st, 1, m_szDataID, -1, SQLITE_STATIC);
         sqlite3_bind_blob(st, 2, info->szTableName, (int)std::strlen(info->szTableName), SQLITE_STATIC);

@@ -17,8 +17,8 @@
 #include "binding/PelkRecords.h"
 
 constexpr long PELK_OK = 0;
-constexpr long PELK_ERR = -1;       // no store, bad argument, or the store could not be read
-constexpr long PELK_ERR_END = 1;    // a walk has no further record (only the real end: a failure is negative)
+constexpr long PELK_ERR = -1;     // no store, bad argument, or the store could not be read
+constexpr long PELK_ERR_END = 1;  // a walk has no further record (only the real end: a failure is negative)
 // A stored value cannot be put into its record field: a text with no exact
 // Shift-JIS form, longer than its room or holding a NUL; a number that is not
 // stored as an integer or is out of its field's range; a date that is not a
@@ -36,8 +36,7 @@ public:
 };
 
 // Options of the link between the two applications; carries nothing here.
-class ClOptLink {
-};
+class ClOptLink {};
 
 class ClSetBase {
 public:
@@ -51,8 +50,8 @@ public:
     ClSetData();
     ~ClSetData() override;
 
-    long GetDatCursor(long* cursor);                  // a new cursor handle (> 0)
-    long ReadyDat(long cursor, long mode);            // mode 0: all data sets
+    long GetDatCursor(long* cursor);        // a new cursor handle (> 0)
+    long ReadyDat(long cursor, long mode);  // mode 0: all data sets
     // 0 delivered, 1 none left, negative when the store could not be read;
     // after a failure the cursor answers the same until ReadyDat. A record
     // with a value that does not fit its field is still delivered with 0 (the
@@ -123,10 +122,7 @@ public:
 
     long AttachSetMgr(ClSetMgr* setMgr);
     long SetCurDataID(const char* dataId);
-    long SetCurDataID(const unsigned char* dataId)
-    {
-        return SetCurDataID(reinterpret_cast<const char*>(dataId));
-    }
+    long SetCurDataID(const unsigned char* dataId) { return SetCurDataID(reinterpret_cast<const char*>(dataId)); }
     // GetData: fills the entries stored for info->szTableName (-1 when none is
     // stored or the stored count is out of range). SetData: stores them,
     // replacing an earlier order (-1 for a count out of range, nothing stored).

@@ -15,7 +15,8 @@ thread_local ClFileMgr* g_pFileMgr = nullptr;
 
 ClFileMgr* ClFileMgr::Inst()
 {
-    if (!g_pFileMgr) g_pFileMgr = new ClFileMgr();
+    if (!g_pFileMgr)
+        g_pFileMgr = new ClFileMgr();
     return g_pFileMgr;
 }
 
@@ -29,11 +30,13 @@ const char* ClFileMgr::GetAppFolderPath(_FolderType type)
 {
     std::memset(m_szPath, 0, sizeof m_szPath);
     ClLedgerStore* store = ClSetMgr().GetStore();
-    if (!store || !store->IsOpen() || (type != FOLDER_DATA && type != FOLDER_SETTINGS)) return m_szPath;
+    if (!store || !store->IsOpen() || (type != FOLDER_DATA && type != FOLDER_SETTINGS))
+        return m_szPath;
     std::string folder;
     if (!store->GetSetting(type == FOLDER_DATA ? "folder0" : "folder1", &folder) || folder.empty()) {
         folder = LedgerDirName(store->Path());
-        if (!folder.empty()) folder += LedgerPathSeparator();
+        if (!folder.empty())
+            folder += LedgerPathSeparator();
         folder += type == FOLDER_DATA ? "Export" : "Settings";
     }
     while (folder.size() > 1 && (folder.back() == '/' || folder.back() == LedgerPathSeparator())) {
@@ -44,6 +47,7 @@ const char* ClFileMgr::GetAppFolderPath(_FolderType type)
     // A folder without an exact Shift-JIS form, or too long for a path
     // buffer, is not offered at all: a cut or altered path would name
     // another folder.
-    if (!FillSjisField(m_szPath, sizeof m_szPath, folder)) m_szPath[0] = '\0';
+    if (!FillSjisField(m_szPath, sizeof m_szPath, folder))
+        m_szPath[0] = '\0';
     return m_szPath;
 }

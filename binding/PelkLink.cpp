@@ -26,7 +26,8 @@ void LogConnection(ClSysEnvMgr::_AppType appType, long dataType)
 {
     static std::mutex s_mutex;
     const std::string path = LedgerGetEnv("PELK_CONNECT_LOG");
-    if (path.empty()) return;
+    if (path.empty())
+        return;
     char line[80];
     std::snprintf(line, sizeof line, "Initiate: application type %d, data type %ld\n", static_cast<int>(appType),
                   dataType);
@@ -36,7 +37,8 @@ void LogConnection(ClSysEnvMgr::_AppType appType, long dataType)
 #else
     FILE* file = std::fopen(path.c_str(), "ab");
 #endif
-    if (!file) return;
+    if (!file)
+        return;
     std::fputs(line, file);
     std::fclose(file);
 }
@@ -51,7 +53,8 @@ const char kPlaceholder[] = "ES_APRPACKAGENAME";
 
 int ShowMessage(void* owner, const char* text, const char* caption, unsigned int flags)
 {
-    if (g_pfnHook) return g_pfnHook(owner, text, caption, flags);
+    if (g_pfnHook)
+        return g_pfnHook(owner, text, caption, flags);
 #ifdef _WIN32
     return MessageBoxA(static_cast<HWND>(owner), text, caption, flags);
 #else
@@ -67,7 +70,8 @@ int ShowMessage(void* owner, const char* text, const char* caption, unsigned int
 std::string PathForMessage(const std::string& utf8)
 {
     std::string sjis;
-    if (Utf8ToSjis(utf8, &sjis)) return sjis;
+    if (Utf8ToSjis(utf8, &sjis))
+        return sjis;
     return LedgerAscii(utf8, utf8.size());
 }
 
@@ -75,7 +79,8 @@ std::string PathForMessage(const std::string& utf8)
 
 ClPelkConnect* ClPelkConnect::Inst()
 {
-    if (!g_pConnect) g_pConnect = new ClPelkConnect();
+    if (!g_pConnect)
+        g_pConnect = new ClPelkConnect();
     return g_pConnect;
 }
 

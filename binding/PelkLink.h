@@ -50,8 +50,7 @@ public:
     // Where message boxes go. The hook receives Shift-JIS texts with the
     // placeholder already replaced and answers like MessageBoxA. Null restores
     // the default (MessageBoxA on Windows, standard error elsewhere).
-    typedef int (*PFNMESSAGEHOOK)(void* owner, const char* text, const char* caption,
-                                  unsigned int flags);
+    typedef int (*PFNMESSAGEHOOK)(void* owner, const char* text, const char* caption, unsigned int flags);
     static void SetMessageHook(PFNMESSAGEHOOK hook);
 
     ClSysEnvMgr::_AppType GetAppType() const { return m_eAppType; }

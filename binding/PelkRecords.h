@@ -22,46 +22,46 @@
 
 // One data set (company and accounting period) of the accounting application.
 struct StDATAINFO {
-    char szDataID[16];            // ID of the data set, NUL-terminated
-    int32_t lDataNo;              // number of the data set (the user's selection refers to it)
+    char szDataID[16];  // ID of the data set, NUL-terminated
+    int32_t lDataNo;    // number of the data set (the user's selection refers to it)
     unsigned char reserved20[4];
-    char szCompanyName[260];      // company name, Shift-JIS, NUL-terminated
-    int32_t lPeriodStart;         // first day of the period, yyyymmdd
-    int32_t lPeriodEnd;           // last day of the period, yyyymmdd
+    char szCompanyName[260];  // company name, Shift-JIS, NUL-terminated
+    int32_t lPeriodStart;     // first day of the period, yyyymmdd
+    int32_t lPeriodEnd;       // last day of the period, yyyymmdd
     unsigned char reserved292[34];
-    int16_t nDataKind;            // 99: past results only
+    int16_t nDataKind;  // 99: past results only
     unsigned char reserved328[16];
-    unsigned char cClientKind;    // 0/1 corporation, 3/4 individual
+    unsigned char cClientKind;  // 0/1 corporation, 3/4 individual
     unsigned char reserved345[1146];
 };
 
 // One fixed asset.
 struct StKOTEISHISANINFO {
     unsigned char reserved0[16];
-    unsigned char ikkatsuKey[16];       // identifies the asset's lump-sum sub-items
+    unsigned char ikkatsuKey[16];  // identifies the asset's lump-sum sub-items
     char assetCode[16];
     int32_t assetTypeCode;
     char assetName[193];
-    char quantityText[9];               // number and optional unit of up to 4 bytes
+    char quantityText[9];  // number and optional unit of up to 4 bytes
     char memo[82];
-    int16_t disposalKind;               // 4 sold, 5 retired
-    char capexText[18];                 // not empty for a capital expenditure
+    int16_t disposalKind;  // 4 sold, 5 retired
+    char capexText[18];    // not empty for a capital expenditure
     int32_t dbRateDate;
     int32_t acquisitionDate;
     unsigned char reserved364[4];
     tagCY acquisitionCost;
     tagCY reductionAmount;
     tagCY openingBookValue;
-    int16_t deprMethod;                 // 1 to 8, see PelkBCore.h
-    int16_t usefulLife;                 // years, 0 none
-    int32_t deprRate;                   // thousandths, 0 none
-    int32_t residualRate;               // 0 none
-    unsigned char deprLimitIsAmount;    // 1: deprLimit is an amount, 0: a rate
+    int16_t deprMethod;               // 1 to 8, see PelkBCore.h
+    int16_t usefulLife;               // years, 0 none
+    int32_t deprRate;                 // thousandths, 0 none
+    int32_t residualRate;             // 0 none
+    unsigned char deprLimitIsAmount;  // 1: deprLimit is an amount, 0: a rate
     unsigned char reserved405[3];
     tagCY deprLimit;
     unsigned char reserved416[10];
-    int16_t businessUseRatio;           // whole percent
-    int16_t sellingAdminRatio;          // whole percent
+    int16_t businessUseRatio;   // whole percent
+    int16_t sellingAdminRatio;  // whole percent
     int16_t deprPeriodCount;
     int16_t periodsPerYear;
     unsigned char reserved434[6];
@@ -75,9 +75,9 @@ struct StKOTEISHISANINFO {
     unsigned char reserved492[4];
     tagCY disposalPrice;
     unsigned char reserved504[29];
-    unsigned char deprMonthsEntered;    // 1: months given as deprPeriodCount/periodsPerYear
+    unsigned char deprMonthsEntered;  // 1: months given as deprPeriodCount/periodsPerYear
     unsigned char reserved534[3];
-    tagCY revisedAcquisitionCost;       // ends with the record
+    tagCY revisedAcquisitionCost;  // ends with the record
 };
 
 // The yearly figures of one asset for the selected period.
@@ -86,7 +86,7 @@ struct StKOTEINENINFO {
     tagCY computedDepr;
     tagCY specialDepr;
     tagCY additionalDepr;
-    tagCY forceEntryAmount;             // non-zero: the year's depreciation was entered
+    tagCY forceEntryAmount;  // non-zero: the year's depreciation was entered
     unsigned char reserved72[888];
 };
 
@@ -103,7 +103,7 @@ struct StIKKATSUINFO {
     int32_t subAcquisitionDate;
     unsigned char reserved148[4];
     tagCY subAcquisitionCost;
-    int32_t subQuantity;                // hundredths (2.5 pieces is 250)
+    int32_t subQuantity;  // hundredths (2.5 pieces is 250)
     unsigned char reserved164[92];
 };
 
@@ -113,7 +113,7 @@ struct StSHISANKUBUNINFO {
     int32_t lTypeCode;
     char szTypeName[82];
     int16_t nMethodCode;
-    int32_t lResidualRatio;             // 0: none given
+    int32_t lResidualRatio;  // 0: none given
     unsigned char reserved108[20];
 };
 
@@ -121,7 +121,7 @@ struct StSHISANKUBUNINFO {
 // signed byte each, so only item numbers 0 to 127 can be stored.
 enum { TEXTIO_MAX_ENTRIES = 200 };
 struct StTEXTIOSAVEINFO {
-    char szTableName[10];               // NUL-terminated, at most 9 bytes of text
+    char szTableName[10];  // NUL-terminated, at most 9 bytes of text
     int16_t nEntryCount;
     signed char cEntries[TEXTIO_MAX_ENTRIES];
 };

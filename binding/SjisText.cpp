@@ -22,7 +22,8 @@ namespace {
 bool IsAscii(const std::string& text)
 {
     for (unsigned char c : text) {
-        if (c >= 0x80) return false;
+        if (c >= 0x80)
+            return false;
     }
     return true;
 }
@@ -33,7 +34,8 @@ bool IsAscii(const std::string& text)
 bool Convert(bool toSjis, const std::string& in, std::string* out)
 {
     std::wstring wide;
-    if (!MultiByteToUtf16(toSjis ? CP_UTF8 : 932, in, &wide, true)) return false;
+    if (!MultiByteToUtf16(toSjis ? CP_UTF8 : 932, in, &wide, true))
+        return false;
     return Utf16ToMultiByte(toSjis ? 932 : CP_UTF8, wide, out, true);
 }
 
@@ -46,23 +48,28 @@ public:
     Iconv(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
     ~Iconv()
     {
-        if (m_cd != (iconv_t)-1) iconv_close(m_cd);
+        if (m_cd != (iconv_t)-1)
+            iconv_close(m_cd);
     }
     bool Run(const std::string& in, std::string* out)
     {
         out->clear();
-        if (m_cd == (iconv_t)-1) return false;
+        if (m_cd == (iconv_t)-1)
+            return false;
         // A conversion that ran to its end left the converter in its initial
         // state; only one that stopped part-way needs a reset.
-        if (m_bDirty) iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        if (m_bDirty)
+            iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
         m_bDirty = true;
         out->resize(in.size() * 4 + 4);
         char* src = const_cast<char*>(in.data());
         size_t srcLeft = in.size();
         char* dst = &(*out)[0];
         size_t dstLeft = out->size();
-        if (iconv(m_cd, &src, &srcLeft, &dst, &dstLeft) == (size_t)-1) return false;
-        if (iconv(m_cd, nullptr, nullptr, &dst, &dstLeft) == (size_t)-1) return false;
+        if (iconv(m_cd, &src, &srcLeft, &dst, &dstLeft) == (size_t)-1)
+            return false;
+        if (iconv(m_cd, nullptr, nullptr, &dst, &dstLeft) == (size_t)-1)
+            return false;
         m_bDirty = false;
         out->resize(out->size() - dstLeft);
         return true;
@@ -100,7 +107,8 @@ int CharwiseToSjis(const char* utf8, size_t size, std::string* out)
 {
     // Per code point: 0 not yet known, kRefused, or kKnown | length << 16 | bytes.
     const uint32_t kKnown = 0x80000000u, kRefused = 0x40000000u;
-    if (!t_pForms) t_pForms = new std::vector<uint32_t>(0x10000, 0);
+    if (!t_pForms)
+        t_pForms = new std::vector<uint32_t>(0x10000, 0);
     std::vector<uint32_t>& forms = *t_pForms;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8);
     // Each character's Shift-JIS form is no longer than its UTF-8 form.
@@ -123,7 +131,8 @@ int CharwiseToSjis(const char* utf8, size_t size, std::string* out)
                    (p[pos + 2] & 0xC0) == 0x80) {
             cp = (c & 0x0F) << 12 | (p[pos + 1] & 0x3F) << 6 | (p[pos + 2] & 0x3F);
             n = 3;
-            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;  // overlong or a surrogate
+            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))
+                return -1;  // overlong or a surrogate
         } else {
             return -1;
         }
@@ -134,14 +143,17 @@ int CharwiseToSjis(const char* utf8, size_t size, std::string* out)
                 form = kRefused;
             } else if (sjis.size() == 1 || sjis.size() == 2) {
                 form = kKnown | static_cast<uint32_t>(sjis.size()) << 16;
-                for (unsigned char b : sjis) form = (form & 0xFFFF0000u) | ((form << 8) & 0xFF00u) | b;
+                for (unsigned char b : sjis)
+                    form = (form & 0xFFFF0000u) | ((form << 8) & 0xFF00u) | b;
             } else {
                 return -1;
             }
             forms[cp] = form;
         }
-        if (form == kRefused) return 0;
-        if (((form >> 16) & 3) == 2) *o++ = static_cast<char>((form >> 8) & 0xFF);
+        if (form == kRefused)
+            return 0;
+        if (((form >> 16) & 3) == 2)
+            *o++ = static_cast<char>((form >> 8) & 0xFF);
         *o++ = static_cast<char>(form & 0xFF);
         pos += n;
     }
@@ -158,7 +170,8 @@ bool Utf8ToSjis(const std::string& utf8, std::string* out)
         return true;
     }
     int charwise = CharwiseToSjis(utf8.data(), utf8.size(), out);
-    if (charwise >= 0) return charwise == 1;
+    if (charwise >= 0)
+        return charwise == 1;
     std::string back;
     return Convert(true, utf8, out) && Convert(false, *out, &back) && back == utf8;
 }
@@ -175,14 +188,16 @@ bool SjisToUtf8(const std::string& sjis, std::string* out)
 
 bool FillSjisField(char* field, size_t room, const char* utf8, size_t length)
 {
-    if (!t_pScratch) t_pScratch = new std::string();
+    if (!t_pScratch)
+        t_pScratch = new std::string();
     std::string& sjis = *t_pScratch;
     int charwise = CharwiseToSjis(utf8, length, &sjis);
     if (charwise < 0) {
         std::string whole(utf8, length), back;
         charwise = Convert(true, whole, &sjis) && Convert(false, sjis, &back) && back == whole ? 1 : 0;
     }
-    if (charwise != 1 || sjis.size() + 1 > room) return false;
+    if (charwise != 1 || sjis.size() + 1 > room)
+        return false;
     std::memcpy(field, sjis.data(), sjis.size());
     field[sjis.size()] = '\0';
     return true;
@@ -210,25 +225,33 @@ long SjisLength(const std::string& utf8)
 std::string SjisRefusal(const std::string& utf8)
 {
     std::string sjis;
-    if (Utf8ToSjis(utf8, &sjis)) return std::string();
+    if (Utf8ToSjis(utf8, &sjis))
+        return std::string();
     // Only a text that was refused is taken apart, one character at a time.
     const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8.data());
     const size_t size = utf8.size();
     for (size_t pos = 0; pos < size;) {
         unsigned c = p[pos];
         size_t n = 0;  // bytes of the character that starts here
-        if (c < 0x80) n = 1;
-        else if (c >= 0xC2 && c <= 0xDF) n = 2;
-        else if (c >= 0xE0 && c <= 0xEF) n = 3;
-        else if (c >= 0xF0 && c <= 0xF4) n = 4;
-        if (n == 0 || pos + n > size) return "text is not valid UTF-8";
+        if (c < 0x80)
+            n = 1;
+        else if (c >= 0xC2 && c <= 0xDF)
+            n = 2;
+        else if (c >= 0xE0 && c <= 0xEF)
+            n = 3;
+        else if (c >= 0xF0 && c <= 0xF4)
+            n = 4;
+        if (n == 0 || pos + n > size)
+            return "text is not valid UTF-8";
         uint32_t cp = n == 1 ? c : c & (0x7F >> n);
         for (size_t k = 1; k < n; ++k) {
-            if ((p[pos + k] & 0xC0) != 0x80) return "text is not valid UTF-8";
+            if ((p[pos + k] & 0xC0) != 0x80)
+                return "text is not valid UTF-8";
             cp = cp << 6 | (p[pos + k] & 0x3F);
         }
         static const uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return "text is not valid UTF-8";
+        if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return "text is not valid UTF-8";
         if (!Utf8ToSjis(utf8.substr(pos, n), &sjis)) {
             char buf[64];
             std::snprintf(buf, sizeof buf, "a character has no Shift-JIS form (U+%04X)", (unsigned)cp);

@@ -8,10 +8,12 @@
 bool MultiByteToUtf16(unsigned codePage, const std::string& text, std::wstring* out, bool strict)
 {
     out->clear();
-    if (text.empty()) return true;
+    if (text.empty())
+        return true;
     const DWORD flags = strict ? MB_ERR_INVALID_CHARS : 0;
     int n = MultiByteToWideChar(codePage, flags, text.data(), (int)text.size(), nullptr, 0);
-    if (n <= 0) return false;
+    if (n <= 0)
+        return false;
     out->resize(n);
     return MultiByteToWideChar(codePage, flags, text.data(), (int)text.size(), &(*out)[0], n) == n;
 }
@@ -19,7 +21,8 @@ bool MultiByteToUtf16(unsigned codePage, const std::string& text, std::wstring* 
 bool Utf16ToMultiByte(unsigned codePage, const std::wstring& text, std::string* out, bool strict)
 {
     out->clear();
-    if (text.empty()) return true;
+    if (text.empty())
+        return true;
     // UTF-8 has a form for every character, so only its invalid sequences
     // (lone surrogates) can fail it; any other code page also fails on a
     // character it would have to replace.
@@ -33,7 +36,8 @@ bool Utf16ToMultiByte(unsigned codePage, const std::wstring& text, std::string* 
         pUsed = &usedDefault;
     }
     int n = WideCharToMultiByte(codePage, flags, text.data(), (int)text.size(), nullptr, 0, nullptr, pUsed);
-    if (n <= 0 || usedDefault) return false;
+    if (n <= 0 || usedDefault)
+        return false;
     out->resize(n);
     n = WideCharToMultiByte(codePage, flags, text.data(), (int)text.size(), &(*out)[0], n, nullptr, pUsed);
     return n == (int)out->size() && !usedDefault;

@@ -20,13 +20,11 @@ namespace {
 
 const char* const kCaption = GK_TITLE;
 const char kEmptyText[] = "データ出力先が指定されていません。\n\n出力先を指定してください。";
-const char kInvalidCharsText[] =
-    "データの出力先に不正な文字が含まれています。\n\n出力先を再入力してください。";
+const char kInvalidCharsText[] = "データの出力先に不正な文字が含まれています。\n\n出力先を再入力してください。";
 const char kInvalidDriveText[] = "ドライブ名が有効でありません。\n\n有効なドライブを指定してください。";
 const char kNoFileNameText[] = "ファイル名が指定されていません。";
 const char kCreateFolderQuestion[] = "指定されたフォルダは存在しません。\n\n作成してもよろしいですか？";
-const char kCreateFolderFailedText[] =
-    "フォルダの作成に失敗しました。\n\n出力先を再入力してください。";
+const char kCreateFolderFailedText[] = "フォルダの作成に失敗しました。\n\n出力先を再入力してください。";
 const char kOverwriteQuestion[] = "同名のファイルが存在します。\n\n上書きしてもよろしいですか？";
 
 const int ACCESS_EXISTS = 0;
@@ -55,21 +53,29 @@ void CExportCondDlg::OnExecute()
     UpdateData(TRUE);
     const CString& path = m_strOutputPath;
 
-    if (path.IsEmpty()) return refuse(kEmptyText);
-    if (!HasNoInvalidChars(path)) return refuse(kInvalidCharsText);
-    if (!CheckDrive(path)) return refuse(kInvalidDriveText);
-    if (GetFileNamePart(path).IsEmpty()) return refuse(kNoFileNameText);
+    if (path.IsEmpty())
+        return refuse(kEmptyText);
+    if (!HasNoInvalidChars(path))
+        return refuse(kInvalidCharsText);
+    if (!CheckDrive(path))
+        return refuse(kInvalidDriveText);
+    if (GetFileNamePart(path).IsEmpty())
+        return refuse(kNoFileNameText);
 
     CString folder = GetFolderPart(path);
     if (!folder.IsEmpty() && _access(folder, ACCESS_EXISTS) != 0) {
-        if (!userAgrees(kCreateFolderQuestion)) return;
-        if (!CreateFolderLevels(folder)) return refuse(kCreateFolderFailedText);
+        if (!userAgrees(kCreateFolderQuestion))
+            return;
+        if (!CreateFolderLevels(folder))
+            return refuse(kCreateFolderFailedText);
     }
 
     CFileStatus status;
     if (CFile::GetStatus(path, status)) {
-        if (status.m_attribute & FILE_ATTRIBUTE_DIRECTORY) return refuse(kNoFileNameText);
-        if (!userAgrees(kOverwriteQuestion)) return;
+        if (status.m_attribute & FILE_ATTRIBUTE_DIRECTORY)
+            return refuse(kNoFileNameText);
+        if (!userAgrees(kOverwriteQuestion))
+            return;
     }
     EndDialog(IDC_EXECUTE);
 }

@@ -24,7 +24,8 @@ static_assert(sizeof(ClFileMgr) == GK_PATH_SIZE, "ClFileMgr's folder buffer is o
 // a folder too long for it is proposed without the pattern rather than cut.
 void AppendPattern(char* path)
 {
-    if (std::strlen(path) + sizeof kPattern <= GK_PATH_SIZE) std::strcat(path, kPattern);
+    if (std::strlen(path) + sizeof kPattern <= GK_PATH_SIZE)
+        std::strcat(path, kPattern);
 }
 
 bool IsKeyHeld(int key)
@@ -34,9 +35,7 @@ bool IsKeyHeld(int key)
 
 }  // namespace
 
-CExportCondDlg::CExportCondDlg(CWnd* parent) : CDialog(IDD, parent)
-{
-}
+CExportCondDlg::CExportCondDlg(CWnd* parent) : CDialog(IDD, parent) {}
 
 CExportCondDlg::~CExportCondDlg()
 {
@@ -78,7 +77,8 @@ BOOL CExportCondDlg::OnInitDialog()
     m_editOutputPath.LimitText(TYPED_PATH_LIMIT);
 
     char path[GK_PATH_SIZE] = {};
-    if (!LoadRememberedPath(path)) ProposeDefaultPath(path);
+    if (!LoadRememberedPath(path))
+        ProposeDefaultPath(path);
 
     m_strOutputPath = path;
     UpdateData(FALSE);

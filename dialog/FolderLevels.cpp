@@ -21,13 +21,16 @@ int RootLength(const char* folder)
         int separators = 0;
         for (int i = 2; folder[i] != '\0';) {
             int step = static_cast<int>(gkfw::CharLength(folder + i));
-            if (step == 1 && folder[i] == '\\' && ++separators == 2) return i + 1;
+            if (step == 1 && folder[i] == '\\' && ++separators == 2)
+                return i + 1;
             i += step;
         }
         return 0;
     }
-    if (gkfw::CharLength(folder) == 1 && folder[1] == ':' && folder[2] == '\\') return 3;
-    if (folder[0] == '\\') return 1;
+    if (gkfw::CharLength(folder) == 1 && folder[1] == ':' && folder[2] == '\\')
+        return 3;
+    if (folder[0] == '\\')
+        return 1;
     return 0;
 }
 
@@ -37,7 +40,8 @@ std::vector<int> SeparatorPositions(const char* text)
     std::vector<int> positions;
     for (int i = 0; text[i] != '\0';) {
         int step = static_cast<int>(gkfw::CharLength(text + i));
-        if (step == 1 && text[i] == '\\') positions.push_back(i);
+        if (step == 1 && text[i] == '\\')
+            positions.push_back(i);
         i += step;
     }
     return positions;
@@ -54,10 +58,12 @@ char AsciiLower(char c)
 bool EqualIgnoringCase(const char* a, const char* b, int count)
 {
     for (int i = 0; i < count;) {
-        if (a[i] == '\0' || b[i] == '\0') return a[i] == b[i];
+        if (a[i] == '\0' || b[i] == '\0')
+            return a[i] == b[i];
         int step = static_cast<int>(gkfw::CharLength(a + i));
         if (step == 2) {
-            if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+            if (a[i] != b[i] || a[i + 1] != b[i + 1])
+                return false;
         } else if (AsciiLower(a[i]) != AsciiLower(b[i])) {
             return false;
         }
@@ -75,11 +81,14 @@ struct FolderParts {
 bool SplitFolder(const char* path, FolderParts& parts)
 {
     char buffer[GK_PATH_SIZE] = {};
-    if (!path || std::strlen(path) >= GK_PATH_SIZE) return false;
+    if (!path || std::strlen(path) >= GK_PATH_SIZE)
+        return false;
     std::strcpy(buffer, path);
-    if (!ReduceToFolder(buffer) || !AddTrailingBackslash(buffer, GK_PATH_SIZE)) return false;
+    if (!ReduceToFolder(buffer) || !AddTrailingBackslash(buffer, GK_PATH_SIZE))
+        return false;
     int rootLength = RootLength(buffer);
-    if (rootLength == 0) return false;
+    if (rootLength == 0)
+        return false;
     parts.root.assign(buffer, static_cast<size_t>(rootLength));
     parts.rest = buffer + rootLength;
     return true;
@@ -89,10 +98,12 @@ bool SplitFolder(const char* path, FolderParts& parts)
 
 int IsExistingFolder(const char* path)
 {
-    if (!path || path[0] == '\0' || std::strlen(path) >= GK_PATH_SIZE) return 0;
+    if (!path || path[0] == '\0' || std::strlen(path) >= GK_PATH_SIZE)
+        return 0;
     char folder[GK_PATH_SIZE] = {};
     std::strcpy(folder, path);
-    if (!ReduceToFolder(folder)) std::strcpy(folder, path);
+    if (!ReduceToFolder(folder))
+        std::strcpy(folder, path);
     DWORD attributes = GetFileAttributesA(folder);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
 }
@@ -100,7 +111,8 @@ int IsExistingFolder(const char* path)
 int CreateFolderLevels(const char* folder)
 {
     FolderParts parts;
-    if (!SplitFolder(folder, parts)) return 0;
+    if (!SplitFolder(folder, parts))
+        return 0;
 
     // Each level is a prefix of the folder up to one of its separators, so
     // it always fits the path buffer with its final backslash.
@@ -123,20 +135,23 @@ int RemoveCreatedFolders(const char* failedLevel, const char* stopFolder)
 {
     FolderParts failed;
     FolderParts stop;
-    if (!SplitFolder(failedLevel, failed) || !SplitFolder(stopFolder, stop)) return 0;
-    if (!EqualIgnoringCase(failed.root.c_str(), stop.root.c_str(),
-                           static_cast<int>(failed.root.size()) + 1))
+    if (!SplitFolder(failedLevel, failed) || !SplitFolder(stopFolder, stop))
+        return 0;
+    if (!EqualIgnoringCase(failed.root.c_str(), stop.root.c_str(), static_cast<int>(failed.root.size()) + 1))
         return 0;
     const int stopLength = static_cast<int>(stop.rest.size());
-    if (!EqualIgnoringCase(failed.rest.c_str(), stop.rest.c_str(), stopLength)) return 0;
+    if (!EqualIgnoringCase(failed.rest.c_str(), stop.rest.c_str(), stopLength))
+        return 0;
 
     // Deepest first; the separator at index 0 would be the root's own.
     std::vector<int> separators = SeparatorPositions(failed.rest.c_str());
     for (auto it = separators.rbegin(); it != separators.rend() && *it >= 1; ++it) {
         const int k = *it;
-        if (k <= stopLength) break;  // reached the stop folder
+        if (k <= stopLength)
+            break;  // reached the stop folder
         std::string level = failed.root + failed.rest.substr(0, static_cast<size_t>(k) + 1);
-        if (IsExistingFolder(level.c_str()) && !RemoveDirectoryA(level.c_str())) return 0;
+        if (IsExistingFolder(level.c_str()) && !RemoveDirectoryA(level.c_str()))
+            return 0;
     }
     return 1;
 }

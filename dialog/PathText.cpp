@@ -16,7 +16,8 @@ int FindChar(const char* text, char ch, int from)
 {
     for (int i = 0; text[i] != '\0';) {
         int step = static_cast<int>(gkfw::CharLength(text + i));
-        if (step == 1 && text[i] == ch && i >= from) return i;
+        if (step == 1 && text[i] == ch && i >= from)
+            return i;
         i += step;
     }
     return -1;
@@ -61,7 +62,8 @@ int HasDoubledBackslash(const char* text, int from)
     for (int i = 0; text[i] != '\0';) {
         int step = static_cast<int>(gkfw::CharLength(text + i));
         bool isBackslash = step == 1 && text[i] == '\\';
-        if (isBackslash && previousWasBackslash && i - 1 >= from) return 1;
+        if (isBackslash && previousWasBackslash && i - 1 >= from)
+            return 1;
         previousWasBackslash = isBackslash;
         i += step;
     }
@@ -79,15 +81,18 @@ int HasNoInvalidChars(const CString& path)
     const char* tested;
     if (IsNetworkPath(text)) {
         // The two leading backslashes are the only pair allowed.
-        if (HasDoubledBackslash(text, 3)) return 0;
+        if (HasDoubledBackslash(text, 3))
+            return 0;
         tested = text + 2;
     } else {
-        if (HasDoubledBackslash(text, 0)) return 0;
+        if (HasDoubledBackslash(text, 0))
+            return 0;
         int colon = FindChar(text, ':', 0);
         tested = colon < 0 ? text : text + colon + 1;
     }
     for (const char* c = kForbiddenChars; *c; ++c)
-        if (FindChar(tested, *c, 0) >= 0) return 0;
+        if (FindChar(tested, *c, 0) >= 0)
+            return 0;
     return 1;
 }
 
@@ -96,7 +101,8 @@ int IsPartOfDoubleByteChar(const char* text, int index)
     int i = 0;
     while (text[i] != '\0') {
         int step = static_cast<int>(gkfw::CharLength(text + i));
-        if (step == 2 && (index == i || index == i + 1)) return 1;
+        if (step == 2 && (index == i || index == i + 1))
+            return 1;
         i += step;
     }
     return 0;
@@ -104,10 +110,13 @@ int IsPartOfDoubleByteChar(const char* text, int index)
 
 int AddTrailingBackslash(char* path, int capacity)
 {
-    if (!path || path[0] == '\0') return 0;
-    if (EndsInChar(path, '\\')) return 1;
+    if (!path || path[0] == '\0')
+        return 0;
+    if (EndsInChar(path, '\\'))
+        return 1;
     int length = static_cast<int>(std::strlen(path));
-    if (length >= capacity - 1) return 0;
+    if (length >= capacity - 1)
+        return 0;
     path[length] = '\\';
     path[length + 1] = '\0';
     return 1;
@@ -115,7 +124,8 @@ int AddTrailingBackslash(char* path, int capacity)
 
 int ReduceToFolder(char* path)
 {
-    if (!path || path[0] == '\0') return 0;
+    if (!path || path[0] == '\0')
+        return 0;
     const int length = static_cast<int>(std::strlen(path));
 
     // The drive is a leading "X:"; the directory runs up to the last
@@ -124,10 +134,12 @@ int ReduceToFolder(char* path)
     int directoryEnd = driveEnd;
     for (int i = driveEnd; path[i] != '\0';) {
         int step = static_cast<int>(gkfw::CharLength(path + i));
-        if (step == 1 && (path[i] == '\\' || path[i] == '/')) directoryEnd = i + 1;
+        if (step == 1 && (path[i] == '\\' || path[i] == '/'))
+            directoryEnd = i + 1;
         i += step;
     }
-    if (directoryEnd == 0) return 0;
+    if (directoryEnd == 0)
+        return 0;
 
     path[directoryEnd] = '\0';
     if (!EndsInChar(path, '\\') && directoryEnd < length) {

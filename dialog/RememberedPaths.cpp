@@ -38,24 +38,28 @@ std::string SettingsFilePath(const std::string& folder, const CString& fileName)
 
 int CExportCondDlg::LoadRememberedPath(char* path)
 {
-    if (m_strSettingsName.IsEmpty()) return 0;
+    if (m_strSettingsName.IsEmpty())
+        return 0;
     std::string filePath = SettingsFilePath(SettingsFolder(), m_strSettingsName);
-    if (filePath.empty()) return 0;
-    return ReadRememberedPath(filePath.c_str(),
-                              MakeRememberedPathKey(m_szUserID, m_lSelectedNo1, m_lSelectedNo2),
+    if (filePath.empty())
+        return 0;
+    return ReadRememberedPath(filePath.c_str(), MakeRememberedPathKey(m_szUserID, m_lSelectedNo1, m_lSelectedNo2),
                               path);
 }
 
 int CExportCondDlg::SaveRememberedPath(const char* path)
 {
-    if (m_strSettingsName.IsEmpty()) return 0;
+    if (m_strSettingsName.IsEmpty())
+        return 0;
     std::string folder = SettingsFolder();
-    if (folder.empty() || folder.size() >= GK_PATH_SIZE) return 0;
-    if (!IsExistingFolder(folder.c_str()) && !CreateFolderLevels(folder.c_str())) return 0;
+    if (folder.empty() || folder.size() >= GK_PATH_SIZE)
+        return 0;
+    if (!IsExistingFolder(folder.c_str()) && !CreateFolderLevels(folder.c_str()))
+        return 0;
 
     std::string filePath = SettingsFilePath(folder, m_strSettingsName);
-    if (filePath.empty()) return 0;
-    return WriteRememberedPath(filePath.c_str(),
-                               MakeRememberedPathKey(m_szUserID, m_lSelectedNo1, m_lSelectedNo2),
+    if (filePath.empty())
+        return 0;
+    return WriteRememberedPath(filePath.c_str(), MakeRememberedPathKey(m_szUserID, m_lSelectedNo1, m_lSelectedNo2),
                                path);
 }

@@ -48,8 +48,8 @@ private:
     void InsertKey(uint64_t key);
     void Grow();
 
-    std::vector<uint64_t> m_slots;  // 0: free slot; capacity a power of two
-    size_t m_nKeys = 0;             // keys in m_slots
-    bool m_bEmptyCode = false;      // the empty code is registered
+    std::vector<uint64_t> m_slots;                // 0: free slot; capacity a power of two
+    size_t m_nKeys = 0;                           // keys in m_slots
+    bool m_bEmptyCode = false;                    // the empty code is registered
     std::unordered_set<std::string> m_longCodes;  // codes of more than 8 bytes
 };

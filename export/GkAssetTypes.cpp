@@ -12,15 +12,28 @@ namespace {
 
 // The columns of an asset-type row (G_SSC items).
 enum {
-    SSC_CODE = 0, SSC_NAME = 1, SSC_CLASS = 2, SSC_DEPRECIATION = 3, SSC_METHOD = 4, SSC_RETIREMENT = 5,
-    SSC_RESIDUAL_RATIO = 6, SSC_LIMIT_RATIO = 7, SSC_KIND = 8, SSC_SHARE1_NUM = 9, SSC_SHARE1_DEN = 10,
-    SSC_SHARE2_NUM = 11, SSC_SHARE2_DEN = 12, SSC_SHARE3_NUM = 13, SSC_SHARE3_DEN = 14, SSC_LIVING = 15,
+    SSC_CODE = 0,
+    SSC_NAME = 1,
+    SSC_CLASS = 2,
+    SSC_DEPRECIATION = 3,
+    SSC_METHOD = 4,
+    SSC_RETIREMENT = 5,
+    SSC_RESIDUAL_RATIO = 6,
+    SSC_LIMIT_RATIO = 7,
+    SSC_KIND = 8,
+    SSC_SHARE1_NUM = 9,
+    SSC_SHARE1_DEN = 10,
+    SSC_SHARE2_NUM = 11,
+    SSC_SHARE2_DEN = 12,
+    SSC_SHARE3_NUM = 13,
+    SSC_SHARE3_DEN = 14,
+    SSC_LIVING = 15,
 };
 
 const size_t kTypeNameWidth = 12;
-const int32_t kResidualRatio = 10;          // percent, where the type gives none
-const int32_t kLimitRatio = 5;              // percent of the cost the depreciation stops at
-const int32_t kLimitRatioAtResidual = 10;   // the same for a type depreciated down to its residual value
+const int32_t kResidualRatio = 10;         // percent, where the type gives none
+const int32_t kLimitRatio = 5;             // percent of the cost the depreciation stops at
+const int32_t kLimitRatioAtResidual = 10;  // the same for a type depreciated down to its residual value
 
 void PutField(StGSSCREC& rec, int item, const char* text, size_t length)
 {

@@ -21,10 +21,10 @@ const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1
 const long kExactPow10 = 22;  // the greatest power of ten a double holds exactly
 static_assert(999999999999999.0 < 9007199254740992.0, "15 digits are an exact double");
 
-const long kExponentCap = 100000;   // far beyond any exponent that still changes the result
+const long kExponentCap = 100000;  // far beyond any exponent that still changes the result
 const uint64_t kHidden = 1ull << 52;
-const long kLeastP = -1074;         // exponent of the subnormal numbers' last place
-const long kGreatestP = 971;        // exponent of the greatest finite double's last place
+const long kLeastP = -1074;   // exponent of the subnormal numbers' last place
+const long kGreatestP = 971;  // exponent of the greatest finite double's last place
 const double kInfinity = std::numeric_limits<double>::infinity();
 
 bool IsDigit(char c)

@@ -4,9 +4,9 @@
 #pragma once
 
 struct StGKEDITION {
-    const char* pszName;     // "Alder", "Birch", "Cedar"
-    int nAppType;            // application type declared to the connection
-    const char* pszLogName;  // error-log file name beside the asset data file
+    const char* pszName;          // "Alder", "Birch", "Cedar"
+    int nAppType;                 // application type declared to the connection
+    const char* pszLogName;       // error-log file name beside the asset data file
     const char* pszSettingsName;  // settings file of remembered paths, in the settings folder
 };
 

@@ -129,7 +129,8 @@ void ClGkExport::CheckSameFiles(const std::string finals[3])
             m_writer.NoteFailure(kind, GK_FAILURE_SAME, GK_SAME_AS_STAGING);
     }
     // The data file is the one the user named: it carries the report.
-    static const short kPairs[][2] = {{GK_FILE_DATA, GK_FILE_SSC}, {GK_FILE_DATA, GK_FILE_LOG}, {GK_FILE_LOG, GK_FILE_SSC}};
+    static const short kPairs[][2] = {
+        {GK_FILE_DATA, GK_FILE_SSC}, {GK_FILE_DATA, GK_FILE_LOG}, {GK_FILE_LOG, GK_FILE_SSC}};
     for (const auto& pair : kPairs) {
         short a = pair[0], b = pair[1];
         if (GkSameFileName(finals[a].c_str() + nameStart, finals[b].c_str() + nameStart) ||

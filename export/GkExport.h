@@ -77,7 +77,11 @@ public:
     // The data set the rule object walks; by default the one the library
     // reports as the current user's selection.
     void SetDataID(const char* dataId) { m_strDataID = dataId ? dataId : ""; }
-    void SetProgress(GkProgressFn progress, void* context) { m_pfnProgress = progress; m_pProgressContext = context; }
+    void SetProgress(GkProgressFn progress, void* context)
+    {
+        m_pfnProgress = progress;
+        m_pProgressContext = context;
+    }
     // Makes the run a check; call before BeginDataFile. The data file's lines
     // go to dataLine when one is given.
     void SetCheckOnly(GkEntryFn entry, void* context, GkDataLineFn dataLine = nullptr, void* dataContext = nullptr);

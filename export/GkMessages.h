@@ -10,29 +10,29 @@
 #pragma once
 
 enum GkLogEntry {
-    GK_LOG_CODE_TOO_LONG,          // asset code longer than 6 bytes
-    GK_LOG_CODE_NOT_ALNUM,         // asset code not half-width letters and digits
-    GK_LOG_CODE_TAKEN,             // asset code written before
-    GK_LOG_TYPE_CODE_TOO_LONG,     // asset type code of more than 2 digits
-    GK_LOG_NAME_CUT,               // asset name cut to its column
-    GK_LOG_QUANTITY_TOO_LARGE,     // quantity beyond the column's digits
-    GK_LOG_AMOUNT_TOO_LARGE,       // amount beyond the column's digits
-    GK_LOG_MEMO_CUT,               // memo cut to its two lines
-    GK_LOG_TOO_MANY_SUB_ITEMS,     // sub-items beyond the 99th are not written
-    GK_LOG_ROW_CODE_TOO_LONG,      // asset code and sub-number longer than 8 bytes
-    GK_LOG_ROW_CODE_NOT_ALNUM,     // sub-item's row code not half-width letters and digits
-    GK_LOG_ROW_CODE_TAKEN,         // sub-item's row code written before
-    GK_LOG_ROW_CODE_HOLDS_TAKEN,   // sub-item's row code starts with an asset code written before
-    GK_LOG_SUB_ITEM_NAME_CUT,      // sub-item name cut to its column
-    GK_LOG_SEPARATOR,              // comma, CR or LF replaced in a text value
+    GK_LOG_CODE_TOO_LONG,         // asset code longer than 6 bytes
+    GK_LOG_CODE_NOT_ALNUM,        // asset code not half-width letters and digits
+    GK_LOG_CODE_TAKEN,            // asset code written before
+    GK_LOG_TYPE_CODE_TOO_LONG,    // asset type code of more than 2 digits
+    GK_LOG_NAME_CUT,              // asset name cut to its column
+    GK_LOG_QUANTITY_TOO_LARGE,    // quantity beyond the column's digits
+    GK_LOG_AMOUNT_TOO_LARGE,      // amount beyond the column's digits
+    GK_LOG_MEMO_CUT,              // memo cut to its two lines
+    GK_LOG_TOO_MANY_SUB_ITEMS,    // sub-items beyond the 99th are not written
+    GK_LOG_ROW_CODE_TOO_LONG,     // asset code and sub-number longer than 8 bytes
+    GK_LOG_ROW_CODE_NOT_ALNUM,    // sub-item's row code not half-width letters and digits
+    GK_LOG_ROW_CODE_TAKEN,        // sub-item's row code written before
+    GK_LOG_ROW_CODE_HOLDS_TAKEN,  // sub-item's row code starts with an asset code written before
+    GK_LOG_SUB_ITEM_NAME_CUT,     // sub-item name cut to its column
+    GK_LOG_SEPARATOR,             // comma, CR or LF replaced in a text value
     GK_LOG_KIND_COUNT
 };
 
 struct StGKLOGKIND {
-    int nEntry;              // its GkLogEntry: the table is in that order
-    bool bError;             // ＜ERROR＞, else ＜WARNING＞
-    const char* pszLabel;    // how a summary names the kind: short, stable English
-    const char* pszFormat;   // the entry's text
+    int nEntry;             // its GkLogEntry: the table is in that order
+    bool bError;            // ＜ERROR＞, else ＜WARNING＞
+    const char* pszLabel;   // how a summary names the kind: short, stable English
+    const char* pszFormat;  // the entry's text
 };
 
 inline constexpr StGKLOGKIND GK_LOG_KINDS[GK_LOG_KIND_COUNT] = {

@@ -15,16 +15,16 @@
 
 namespace {
 
-const int64_t kAmountMax = 999999999990000LL;  // 99,999,999,999 yen
-const int64_t kAmountMin = -99999999990000LL;  // -9,999,999,999 yen
-const int kPeriodColumnWidth = 12;             // column 58 holds 12 characters
+const int64_t kAmountMax = 999999999990000LL;                             // 99,999,999,999 yen
+const int64_t kAmountMin = -99999999990000LL;                             // -9,999,999,999 yen
+const int kPeriodColumnWidth = 12;                                        // column 58 holds 12 characters
 const __int128 kSumLimit = static_cast<__int128>(1000000000000000000LL);  // 10^14 yen
-const double kQuantityLimit = 1000000;         // column 13 shows six digits before the point
-const int32_t kSubQuantityLimit = 100000000;   // the same in a sub-item's hundredths
+const double kQuantityLimit = 1000000;                                    // column 13 shows six digits before the point
+const int32_t kSubQuantityLimit = 100000000;                              // the same in a sub-item's hundredths
 const int kPercentWhole = 100;
 
-const int kCodeLength = GK_CODE_LENGTH;        // asset code part of a row code
-const int kSubLength = GK_SUB_NUMBER_LENGTH;   // sub-number part of a sub-item's row code
+const int kCodeLength = GK_CODE_LENGTH;       // asset code part of a row code
+const int kSubLength = GK_SUB_NUMBER_LENGTH;  // sub-number part of a sub-item's row code
 const size_t kNameWidth = 32;
 const size_t kMemoLineWidth = 20;
 
@@ -55,9 +55,10 @@ constexpr ColumnSet MakeColumnSet(const int (&columns)[N])
 // these columns empty whatever its record holds, and the amounts that would
 // go there are not checked either.
 constexpr int kSmallAssetEmptyColumns[] = {
-    GK_COL_CAPEX, GK_COL_RATE, GK_COL_REDUCTION, GK_COL_OPENING, GK_COL_BASE, GK_COL_COMPUTED_ENTERED,
-    GK_COL_COMPUTED, GK_COL_IMPLEMENTATION, GK_COL_DISPOSAL_METHOD, GK_COL_DISPOSAL_CLASS,
-    GK_COL_DISPOSAL_PRICE, GK_COL_ACCUMULATED,
+    GK_COL_CAPEX,          GK_COL_RATE,           GK_COL_REDUCTION,
+    GK_COL_OPENING,        GK_COL_BASE,           GK_COL_COMPUTED_ENTERED,
+    GK_COL_COMPUTED,       GK_COL_IMPLEMENTATION, GK_COL_DISPOSAL_METHOD,
+    GK_COL_DISPOSAL_CLASS, GK_COL_DISPOSAL_PRICE, GK_COL_ACCUMULATED,
 };
 constexpr ColumnSet kSmallAssetEmpty = MakeColumnSet(kSmallAssetEmptyColumns);
 constexpr ColumnSet kNoColumns = {};
@@ -204,7 +205,10 @@ QuantityNumber ReadQuantityNumber(const char* text, size_t length)
 }  // namespace
 
 ClGkRowConverter::ClGkRowConverter(ClGkWriter& writer, StGINFOREC& row)
-    : m_writer(writer), m_row(row), m_abMask(), m_pLeftEmpty(kNoColumns.abColumn)
+    : m_writer(writer),
+      m_row(row),
+      m_abMask(),
+      m_pLeftEmpty(kNoColumns.abColumn)
 {
 }
 
@@ -225,28 +229,28 @@ void ClGkRowConverter::ConvertAsset(const StKOTEISHISANINFO& a, const StKOTEINEN
     const bool smallAmount = a.deprMethod == DEPR_SMALL_AMOUNT;
     BeginRow(smallAmount ? kSmallAssetEmpty.abColumn : kNoColumns.abColumn, "資産コード", code);
 
-    PutAssetCode(code, codeLength);                                             // 0
-    PutTypeAndMethod(a);                                                        // 2, 4
+    PutAssetCode(code, codeLength);  // 0
+    PutTypeAndMethod(a);             // 2, 4
     PutText(GK_COL_CAPEX, GkFieldLength(a.capexText, sizeof a.capexText) != 0 ? "台帳＋申告書" : "");
-    PutName(a.assetName, sizeof a.assetName, "資産名称", GK_LOG_NAME_CUT);      // 9
-    PutAcquisition(a);                                                          // 12 to 15
-    PutRate(a);                                                                 // 18 to 20
-    PutCostAndResidual(a);                                                      // 21 to 29
-    PutDepreciableLimit(a);                                                     // 30 to 32
-    PutDepreciationMonths(a);                                                   // 33, 34
-    PutBookValues(a);                                                           // 36 to 42
-    PutYearsDepreciation(a, y);                                                 // 43 to 58
+    PutName(a.assetName, sizeof a.assetName, "資産名称", GK_LOG_NAME_CUT);  // 9
+    PutAcquisition(a);                                                      // 12 to 15
+    PutRate(a);                                                             // 18 to 20
+    PutCostAndResidual(a);                                                  // 21 to 29
+    PutDepreciableLimit(a);                                                 // 30 to 32
+    PutDepreciationMonths(a);                                               // 33, 34
+    PutBookValues(a);                                                       // 36 to 42
+    PutYearsDepreciation(a, y);                                             // 43 to 58
     PutInt(GK_COL_IMPLEMENTATION, kPercentWhole);
     PutShare(GK_COL_BUSINESS_NUM, GK_COL_BUSINESS_DEN, a.businessUseRatio);
-    PutDisposal(a);                                                             // 63 to 66
+    PutDisposal(a);  // 63 to 66
     PutAmount<GK_COL_CLOSING>(a.closingBookValue.int64);
     PutAmount<GK_COL_ACCUMULATED>(a.accumulatedDepr.int64);
-    PutExpenseShares(a);                                                        // 75 to 80
+    PutExpenseShares(a);  // 75 to 80
     if (const char* kind = GkAssetKind(a.assetTypeCode))
         PutText(GK_COL_ASSET_KIND, kind);
     if (a.disposalKind == DISPOSAL_SOLD)
         PutText(GK_COL_DECREASE_REASON, "売却");
-    PutMemo(a);                                                                 // 141, 142
+    PutMemo(a);  // 141, 142
 }
 
 bool ClGkRowConverter::ConvertSubItem(const StKOTEISHISANINFO& a, const StIKKATSUINFO& s)

@@ -40,12 +40,12 @@ enum GkOutcome {
 typedef void (*GkFoundFn)(void* context, const StDATAINFO& info);
 
 struct StGKRUNREQUEST {
-    std::string strDataID;  // the data set of this ID; else
-    long lDataNo = -1;      // the first data set of this number; else the user's selection
-    std::string strUserID;  // whose selection (Shift-JIS); empty: the current user
+    std::string strDataID;                  // the data set of this ID; else
+    long lDataNo = -1;                      // the first data set of this number; else the user's selection
+    std::string strUserID;                  // whose selection (Shift-JIS); empty: the current user
     const StGKEDITION* pEdition = nullptr;  // null: the edition built in
-    std::string strPath;    // the asset data file to write; not used by a check
-    bool bCheckOnly = false;  // convert without writing any file; the entries go to pfnEntry
+    std::string strPath;                    // the asset data file to write; not used by a check
+    bool bCheckOnly = false;                // convert without writing any file; the entries go to pfnEntry
     GkEntryFn pfnEntry = nullptr;
     void* pEntryContext = nullptr;
     GkDataLineFn pfnDataLine = nullptr;  // a check: each line the asset data file would hold

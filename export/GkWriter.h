@@ -37,10 +37,10 @@
 
 enum GkFileFailure {
     GK_FAILURE_NONE = 0,
-    GK_FAILURE_PATH = 1,   // the path would be longer than GK_PATH_MAX bytes
-    GK_FAILURE_OPEN = 2,   // the file could not be created or emptied
-    GK_FAILURE_WRITE = 3,  // a line could not be written
-    GK_FAILURE_CLOSE = 4,  // the file could not be closed (its last bytes may be lost)
+    GK_FAILURE_PATH = 1,      // the path would be longer than GK_PATH_MAX bytes
+    GK_FAILURE_OPEN = 2,      // the file could not be created or emptied
+    GK_FAILURE_WRITE = 3,     // a line could not be written
+    GK_FAILURE_CLOSE = 4,     // the file could not be closed (its last bytes may be lost)
     GK_FAILURE_NOT_FILE = 5,  // a folder or a device has the file's name
     GK_FAILURE_SAME = 6,      // the file would be the ledger store or another file of the run (nSameAs)
     GK_FAILURE_BUSY = 7,      // another export is writing into the file's folder
@@ -64,11 +64,11 @@ struct StGKFILESTATE {
 
 // Counts and control totals of the rows written, for a closing summary.
 struct StGKSUMMARY {
-    long lAssetRows = 0;    // rows of regular assets
-    long lSubItemRows = 0;  // rows of lump-sum sub-items
+    long lAssetRows = 0;                     // rows of regular assets
+    long lSubItemRows = 0;                   // rows of lump-sum sub-items
     long alEntries[GK_LOG_KIND_COUNT] = {};  // log entries by GkLogEntry
-    __int128 acquisitionCost = 0;   // tagCY sum over the rows written (column 21's source)
-    __int128 closingBookValue = 0;  // tagCY sum over the regular rows (column 72's source)
+    __int128 acquisitionCost = 0;            // tagCY sum over the rows written (column 21's source)
+    __int128 closingBookValue = 0;           // tagCY sum over the regular rows (column 72's source)
 };
 
 struct StGKHEADERLINE;
@@ -98,8 +98,8 @@ public:
     void SetCheck(ClGkCheckSink* sink) { m_pCheck = sink; }
 
     int WriteDataFileHeader(const StDATAINFO* info);
-    long WriteAssetRow(const StKOTEISHISANINFO* asset, const StKOTEINENINFO* year,
-                       const StKOTEITSUKIINFO* months, const StIKKATSUINFO* item);
+    long WriteAssetRow(const StKOTEISHISANINFO* asset, const StKOTEINENINFO* year, const StKOTEITSUKIINFO* months,
+                       const StIKKATSUINFO* item);
     int WriteErrorLog(const char* message);
     // One entry of a kind (GkLogEntry) with its placeholders' values, counted
     // for the summary.

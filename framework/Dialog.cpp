@@ -5,7 +5,8 @@
 
 void DDX_Control(CDataExchange* pDX, int id, CWnd& control)
 {
-    if (control.m_hWnd) return;
+    if (control.m_hWnd)
+        return;
     control.Attach(pDX->m_pDlgWnd->GetDlgItem(id));
     pDX->m_pDlgWnd->NoteAttached(&control);
 }
@@ -23,13 +24,12 @@ void DDX_Text(CDataExchange* pDX, int id, CString& value)
     }
 }
 
-CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDTemplate(templateId), m_pParentWnd(parent)
-{
-}
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDTemplate(templateId), m_pParentWnd(parent) {}
 
 CDialog::~CDialog()
 {
-    if (m_hWnd) DestroyWindow(m_hWnd);
+    if (m_hWnd)
+        DestroyWindow(m_hWnd);
 }
 
 INT_PTR CDialog::DoModal()
@@ -37,13 +37,15 @@ INT_PTR CDialog::DoModal()
     HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
     m_bEnded = false;
     m_nModalResult = -1;
-    HWND hwnd = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_nIDTemplate),
-                                   owner, DialogProc, reinterpret_cast<LPARAM>(this));
-    if (!hwnd) return -1;
+    HWND hwnd = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_nIDTemplate), owner, DialogProc,
+                                   reinterpret_cast<LPARAM>(this));
+    if (!hwnd)
+        return -1;
 
     // A dialog that ended during its initialisation is never shown.
     if (!m_bEnded) {
-        if (owner) EnableWindow(owner, FALSE);
+        if (owner)
+            EnableWindow(owner, FALSE);
         ShowWindow(hwnd, SW_SHOW);
         SetForegroundWindow(hwnd);
         HWND focus = GetFocus();
@@ -67,9 +69,11 @@ INT_PTR CDialog::DoModal()
         }
     }
 
-    if (owner) EnableWindow(owner, TRUE);
+    if (owner)
+        EnableWindow(owner, TRUE);
     DestroyWindow(hwnd);
-    if (quit) PostQuitMessage(static_cast<int>(msg.wParam));
+    if (quit)
+        PostQuitMessage(static_cast<int>(msg.wParam));
     return m_nModalResult;
 }
 
@@ -78,12 +82,14 @@ void CDialog::EndDialog(int result)
     m_nModalResult = result;
     m_bEnded = true;
     // Wake the modal loop if it is waiting for a message.
-    if (m_hWnd) PostMessageA(m_hWnd, WM_NULL, 0, 0);
+    if (m_hWnd)
+        PostMessageA(m_hWnd, WM_NULL, 0, 0);
 }
 
 BOOL CDialog::UpdateData(BOOL saveAndValidate)
 {
-    if (!m_hWnd) return FALSE;
+    if (!m_hWnd)
+        return FALSE;
     CDataExchange dx(this, saveAndValidate);
     DoDataExchange(&dx);
     return TRUE;
@@ -100,9 +106,7 @@ BOOL CDialog::PreTranslateMessage(MSG*)
     return FALSE;
 }
 
-void CDialog::DoDataExchange(CDataExchange*)
-{
-}
+void CDialog::DoDataExchange(CDataExchange*) {}
 
 void CDialog::OnOK()
 {
@@ -119,8 +123,10 @@ BOOL CDialog::Dispatch(UINT message, UINT code, UINT id)
 {
     const GkMessageEntry* entry = GetMessageMap();
     for (; entry && entry->handler; ++entry) {
-        if (entry->message != message) continue;
-        if (message == WM_COMMAND && (entry->code != code || entry->id != id)) continue;
+        if (entry->message != message)
+            continue;
+        if (message == WM_COMMAND && (entry->code != code || entry->id != id))
+            continue;
         (this->*entry->handler)();
         return TRUE;
     }
@@ -137,13 +143,15 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPA
         return self->OnInitDialog();
     }
     self = reinterpret_cast<CDialog*>(GetWindowLongPtrA(hwnd, DWLP_USER));
-    if (!self) return FALSE;
+    if (!self)
+        return FALSE;
 
     switch (message) {
     case WM_COMMAND: {
         UINT code = HIWORD(wParam);
         UINT id = LOWORD(wParam);
-        if (self->Dispatch(WM_COMMAND, code, id)) return TRUE;
+        if (self->Dispatch(WM_COMMAND, code, id))
+            return TRUE;
         if (id == IDOK && (code == BN_CLICKED || lParam == 0)) {
             self->OnOK();
             return TRUE;
@@ -158,7 +166,8 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPA
         self->Dispatch(WM_DESTROY, 0, 0);
         return FALSE;
     case WM_NCDESTROY:
-        for (CWnd* control : self->m_attached) control->Detach();
+        for (CWnd* control : self->m_attached)
+            control->Detach();
         self->m_attached.clear();
         self->m_hWnd = nullptr;
         SetWindowLongPtrA(hwnd, DWLP_USER, 0);

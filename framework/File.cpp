@@ -5,7 +5,8 @@
 BOOL CFile::GetStatus(const char* path, CFileStatus& status)
 {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!path || !GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return FALSE;
+    if (!path || !GetFileAttributesExA(path, GetFileExInfoStandard, &data))
+        return FALSE;
     status.m_ctime = data.ftCreationTime;
     status.m_mtime = data.ftLastWriteTime;
     status.m_atime = data.ftLastAccessTime;

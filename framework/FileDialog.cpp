@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-CFileDialog::CFileDialog(BOOL openFileDialog, const char* defaultExt, const char* fileName,
-                         DWORD flags, const char* filter, CWnd* parent)
+CFileDialog::CFileDialog(BOOL openFileDialog, const char* defaultExt, const char* fileName, DWORD flags,
+                         const char* filter, CWnd* parent)
     : m_bOpenFileDialog(openFileDialog)
 {
     std::memset(&m_ofn, 0, sizeof m_ofn);
@@ -13,11 +13,13 @@ CFileDialog::CFileDialog(BOOL openFileDialog, const char* defaultExt, const char
     if (fileName) {
         std::strncpy(m_szFileName, fileName, sizeof m_szFileName - 1);
     }
-    if (defaultExt) m_strDefExt = defaultExt;
+    if (defaultExt)
+        m_strDefExt = defaultExt;
     if (filter) {
         m_strFilter = filter;
         for (char& c : m_strFilter)
-            if (c == '|') c = '\0';
+            if (c == '|')
+                c = '\0';
         m_strFilter.push_back('\0');
     }
     m_ofn.lStructSize = sizeof m_ofn;

@@ -11,8 +11,10 @@ bool IsLeadByte(unsigned char c)
 
 size_t CharLength(const char* text)
 {
-    if (text[0] == '\0') return 0;
-    if (IsLeadByte(static_cast<unsigned char>(text[0])) && text[1] != '\0') return 2;
+    if (text[0] == '\0')
+        return 0;
+    if (IsLeadByte(static_cast<unsigned char>(text[0])) && text[1] != '\0')
+        return 2;
     return 1;
 }
 

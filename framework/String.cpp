@@ -6,12 +6,14 @@ int CString::Find(char ch, int start) const
 {
     const char* text = m_str.c_str();
     int length = GetLength();
-    if (start < 0) start = 0;
+    if (start < 0)
+        start = 0;
     // Walk from the beginning so that a start inside a pair is not misread.
     int i = 0;
     while (i < length) {
         int step = static_cast<int>(gkfw::CharLength(text + i));
-        if (i >= start && step == 1 && text[i] == ch) return i;
+        if (i >= start && step == 1 && text[i] == ch)
+            return i;
         i += step;
     }
     return -1;
@@ -25,7 +27,8 @@ int CString::ReverseFind(char ch) const
     int i = 0;
     while (i < length) {
         int step = static_cast<int>(gkfw::CharLength(text + i));
-        if (step == 1 && text[i] == ch) found = i;
+        if (step == 1 && text[i] == ch)
+            found = i;
         i += step;
     }
     return found;
@@ -33,8 +36,10 @@ int CString::ReverseFind(char ch) const
 
 CString CString::Left(int count) const
 {
-    if (count < 0) count = 0;
-    if (count > GetLength()) count = GetLength();
+    if (count < 0)
+        count = 0;
+    if (count > GetLength())
+        count = GetLength();
     return CString(m_str.c_str(), count);
 }
 
@@ -45,9 +50,13 @@ CString CString::Mid(int first) const
 
 CString CString::Mid(int first, int count) const
 {
-    if (first < 0) first = 0;
-    if (first > GetLength()) first = GetLength();
-    if (count < 0) count = 0;
-    if (count > GetLength() - first) count = GetLength() - first;
+    if (first < 0)
+        first = 0;
+    if (first > GetLength())
+        first = GetLength();
+    if (count < 0)
+        count = 0;
+    if (count > GetLength() - first)
+        count = GetLength() - first;
     return CString(m_str.c_str() + first, count);
 }

@@ -28,8 +28,7 @@ public:
     }
 };
 
-class CButton : public CWnd {
-};
+class CButton : public CWnd {};
 
 class CEdit : public CWnd {
 public:

@@ -89,7 +89,10 @@ const size_t kItemRoom = TA_MAX_WIDTH + TA_NAME_SIZE + 32;
 }  // namespace
 
 ClTextAccessor::ClTextAccessor(const char* name, const StTAFORMAT* format, long count, void* record)
-    : m_pRecord(record), m_pszName(name), m_pFormatOrg(format), m_lCount(0)
+    : m_pRecord(record),
+      m_pszName(name),
+      m_pFormatOrg(format),
+      m_lCount(0)
 {
     if (count < 0 || count > TA_MAX_ITEMS || (count > 0 && format == nullptr))
         return;
@@ -229,8 +232,8 @@ long ClTextAccessor::WriteItem(long item)
     const unsigned char* field = static_cast<const unsigned char*>(m_pRecord) + f.offset;
     if (f.type == TA_STRING) {
         const char* text = reinterpret_cast<const char*>(field);
-        size_t limit = static_cast<size_t>(f.width) < static_cast<size_t>(f.size)
-                           ? static_cast<size_t>(f.width) : static_cast<size_t>(f.size);
+        size_t limit = static_cast<size_t>(f.width) < static_cast<size_t>(f.size) ? static_cast<size_t>(f.width)
+                                                                                  : static_cast<size_t>(f.size);
         const char quote = fixed ? '\0' : m_eQuote == QUOTE_SINGLE ? '\'' : m_eQuote == QUOTE_DOUBLE ? '"' : '\0';
         if (quote)
             *out++ = quote;

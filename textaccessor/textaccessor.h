@@ -58,11 +58,11 @@ enum _ItemType {
 };
 
 enum {
-    TA_MAX_ITEMS = 200,      // items of one table
-    TA_LINE_BUFFER = 1024,   // one line read, NUL included
-    TA_MAX_WIDTH = 1023,     // widest item
-    TA_MAX_READ_ITEMS = 100, // fields of one line read
-    TA_NAME_SIZE = 36,       // StTAFORMAT::name, NUL included
+    TA_MAX_ITEMS = 200,       // items of one table
+    TA_LINE_BUFFER = 1024,    // one line read, NUL included
+    TA_MAX_WIDTH = 1023,      // widest item
+    TA_MAX_READ_ITEMS = 100,  // fields of one line read
+    TA_NAME_SIZE = 36,        // StTAFORMAT::name, NUL included
 };
 
 enum {

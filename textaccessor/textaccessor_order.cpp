@@ -20,9 +20,11 @@ namespace {
 std::unique_ptr<ClSaveTextIO> OpenSaved(const char* tableName, unsigned char* dataId, StTEXTIOSAVEINFO* info)
 {
     std::memset(info, 0, sizeof *info);
-    if (!tableName || !dataId || std::strlen(tableName) >= sizeof info->szTableName) return nullptr;
+    if (!tableName || !dataId || std::strlen(tableName) >= sizeof info->szTableName)
+        return nullptr;
     std::unique_ptr<ClSaveTextIO> saved(new (std::nothrow) ClSaveTextIO());
-    if (!saved) return nullptr;
+    if (!saved)
+        return nullptr;
     saved->AttachSetMgr(ClDataMgr::Inst()->GetSetMgr());
     saved->SetCurDataID(dataId);
     std::strcpy(info->szTableName, tableName);
@@ -35,13 +37,17 @@ long ClTextAccessor::LoadOrder(unsigned char* dataId)
 {
     StTEXTIOSAVEINFO info;
     std::unique_ptr<ClSaveTextIO> saved = OpenSaved(m_pszName, dataId, &info);
-    if (!saved || saved->GetData(&info) != 0) return -1;
+    if (!saved || saved->GetData(&info) != 0)
+        return -1;
     long count = info.nEntryCount;
-    if (count < 0 || count > TEXTIO_MAX_ENTRIES || count > TA_MAX_ITEMS || (count > 0 && !m_pOrder)) return -1;
+    if (count < 0 || count > TEXTIO_MAX_ENTRIES || count > TA_MAX_ITEMS || (count > 0 && !m_pOrder))
+        return -1;
     for (long i = 0; i < count; ++i) {
-        if (info.cEntries[i] < 0) return -1;
+        if (info.cEntries[i] < 0)
+            return -1;
     }
-    for (long i = 0; i < count; ++i) m_pOrder[i].item = info.cEntries[i];
+    for (long i = 0; i < count; ++i)
+        m_pOrder[i].item = info.cEntries[i];
     m_lOrderCount = count;
     return 0;
 }
@@ -50,11 +56,14 @@ long ClTextAccessor::SaveOrder(unsigned char* dataId)
 {
     StTEXTIOSAVEINFO info;
     std::unique_ptr<ClSaveTextIO> saved = OpenSaved(m_pszName, dataId, &info);
-    if (!saved) return -1;
+    if (!saved)
+        return -1;
     long count = m_lOrderCount;
-    if (count < 0 || count > TEXTIO_MAX_ENTRIES || (count > 0 && !m_pOrder)) return -1;
+    if (count < 0 || count > TEXTIO_MAX_ENTRIES || (count > 0 && !m_pOrder))
+        return -1;
     for (long i = 0; i < count; ++i) {
-        if (m_pOrder[i].item < 0 || m_pOrder[i].item > 127) return -1;
+        if (m_pOrder[i].item < 0 || m_pOrder[i].item > 127)
+            return -1;
         info.cEntries[i] = (signed char)m_pOrder[i].item;
     }
     info.nEntryCount = (int16_t)count;

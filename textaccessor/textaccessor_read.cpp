@@ -46,10 +46,18 @@ long ClTextAccessor::Read()
     StREADOFFSETINFO ofs[TA_MAX_READ_ITEMS];
     long split;
     switch (m_eDelimiter) {
-    case DELIM_COMMA: split = _InitOfs_Comma(m_szLastLine, ofs); break;
-    case DELIM_TAB: split = _InitOfs_Tab(m_szLastLine, ofs); break;
-    case DELIM_SPACE: split = _InitOfs_Space(m_szLastLine, ofs); break;
-    default: split = _InitOfs_Fixed(m_szLastLine, ofs); break;
+    case DELIM_COMMA:
+        split = _InitOfs_Comma(m_szLastLine, ofs);
+        break;
+    case DELIM_TAB:
+        split = _InitOfs_Tab(m_szLastLine, ofs);
+        break;
+    case DELIM_SPACE:
+        split = _InitOfs_Space(m_szLastLine, ofs);
+        break;
+    default:
+        split = _InitOfs_Fixed(m_szLastLine, ofs);
+        break;
     }
     if (split != 0)
         return split;
@@ -329,9 +337,12 @@ long ClTextAccessor::ReadItem(long /*position*/, long item, const char* text, lo
 
     tagCY value;
     switch (CheckNumeric(work, &value)) {
-    case 2: return TA_READ_MISMATCH;
-    case 1: return 0;  // blank: the field keeps its value
-    default: break;
+    case 2:
+        return TA_READ_MISMATCH;
+    case 1:
+        return 0;  // blank: the field keeps its value
+    default:
+        break;
     }
     if (f.type == TA_SIGNED && f.size == 8) {
         memcpy(field, &value.int64, 8);

@@ -42,7 +42,8 @@ void Memory(long* currentKiB, long* peakKiB)
     long pages = 0, resident = 0;
     FILE* f = std::fopen("/proc/self/statm", "r");
     if (f) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
         std::fclose(f);
     }
     *currentKiB = resident * (sysconf(_SC_PAGESIZE) / 1024);
@@ -70,7 +71,8 @@ WalkResult Walk()
     rule.AttachSetMgr(ClDataMgr::Inst()->GetSetMgr());
     rule.SetCurDataID("BENCH");
     rule.AttachOptLink(ClLinkMgr::Inst()->GetOptLink());
-    if (rule.MoveReady(nullptr, 0, 0) != 0) return r;
+    if (rule.MoveReady(nullptr, 0, 0) != 0)
+        return r;
     long n = 0;
     rule.GetCount(&n);
     StKOTEISHISANINFO asset;
@@ -80,11 +82,13 @@ WalkResult Walk()
     long peak = 0;
     int mark = 0;
     for (long i = 0; i < n; ++i) {
-        if (mark < 4 && i >= n / 4 * mark) Memory(&r.memoryKiB[mark++], &peak);
+        if (mark < 4 && i >= n / 4 * mark)
+            Memory(&r.memoryKiB[mark++], &peak);
         std::memset(&asset, 0, sizeof asset);
         std::memset(&year, 0, sizeof year);
         std::memset(&months, 0, sizeof months);
-        if (rule.Move(i, &asset, &year, &months) != 0) return r;
+        if (rule.Move(i, &asset, &year, &months) != 0)
+            return r;
         r.checksum += asset.acquisitionCost.int64 + year.computedDepr.int64 + asset.assetCode[5];
         if (asset.deprMethod == DEPR_LUMP_SUM) {
             unsigned char key[16];
@@ -120,11 +124,15 @@ int main(int argc, char** argv)
     int runs = 5;
     std::string path;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--count")) count = std::atol(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--runs")) runs = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--store")) path = argv[i + 1];
+        if (!std::strcmp(argv[i], "--count"))
+            count = std::atol(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--runs"))
+            runs = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--store"))
+            path = argv[i + 1];
     }
-    if (path.empty()) path = "bench-ledger-" + std::to_string(count) + ".db";
+    if (path.empty())
+        path = "bench-ledger-" + std::to_string(count) + ".db";
     if (!LedgerFileExists(path)) {
         std::printf("generating %ld assets into %s ...\n", count, path.c_str());
         ClLedgerStore store;
@@ -138,7 +146,8 @@ int main(int argc, char** argv)
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     ClLedgerStore::SetPathOverride(path);
-    if (ClPelkConnect::Inst()->Initiate() != 0) return 1;
+    if (ClPelkConnect::Inst()->Initiate() != 0)
+        return 1;
 
     std::vector<double> times;
     WalkResult last;
@@ -158,8 +167,7 @@ int main(int argc, char** argv)
     std::printf("median %.3f s, %.2f us per asset\n", times[times.size() / 2],
                 times[times.size() / 2] * 1e6 / std::max(1L, last.assets));
     std::printf("memory during the last walk (KiB) at 0, 1/4, 1/2, 3/4, end: %ld %ld %ld %ld %ld; peak %ld\n",
-                last.memoryKiB[0], last.memoryKiB[1], last.memoryKiB[2], last.memoryKiB[3], last.memoryKiB[4],
-                peak);
+                last.memoryKiB[0], last.memoryKiB[1], last.memoryKiB[2], last.memoryKiB[3], last.memoryKiB[4], peak);
     ClPelkConnect::Release();
     return 0;
 }

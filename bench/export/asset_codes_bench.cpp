@@ -66,7 +66,7 @@ int main(int argc, char** argv)
         perCode.push_back(took.count() / static_cast<double>(codes.size()));
     }
     std::sort(perCode.begin(), perCode.end());
-    std::printf("%zu codes (%ld assets), %ld collisions: median %.1f ns per registration over %d runs\n",
-                codes.size(), count, collisions, perCode[perCode.size() / 2], runs);
+    std::printf("%zu codes (%ld assets), %ld collisions: median %.1f ns per registration over %d runs\n", codes.size(),
+                count, collisions, perCode[perCode.size() / 2], runs);
     return collisions == 0 ? 0 : 1;
 }

@@ -14,7 +14,8 @@ void RemoveTree(const std::string& folder)
     if (find != INVALID_HANDLE_VALUE) {
         do {
             std::string name = found.cFileName;
-            if (name == "." || name == "..") continue;
+            if (name == "." || name == "..")
+                continue;
             std::string path = folder + name;
             if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                 RemoveTree(path + "\\");
@@ -31,18 +32,20 @@ TestStore::TestStore(const std::vector<TestDataSet>* dataSets, long selectedNo)
 {
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
-    folder = std::string(temp) + "gk_app_" + std::to_string(GetCurrentProcessId()) + "_" +
-             std::to_string(++g_serial) + "\\";
+    folder =
+        std::string(temp) + "gk_app_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++g_serial) + "\\";
     RemoveTree(folder);
     CreateDirectoryA(folder.c_str(), nullptr);
     exportFolder = folder + "Export\\";
     CreateDirectoryA(exportFolder.c_str(), nullptr);
     storePath = folder + "ledger.db";
     ClLedgerStore::SetPathOverride(storePath);
-    if (!dataSets) return;
+    if (!dataSets)
+        return;
 
     ClLedgerStore store;
-    if (!store.Create(storePath, &error)) return;
+    if (!store.Create(storePath, &error))
+        return;
     for (const TestDataSet& d : *dataSets) {
         LedgerRow row;
         if (!LedgerMakeRow(kDataSetTable,
@@ -56,8 +59,7 @@ TestStore::TestStore(const std::vector<TestDataSet>* dataSets, long selectedNo)
             !LedgerAddDataSet(store, row, &error))
             return;
     }
-    if (!LedgerSetCurrentUser(store, "tester", &error) ||
-        !LedgerSelect(store, "tester", 1, selectedNo, &error) ||
+    if (!LedgerSetCurrentUser(store, "tester", &error) || !LedgerSelect(store, "tester", 1, selectedNo, &error) ||
         !LedgerSetFolder(store, 0, exportFolder, &error))
         return;
 }
@@ -73,10 +75,12 @@ std::vector<std::string> TestStore::ExportFiles() const
     std::vector<std::string> names;
     WIN32_FIND_DATAA found;
     HANDLE find = FindFirstFileA((exportFolder + "*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return names;
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
     do {
         std::string name = found.cFileName;
-        if (name != "." && name != "..") names.push_back(name);
+        if (name != "." && name != "..")
+            names.push_back(name);
     } while (FindNextFileA(find, &found));
     FindClose(find);
     return names;

@@ -23,7 +23,7 @@ public:
     TestStore(const std::vector<TestDataSet>* dataSets, long selectedNo);
     ~TestStore();
 
-    std::string folder;       // ends in a backslash
+    std::string folder;  // ends in a backslash
     std::string storePath;
     std::string exportFolder;  // folder 0, ends in a backslash
     std::string error;         // set when the store could not be made

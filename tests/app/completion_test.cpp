@@ -47,8 +47,7 @@ protected:
 std::string SuccessText(const std::string& folder)
 {
     return "減価償却情報の出力が正常に終了しました。\n\n償却資産データ ⇒ " + folder +
-           "assets.csv    \n資産種類データ ⇒ " + folder +
-           "syurui.SSC    \n\nアプリケーションを終了します。";
+           "assets.csv    \n資産種類データ ⇒ " + folder + "syurui.SSC    \n\nアプリケーションを終了します。";
 }
 
 TEST_F(CompletionTest, EmptyLogIsDeletedAndBothFilesAreNamed)
@@ -64,8 +63,8 @@ TEST_F(CompletionTest, EmptyLogIsDeletedAndBothFilesAreNamed)
 TEST_F(CompletionTest, EmptyLogHeldByAnotherProgramStillReportsTheOutcome)
 {
     WriteLog("");
-    HANDLE held = CreateFileA(log.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE held = CreateFileA(log.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
     app.ReportCompletion(output.c_str(), nullptr);
     CloseHandle(held);
@@ -89,8 +88,7 @@ TEST_F(CompletionTest, PathWithoutFolderPartUsesTheJobsFiles)
     app.ReportCompletion((drive + "assets.csv").c_str(), nullptr);
     EXPECT_FALSE(LogExists());  // the empty log was judged and deleted
     ASSERT_EQ(1u, boxes.calls.size());
-    EXPECT_NE(std::string::npos, boxes.calls[0].text.find(drive + "syurui.SSC    "))
-        << boxes.calls[0].text;
+    EXPECT_NE(std::string::npos, boxes.calls[0].text.find(drive + "syurui.SSC    ")) << boxes.calls[0].text;
     DeleteFileA("assets.csv");
     SetCurrentDirectoryA(current);
 }
@@ -149,8 +147,7 @@ TEST_F(CompletionTest, LogWithEntriesIsShownInWordPadBeforeTheMessage)
     EXPECT_NE(std::string::npos, watch.title.find("PelkAlderGk13SysErr.txt")) << watch.title;
     EXPECT_TRUE(closedBeforeMessage);
     ASSERT_EQ(1u, boxes.calls.size());
-    EXPECT_EQ("減価償却情報の出力が一応終了しました。\n\nアプリケーションを終了します。",
-              boxes.calls[0].text);
+    EXPECT_EQ("減価償却情報の出力が一応終了しました。\n\nアプリケーションを終了します。", boxes.calls[0].text);
     EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION | MB_OK), boxes.calls[0].flags);
     EXPECT_TRUE(LogExists());
 }

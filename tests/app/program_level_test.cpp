@@ -14,14 +14,12 @@
 
 namespace {
 
-const char kNoEnvironment[] =
-    "動作環境が不正です。\nPelk Ledgerが正しくインストールされているか確認してください。";
+const char kNoEnvironment[] = "動作環境が不正です。\nPelk Ledgerが正しくインストールされているか確認してください。";
 const char kUpdateApplication[] =
     "ご利用の連動コンポーネントは、インストールされているPelk Ledgerでは使用できません。\n"
     "Pelk Ledgerの最新版を入手してインストールしてからご利用ください。";
-const char kUpdateComponent[] =
-    "ご利用の連動コンポーネントは、インストールされているPelk Ledgerでは使用できません。\n"
-    "連動コンポーネントの最新版を入手してインストールしてからご利用ください。";
+const char kUpdateComponent[] = "ご利用の連動コンポーネントは、インストールされているPelk Ledgerでは使用できません。\n"
+                                "連動コンポーネントの最新版を入手してインストールしてからご利用ください。";
 
 struct ShownMessage {
     void* owner;
@@ -54,7 +52,8 @@ protected:
     {
         SetCurrentDirectoryA(m_saved);
         ClPelkConnect::SetMessageHook(nullptr);
-        for (const std::string& file : m_files) DeleteFileA(file.c_str());
+        for (const std::string& file : m_files)
+            DeleteFileA(file.c_str());
         for (auto it = m_folders.rbegin(); it != m_folders.rend(); ++it)
             RemoveDirectoryA(it->c_str());
         RemoveDirectoryA(m_folder.c_str());
@@ -103,7 +102,8 @@ TEST_F(ProgramLevelTest, DefinitionFileDecides)
     };
     for (const Case& c : cases) {
         DeleteFileA((m_folder + "VuvorizoDef.ini").c_str());
-        if (c.content) WriteDefinition(m_folder, c.content);
+        if (c.content)
+            WriteDefinition(m_folder, c.content);
         for (int show : {1, 0}) {
             g_shown.clear();
             CExportApp app;

@@ -73,7 +73,7 @@ TEST_F(RunTest, FailedInitiateStopsBeforeTheDialogAndStillCloses)
     EXPECT_EQ(3, ClPelkConnect::Inst()->GetUseDataType());
     app.ExitInstance();
     EXPECT_EQ(0, dialogs.dialogsSeen);
-    EXPECT_TRUE(boxes.calls.empty());      // nothing from the program itself
+    EXPECT_TRUE(boxes.calls.empty());         // nothing from the program itself
     EXPECT_EQ(1u, g_libraryMessages.size());  // the library's own message
     EXPECT_TRUE(store.ExportFiles().empty());
     ExpectConnectionClosed();
@@ -102,7 +102,7 @@ TEST_F(RunTest, LabelsOfTheSelectedDataSetAndCancel)
     };
     const Case cases[] = {
         {1, " 株式会社表示", " 2024/04/01～2025/03/31"},  // A01, not the later A02
-        {7, " ", " 0000/00/00～0000/00/00"},  // no data set has number 7
+        {7, " ", " 0000/00/00～0000/00/00"},              // no data set has number 7
     };
     for (const Case& c : cases) {
         boxes.calls.clear();
@@ -145,9 +145,8 @@ TEST_F(RunTest, OtherEndCodesExportAndReportSuccess)
     std::sort(files.begin(), files.end());
     EXPECT_EQ((std::vector<std::string>{"assets.csv", "syurui.SSC"}), files);
     ASSERT_EQ(1u, boxes.calls.size());
-    EXPECT_EQ("減価償却情報の出力が正常に終了しました。\n\n償却資産データ ⇒ " + path +
-                  "    \n資産種類データ ⇒ " + store.exportFolder +
-                  "syurui.SSC    \n\nアプリケーションを終了します。",
+    EXPECT_EQ("減価償却情報の出力が正常に終了しました。\n\n償却資産データ ⇒ " + path + "    \n資産種類データ ⇒ " +
+                  store.exportFolder + "syurui.SSC    \n\nアプリケーションを終了します。",
               boxes.calls[0].text);
     EXPECT_EQ(nullptr, boxes.calls[0].owner);
     EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION | MB_OK), boxes.calls[0].flags);
@@ -158,10 +157,12 @@ std::string FileBytes(const std::string& path)
 {
     std::string bytes;
     FILE* f = fopen(path.c_str(), "rb");
-    if (!f) return bytes;
+    if (!f)
+        return bytes;
     char buffer[4096];
     size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+        bytes.append(buffer, n);
     fclose(f);
     return bytes;
 }
@@ -204,8 +205,8 @@ TEST_F(RunTest, ATargetHeldOpenByAnotherProgramIsAFailureAndKeepsItsContent)
         ASSERT_NE(nullptr, existing);
         fputs("old", existing);
         fclose(existing);
-        HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE held =
+            CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(INVALID_HANDLE_VALUE, held);
         RunningDialogScript dialogs({
             [&](CDialog& d) {
@@ -253,8 +254,7 @@ TEST_F(RunTest, TheAccountingSideCanSaveWhileTheOutcomeIsShown)
             return;
         }
         other.SetBusyTimeout(300);
-        if (!other.BeginWrite(&error) || !other.SetSetting("folder1", store.folder, &error) ||
-            !other.Commit(&error)) {
+        if (!other.BeginWrite(&error) || !other.SetSetting("folder1", store.folder, &error) || !other.Commit(&error)) {
             saved = "write: " + error;
             return;
         }
@@ -278,8 +278,9 @@ TEST_F(RunTest, ADataSetThatCannotBeReadStopsTheRunWithAMessage)
         std::string error;
         ASSERT_TRUE(raw.Open(store.storePath, &error)) << error;
         ASSERT_TRUE(raw.BeginWrite(&error)) << error;
-        ASSERT_EQ(SQLITE_OK, sqlite3_exec(raw.Db(), "UPDATE data_sets SET period_start = 20240231 WHERE data_id = 'A01'",
-                                          nullptr, nullptr, nullptr));
+        ASSERT_EQ(SQLITE_OK,
+                  sqlite3_exec(raw.Db(), "UPDATE data_sets SET period_start = 20240231 WHERE data_id = 'A01'", nullptr,
+                               nullptr, nullptr));
         ASSERT_TRUE(raw.Commit(&error)) << error;
     }
     RunningDialogScript dialogs({});
@@ -301,13 +302,16 @@ TEST(LabelTextTest, Labels)
     strcpy(info.szCompanyName, "表計算");
     EXPECT_STREQ(" 表計算", CExportApp::GetLabelText(0, &info));
     const char* period = CExportApp::GetLabelText(1, &info);
-    EXPECT_STREQ(" 2024/04/01\x81\x60" "2025/03/31", period);  // full-width wave dash
+    EXPECT_STREQ(" 2024/04/01\x81\x60"
+                 "2025/03/31",
+                 period);  // full-width wave dash
     EXPECT_STREQ("", CExportApp::GetLabelText(2, &info));
     EXPECT_STREQ("", CExportApp::GetLabelText(0, nullptr));
     // A name that fills its field is cut to the label buffer, never inside a
     // double-byte character: A and 129 times 表 (259 bytes) keep 126 of them.
     std::string name = "A";
-    for (int i = 0; i < 129; ++i) name += "表";
+    for (int i = 0; i < 129; ++i)
+        name += "表";
     strcpy(info.szCompanyName, name.c_str());
     EXPECT_EQ(" " + name.substr(0, 253), CExportApp::GetLabelText(0, &info));
     memset(info.szCompanyName, 'A', sizeof info.szCompanyName - 1);

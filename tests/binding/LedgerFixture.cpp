@@ -59,7 +59,8 @@ void BuildFixtureStore(const std::string& path)
     ASSERT_TRUE(store.Create(path, &error)) << error;
     LedgerRow row;
     std::string longName;
-    for (int i = 0; i < 129; ++i) longName += u8"表";
+    for (int i = 0; i < 129; ++i)
+        longName += u8"表";
     longName += "X";  // 259 Shift-JIS bytes: the whole room but the NUL
     struct {
         const char *id, *no, *kind, *client;
@@ -69,9 +70,13 @@ void BuildFixtureStore(const std::string& path)
                 {"FIX3", "7", "0", "0", u8"後続"}};
     for (const auto& s : sets) {
         ASSERT_TRUE(LedgerMakeRow(kDataSetTable,
-                                  {{"data_id", s.id}, {"data_no", s.no}, {"company_name", s.name},
-                                   {"period_start", "20240401"}, {"period_end", "20250331"},
-                                   {"data_kind", s.kind}, {"client_kind", s.client}},
+                                  {{"data_id", s.id},
+                                   {"data_no", s.no},
+                                   {"company_name", s.name},
+                                   {"period_start", "20240401"},
+                                   {"period_end", "20250331"},
+                                   {"data_kind", s.kind},
+                                   {"client_kind", s.client}},
                                   &row, &error))
             << error;
         ASSERT_TRUE(LedgerAddDataSet(store, row, &error)) << error;

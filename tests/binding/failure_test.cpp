@@ -89,8 +89,8 @@ struct BadValue {
     const char* name;
     std::vector<std::string> sql;  // each run on its own connection, behind the library's back
     Call call;
-    long index;        // asset index of the walk; for TYPES the array index
-    long subIndex;     // MOVE_SUB: sub-item index of that asset
+    long index;           // asset index of the walk; for TYPES the array index
+    long subIndex;        // MOVE_SUB: sub-item index of that asset
     size_t offset, size;  // the field that stays zero in its record
     const char* reason;
 };
@@ -136,63 +136,162 @@ TEST_F(BadValueTest, EachAnswersNegativeNamingRowAndFieldAndFillsTheOtherFields)
     typedef StKOTEISHISANINFO A;
     const std::string longCode(26, 'C');
     std::string memo;
-    for (int i = 0; i < 41; ++i) memo += u8"表";  // 82 Shift-JIS bytes
+    for (int i = 0; i < 41; ++i)
+        memo += u8"表";  // 82 Shift-JIS bytes
     // NOT NULL keeps NULL out of a store written by the tool; a store written
     // by hand need not have it.
     const std::string dropNotNull =
         "PRAGMA writable_schema=ON; UPDATE sqlite_schema SET sql=replace(sql, "
         "'disposal_kind INTEGER NOT NULL DEFAULT 0', 'disposal_kind INTEGER DEFAULT 0') WHERE name='assets'";
     const BadValue cases[] = {
-        {"text without a Shift-JIS form", {"UPDATE assets SET name=char(0x301C) || 'A' WHERE asset_no=1"}, MOVE, 0, 0,
-         FIELD(A, assetName), "asset 1, field name: a character has no Shift-JIS form (U+301C)"},
-        {"ASCII text longer than its room", {"UPDATE assets SET code='" + longCode + "' WHERE asset_no=3"}, MOVE, 2, 0,
-         FIELD(A, assetCode), "asset 3, field code: 26 bytes, at most 15 fit"},
-        {"Shift-JIS text longer than its room", {"UPDATE assets SET memo='" + memo + "' WHERE asset_no=1"}, MOVE, 0, 0,
-         FIELD(A, memo), "asset 1, field memo: 82 bytes, at most 81 fit"},
-        {"text holding a NUL", {"UPDATE assets SET code=CAST(x'410042' AS TEXT) WHERE asset_no=1"}, MOVE, 0, 0,
-         FIELD(A, assetCode), "asset 1, field code: text holds a NUL character"},
-        {"text that is not UTF-8", {"UPDATE assets SET name=CAST(x'FF41' AS TEXT) WHERE asset_no=3"}, MOVE, 2, 0,
-         FIELD(A, assetName), "asset 3, field name: text is not valid UTF-8"},
-        {"number stored as a text", {"UPDATE assets SET acquisition_cost='abc' WHERE asset_no=1"}, MOVE, 0, 0,
-         FIELD(A, acquisitionCost), "asset 1, field acquisition_cost: 'abc' is not a whole number"},
-        {"number stored as a real", {"UPDATE assets SET useful_life=1.5 WHERE asset_no=1"}, MOVE, 0, 0,
-         FIELD(A, usefulLife), "asset 1, field useful_life: 1.5 is not a whole number"},
-        {"number stored as a blob", {"UPDATE assets SET type=x'0102' WHERE asset_no=1"}, MOVE, 0, 0,
-         FIELD(A, assetTypeCode), "asset 1, field type: a blob of 2 bytes is not a whole number"},
-        {"number stored as NULL", {dropNotNull, "UPDATE assets SET disposal_kind=NULL WHERE asset_no=1"}, MOVE, 0, 0,
-         FIELD(A, disposalKind), "asset 1, field disposal_kind: no value (NULL)"},
-        {"number out of its field's range", {"UPDATE assets SET method=70000 WHERE asset_no=1"}, MOVE, 0, 0,
-         FIELD(A, deprMethod), "asset 1, field method: 70000 is out of range (-32768 to 32767)"},
-        {"flag other than 0 or 1", {"UPDATE assets SET limit_is_amount=2 WHERE asset_no=1"}, MOVE, 0, 0,
-         FIELD(A, deprLimitIsAmount), "asset 1, field limit_is_amount: 2 is not 0 or 1"},
-        {"date that is not a calendar date", {"UPDATE assets SET acquisition_date=20240231 WHERE asset_no=1"}, MOVE, 0,
-         0, FIELD(A, acquisitionDate), "asset 1, field acquisition_date: 20240231 is not a date"},
-        {"date stored as a text", {"UPDATE assets SET disposal_date='2025-01-15' WHERE asset_no=1"}, MOVE, 0, 0,
-         FIELD(A, disposalDate), "asset 1, field disposal_date: '2025-01-15' is not a date"},
-        {"yearly figure stored as a text", {"UPDATE assets SET computed_depr='x' WHERE asset_no=1"}, MOVE_YEAR, 0, 0,
-         FIELD(StKOTEINENINFO, computedDepr), "asset 1, field computed_depr: 'x' is not a whole number"},
-        {"sub-item text without a Shift-JIS form", {"UPDATE sub_items SET name=char(0x301C) WHERE item_no=1"},
-         MOVE_SUB, 3, 0, FIELD(StIKKATSUINFO, subName),
+        {"text without a Shift-JIS form",
+         {"UPDATE assets SET name=char(0x301C) || 'A' WHERE asset_no=1"},
+         MOVE,
+         0,
+         0,
+         FIELD(A, assetName),
+         "asset 1, field name: a character has no Shift-JIS form (U+301C)"},
+        {"ASCII text longer than its room",
+         {"UPDATE assets SET code='" + longCode + "' WHERE asset_no=3"},
+         MOVE,
+         2,
+         0,
+         FIELD(A, assetCode),
+         "asset 3, field code: 26 bytes, at most 15 fit"},
+        {"Shift-JIS text longer than its room",
+         {"UPDATE assets SET memo='" + memo + "' WHERE asset_no=1"},
+         MOVE,
+         0,
+         0,
+         FIELD(A, memo),
+         "asset 1, field memo: 82 bytes, at most 81 fit"},
+        {"text holding a NUL",
+         {"UPDATE assets SET code=CAST(x'410042' AS TEXT) WHERE asset_no=1"},
+         MOVE,
+         0,
+         0,
+         FIELD(A, assetCode),
+         "asset 1, field code: text holds a NUL character"},
+        {"text that is not UTF-8",
+         {"UPDATE assets SET name=CAST(x'FF41' AS TEXT) WHERE asset_no=3"},
+         MOVE,
+         2,
+         0,
+         FIELD(A, assetName),
+         "asset 3, field name: text is not valid UTF-8"},
+        {"number stored as a text",
+         {"UPDATE assets SET acquisition_cost='abc' WHERE asset_no=1"},
+         MOVE,
+         0,
+         0,
+         FIELD(A, acquisitionCost),
+         "asset 1, field acquisition_cost: 'abc' is not a whole number"},
+        {"number stored as a real",
+         {"UPDATE assets SET useful_life=1.5 WHERE asset_no=1"},
+         MOVE,
+         0,
+         0,
+         FIELD(A, usefulLife),
+         "asset 1, field useful_life: 1.5 is not a whole number"},
+        {"number stored as a blob",
+         {"UPDATE assets SET type=x'0102' WHERE asset_no=1"},
+         MOVE,
+         0,
+         0,
+         FIELD(A, assetTypeCode),
+         "asset 1, field type: a blob of 2 bytes is not a whole number"},
+        {"number stored as NULL",
+         {dropNotNull, "UPDATE assets SET disposal_kind=NULL WHERE asset_no=1"},
+         MOVE,
+         0,
+         0,
+         FIELD(A, disposalKind),
+         "asset 1, field disposal_kind: no value (NULL)"},
+        {"number out of its field's range",
+         {"UPDATE assets SET method=70000 WHERE asset_no=1"},
+         MOVE,
+         0,
+         0,
+         FIELD(A, deprMethod),
+         "asset 1, field method: 70000 is out of range (-32768 to 32767)"},
+        {"flag other than 0 or 1",
+         {"UPDATE assets SET limit_is_amount=2 WHERE asset_no=1"},
+         MOVE,
+         0,
+         0,
+         FIELD(A, deprLimitIsAmount),
+         "asset 1, field limit_is_amount: 2 is not 0 or 1"},
+        {"date that is not a calendar date",
+         {"UPDATE assets SET acquisition_date=20240231 WHERE asset_no=1"},
+         MOVE,
+         0,
+         0,
+         FIELD(A, acquisitionDate),
+         "asset 1, field acquisition_date: 20240231 is not a date"},
+        {"date stored as a text",
+         {"UPDATE assets SET disposal_date='2025-01-15' WHERE asset_no=1"},
+         MOVE,
+         0,
+         0,
+         FIELD(A, disposalDate),
+         "asset 1, field disposal_date: '2025-01-15' is not a date"},
+        {"yearly figure stored as a text",
+         {"UPDATE assets SET computed_depr='x' WHERE asset_no=1"},
+         MOVE_YEAR,
+         0,
+         0,
+         FIELD(StKOTEINENINFO, computedDepr),
+         "asset 1, field computed_depr: 'x' is not a whole number"},
+        {"sub-item text without a Shift-JIS form",
+         {"UPDATE sub_items SET name=char(0x301C) WHERE item_no=1"},
+         MOVE_SUB,
+         3,
+         0,
+         FIELD(StIKKATSUINFO, subName),
          "asset 4, sub-item 1, field name: a character has no Shift-JIS form (U+301C)"},
-        {"sub-item quantity stored as a text", {"UPDATE sub_items SET quantity='2.5 pcs' WHERE item_no=2"}, MOVE_SUB, 3,
-         1, FIELD(StIKKATSUINFO, subQuantity), "asset 4, sub-item 2, field quantity: '2.5 pcs' is not a whole number"},
-        {"asset type name without a Shift-JIS form", {"UPDATE asset_types SET name=char(0x301C) WHERE code=2"}, TYPES,
-         1, 0, FIELD(StSHISANKUBUNINFO, szTypeName),
+        {"sub-item quantity stored as a text",
+         {"UPDATE sub_items SET quantity='2.5 pcs' WHERE item_no=2"},
+         MOVE_SUB,
+         3,
+         1,
+         FIELD(StIKKATSUINFO, subQuantity),
+         "asset 4, sub-item 2, field quantity: '2.5 pcs' is not a whole number"},
+        {"asset type name without a Shift-JIS form",
+         {"UPDATE asset_types SET name=char(0x301C) WHERE code=2"},
+         TYPES,
+         1,
+         0,
+         FIELD(StSHISANKUBUNINFO, szTypeName),
          "asset type 2, field name: a character has no Shift-JIS form (U+301C)"},
-        {"asset type number stored as a text", {"UPDATE asset_types SET residual_ratio='abc' WHERE code=11"}, TYPES, 2,
-         0, FIELD(StSHISANKUBUNINFO, lResidualRatio),
+        {"asset type number stored as a text",
+         {"UPDATE asset_types SET residual_ratio='abc' WHERE code=11"},
+         TYPES,
+         2,
+         0,
+         FIELD(StSHISANKUBUNINFO, lResidualRatio),
          "asset type 11, field residual_ratio: 'abc' is not a whole number"},
-        {"data set date walked", {"UPDATE data_sets SET period_start=20240231 WHERE data_id='FIX1'"}, WALK_DAT, 0, 0,
-         FIELD(StDATAINFO, lPeriodStart), "data set FIX1, field period_start: 20240231 is not a date"},
-        {"data set date selected", {"UPDATE data_sets SET period_start=20240231 WHERE data_id='FIX1'"}, SELECTED, 0, 0,
-         FIELD(StDATAINFO, lPeriodStart), "data set FIX1, field period_start: 20240231 is not a date"},
+        {"data set date walked",
+         {"UPDATE data_sets SET period_start=20240231 WHERE data_id='FIX1'"},
+         WALK_DAT,
+         0,
+         0,
+         FIELD(StDATAINFO, lPeriodStart),
+         "data set FIX1, field period_start: 20240231 is not a date"},
+        {"data set date selected",
+         {"UPDATE data_sets SET period_start=20240231 WHERE data_id='FIX1'"},
+         SELECTED,
+         0,
+         0,
+         FIELD(StDATAINFO, lPeriodStart),
+         "data set FIX1, field period_start: 20240231 is not a date"},
     };
     int n = 0;
     for (const BadValue& c : cases) {
         SCOPED_TRACE(c.name);
         std::string path = m_folder.File("bad" + std::to_string(++n) + ".db");
         BuildFixtureStore(path);
-        for (const std::string& sql : c.sql) RawSql(path, sql);
+        for (const std::string& sql : c.sql)
+            RawSql(path, sql);
         ASSERT_EQ(Connect(path), 0);
         ClRuleGenkashokyaku rule;
         ASSERT_EQ(Ready(rule, "FIX1"), 0);
@@ -325,7 +424,8 @@ std::string DamagedStore(const TempFolder& folder, const char* name, double frac
     }
     FILE* f = std::fopen(path.c_str(), "r+b");
     EXPECT_NE(f, nullptr);
-    if (!f) return path;
+    if (!f)
+        return path;
     std::fseek(f, 0, SEEK_END);
     long size = std::ftell(f);
     long offset = (long)(size * fraction) / 4096 * 4096;
@@ -368,13 +468,15 @@ TEST(DamagedStoreTest, AFailedStepBreaksTheWalkUntilItIsReadiedAgain)
     long failedAt = -1, answer = 0;
     for (long i = 0; i < n && failedAt < 0; ++i) {
         answer = got.Move(rule, i);
-        if (answer != 0) failedAt = i;
+        if (answer != 0)
+            failedAt = i;
     }
     ASSERT_GT(failedAt, 0) << "every asset of the damaged store was read";
     EXPECT_EQ(answer, PELK_ERR);
     const std::string reason = Reason();
-    EXPECT_EQ(reason, "the asset at index " + std::to_string(failedAt) + " of 3000 cannot be read: "
-                      "database disk image is malformed");
+    EXPECT_EQ(reason, "the asset at index " + std::to_string(failedAt) +
+                          " of 3000 cannot be read: "
+                          "database disk image is malformed");
 
     // Every later Move answers the same at once: the statement is not stepped
     // again, not even for the first asset, which a new walk reads well.

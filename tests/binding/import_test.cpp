@@ -38,10 +38,11 @@ std::string Snapshot(const std::string& path)
 {
     sqlite3* db = nullptr;
     std::string all;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return "unopened";
-    for (const char* sql : {"SELECT * FROM data_sets", "SELECT * FROM assets", "SELECT * FROM sub_items",
-                            "SELECT * FROM asset_types", "SELECT * FROM users", "SELECT * FROM settings",
-                            "SELECT * FROM item_orders"}) {
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return "unopened";
+    for (const char* sql :
+         {"SELECT * FROM data_sets", "SELECT * FROM assets", "SELECT * FROM sub_items", "SELECT * FROM asset_types",
+          "SELECT * FROM users", "SELECT * FROM settings", "SELECT * FROM item_orders"}) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
         while (sqlite3_step(st) == SQLITE_ROW) {
@@ -82,8 +83,8 @@ TEST_F(ImportTest, BadInputIsRefusedWholeWithFileLineAndColumn)
         std::string where;                    // expected in the message, after the file name
         const char* file;                     // which file the message names
     } cases[] = {
-        {"text without a Shift-JIS form", "", std::string(kAssetsHeader) + "10,B1," + u8"\u301C" + ",20240401,1\n",
-         "", ":2: column 3 (name): text cannot be represented in Shift-JIS", "assets.csv"},
+        {"text without a Shift-JIS form", "", std::string(kAssetsHeader) + "10,B1," + u8"\u301C" + ",20240401,1\n", "",
+         ":2: column 3 (name): text cannot be represented in Shift-JIS", "assets.csv"},
         {"text longer than its room in ASCII", "", std::string(kAssetsHeader) + "10," + longCode + ",x,,\n", "",
          ":2: column 2 (code): text is 16 Shift-JIS bytes, at most 15 fit", "assets.csv"},
         {"text longer than its room in Shift-JIS bytes", "",
@@ -98,22 +99,19 @@ TEST_F(ImportTest, BadInputIsRefusedWholeWithFileLineAndColumn)
         {"amount beyond 64 bits", "", std::string(kAssetsHeader) + "10,B1,x,20240401,922337203685478\n", "",
          ":2: column 5 (acquisition_cost): number out of range", "assets.csv"},
         {"quantity finer than hundredths", "", std::string(kAssetsHeader) + "10,B1,x,,\n",
-         std::string(kSubHeader) + "10,1,x,2.555\n", ":2: column 4 (quantity): more than 2 decimals",
-         "subitems.csv"},
+         std::string(kSubHeader) + "10,1,x,2.555\n", ":2: column 4 (quantity): more than 2 decimals", "subitems.csv"},
         {"duplicate key inside the file", "", std::string(kAssetsHeader) + "10,B1,x,,\n10,B2,y,,\n", "",
          ":3: asset_no: duplicate key", "assets.csv"},
-        {"duplicate key of the store", "", std::string(kAssetsHeader) + "1,B1,x,,\n", "",
-         ":2: asset_no: duplicate key", "assets.csv"},
+        {"duplicate key of the store", "", std::string(kAssetsHeader) + "1,B1,x,,\n", "", ":2: asset_no: duplicate key",
+         "assets.csv"},
         {"duplicate asset type", std::string(kTypesHeader) + "2,x,1,0\n", "", "", ":2: code: duplicate key",
          "types.csv"},
-        {"sub-item of no asset", "", "", std::string(kSubHeader) + "99,1,x,1\n",
-         ":2: asset_no/item_no: no such asset", "subitems.csv"},
+        {"sub-item of no asset", "", "", std::string(kSubHeader) + "99,1,x,1\n", ":2: asset_no/item_no: no such asset",
+         "subitems.csv"},
         {"unknown column", "", "asset_no,code,colour\n10,B1,red\n", "", ":1: column 3 (colour): unknown column",
          "assets.csv"},
-        {"missing key column", "", "code,name\nB1,x\n", "", ":1: required column asset_no is missing",
-         "assets.csv"},
-        {"short row", "", std::string(kAssetsHeader) + "10,B1\n", "", ":2: 2 fields, the header has 5",
-         "assets.csv"},
+        {"missing key column", "", "code,name\nB1,x\n", "", ":1: required column asset_no is missing", "assets.csv"},
+        {"short row", "", std::string(kAssetsHeader) + "10,B1\n", "", ":2: 2 fields, the header has 5", "assets.csv"},
         {"unclosed quote", "", std::string(kAssetsHeader) + "10,\"B1,x,,\n", "", ":2: a quoted field is not closed",
          "assets.csv"},
         {"a good file does not go in with a bad one", std::string(kTypesHeader) + "50,ok,1,0\n",
@@ -124,9 +122,12 @@ TEST_F(ImportTest, BadInputIsRefusedWholeWithFileLineAndColumn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LedgerImportFiles files;
-        if (!c.types.empty()) WriteFile(files.assetTypes = m_folder.File("types.csv"), c.types);
-        if (!c.assets.empty()) WriteFile(files.assets = m_folder.File("assets.csv"), c.assets);
-        if (!c.subItems.empty()) WriteFile(files.subItems = m_folder.File("subitems.csv"), c.subItems);
+        if (!c.types.empty())
+            WriteFile(files.assetTypes = m_folder.File("types.csv"), c.types);
+        if (!c.assets.empty())
+            WriteFile(files.assets = m_folder.File("assets.csv"), c.assets);
+        if (!c.subItems.empty())
+            WriteFile(files.subItems = m_folder.File("subitems.csv"), c.subItems);
         std::string error;
         EXPECT_FALSE(LedgerImport(m_store, "FIX1", files, &error));
         EXPECT_NE(error.find(m_folder.File(c.file) + c.where), std::string::npos) << error;
@@ -182,8 +183,11 @@ TEST_F(ImportTest, ToolOperationsValidateBeforeWriting)
     EXPECT_FALSE(LedgerSetFolder(m_store, 2, "x", &error));
     EXPECT_FALSE(LedgerSetFolder(m_store, 0, std::string(260, 'f'), &error));
     ASSERT_TRUE(LedgerMakeRow(kDataSetTable,
-                              {{"data_id", "FIX1"}, {"data_no", "9"}, {"company_name", "x"},
-                               {"period_start", "20240401"}, {"period_end", "20250331"}},
+                              {{"data_id", "FIX1"},
+                               {"data_no", "9"},
+                               {"company_name", "x"},
+                               {"period_start", "20240401"},
+                               {"period_end", "20250331"}},
                               &row, &error));
     EXPECT_FALSE(LedgerAddDataSet(m_store, row, &error));
     EXPECT_EQ(error, "data set FIX1 already exists");
@@ -267,7 +271,8 @@ TEST_F(ImportTest, AReadOnlyStoreIsRefusedAsTheStoreNotAsACell)
     HANDLE probe = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                0, nullptr);
     bool writable = probe != INVALID_HANDLE_VALUE;
-    if (writable) CloseHandle(probe);
+    if (writable)
+        CloseHandle(probe);
     auto restore = [&] { SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL); };
 #else
     ASSERT_EQ(chmod(m_strStore.c_str(), 0444), 0);

@@ -44,7 +44,8 @@ protected:
         long rc = acc.LoadOrder(reinterpret_cast<unsigned char*>(const_cast<char*>(dataId)));
         *count = acc.GetOrderCount();
         items->clear();
-        for (long i = 0; i < *count; ++i) items->push_back(order[i].item);
+        for (long i = 0; i < *count; ++i)
+            items->push_back(order[i].item);
         return rc;
     }
 
@@ -53,7 +54,8 @@ protected:
         char record[200];
         ClTextAccessor acc(table, m_table.data(), (long)m_table.size(), record);
         std::vector<StTAORDER> order;
-        for (int v : items) order.push_back(StTAORDER{v});
+        for (int v : items)
+            order.push_back(StTAORDER{v});
         acc.SetOrder(order.data(), (long)order.size());
         return acc.SaveOrder(reinterpret_cast<unsigned char*>(const_cast<char*>(dataId)));
     }
@@ -108,8 +110,8 @@ TEST_F(OrderTest, LoadRefusesAStoredRecordThatCannotBeAnOrder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Disconnect();
-        RawSql(m_strStore, std::string("INSERT OR REPLACE INTO item_orders VALUES('FIX1', CAST('G_SSC' AS BLOB), ") +
-                               c.blob + ")");
+        RawSql(m_strStore,
+               std::string("INSERT OR REPLACE INTO item_orders VALUES('FIX1', CAST('G_SSC' AS BLOB), ") + c.blob + ")");
         ASSERT_EQ(Connect(m_strStore), 0);
         std::vector<int> items;
         long count = 0;

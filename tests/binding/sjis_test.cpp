@@ -34,7 +34,9 @@ TEST(SjisTextTest, ConvertsExactFormsAndRefusesLookAlikes)
         {"overlong form of a slash", "\xE0\x80\xAF", false, ""},
         {"surrogate half", "\xED\xA0\x80", false, ""},
         // Characters met before give the same answers again, also amid ASCII.
-        {"known characters amid ASCII", u8"A表-ソ1\uFF71", true, "A\x95\x5C-\x83\x5C" "1\xB1"},
+        {"known characters amid ASCII", u8"A表-ソ1\uFF71", true,
+         "A\x95\x5C-\x83\x5C"
+         "1\xB1"},
         {"a refused character after known ones", u8"表ソ\u301C", false, ""},
         {"the refused character again", u8"X\u301C", false, ""},
     };
@@ -82,17 +84,22 @@ TEST(Utf16TextTest, StrictRefusesWhatLenientReplaces)
     } cases[] = {
         {"UTF-8", CP_UTF8, u8"a表", true, L"a\u8868"},
         {"empty", CP_UTF8, "", true, L""},
-        {"broken UTF-8", CP_UTF8, "a\xFF" "b", false, L"a\uFFFDb"},
+        {"broken UTF-8", CP_UTF8,
+         "a\xFF"
+         "b",
+         false, L"a\uFFFDb"},
         {"Shift-JIS, trail byte 0x5C", 932, "\x95\x5C", true, L"\u8868"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::wstring wide;
         EXPECT_EQ(c.strictConverts, MultiByteToUtf16(c.codePage, c.text, &wide, true));
-        if (c.strictConverts) EXPECT_EQ(c.lenient, wide);
+        if (c.strictConverts)
+            EXPECT_EQ(c.lenient, wide);
         EXPECT_TRUE(MultiByteToUtf16(c.codePage, c.text, &wide, false));
         EXPECT_EQ(c.lenient, wide);
-        if (c.codePage == CP_UTF8) EXPECT_EQ(c.lenient, Utf8ToUtf16(c.text));
+        if (c.codePage == CP_UTF8)
+            EXPECT_EQ(c.lenient, Utf8ToUtf16(c.text));
     }
 
     // Back from UTF-16: to Shift-JIS a look-alike is refused, not put in.

@@ -41,7 +41,8 @@ void PutNum(R& r, size_t offset, T v)
 std::string Repeat(const char* s, int n)
 {
     std::string out;
-    for (int i = 0; i < n; ++i) out += s;
+    for (int i = 0; i < n; ++i)
+        out += s;
     return out;
 }
 
@@ -145,9 +146,9 @@ TEST_F(StoreTest, SelectionRulesPickTheFirstMatchOrAnAllZeroRecord)
 {
     struct Case {
         const char* name;
-        const char* sql;       // run on the store before the look-up
-        const char* dataId;    // expected selected data set; "" for all zero
-        const char* userId;    // expected current user ID
+        const char* sql;     // run on the store before the look-up
+        const char* dataId;  // expected selected data set; "" for all zero
+        const char* userId;  // expected current user ID
     } cases[] = {
         {"selected number 5", "", "FIX1", "u1"},
         {"duplicate number: first wins", "UPDATE users SET selected_no2=7", "FIX2", "u1"},
@@ -161,7 +162,8 @@ TEST_F(StoreTest, SelectionRulesPickTheFirstMatchOrAnAllZeroRecord)
         SCOPED_TRACE(c.name);
         BuildFixtureStore(m_folder.File(std::string(c.name) + ".db"));
         std::string path = m_folder.File(std::string(c.name) + ".db");
-        if (*c.sql) RawSql(path, c.sql);
+        if (*c.sql)
+            RawSql(path, c.sql);
         ASSERT_EQ(Connect(path), 0);
         char user[65];
         std::memset(user, 'x', sizeof user);
@@ -519,7 +521,8 @@ TEST(ConnectTest, InitiateRefusesBadStoresWithOneMessageNamingFileAndProblem)
     // Nothing was created or changed by the refusals.
     FILE* missing = std::fopen(folder.File("missing.db").c_str(), "rb");
     EXPECT_EQ(missing, nullptr);
-    if (missing) std::fclose(missing);
+    if (missing)
+        std::fclose(missing);
 
     MessageCapture messages;
     EXPECT_EQ(Connect(good), 0);
@@ -540,7 +543,8 @@ TEST(ConnectTest, InitiateRefusesAStoreThatCannotBeRead)
     HANDLE holder = CreateFileW(wide.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
 #else
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop the superuser";
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop the superuser";
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
 #endif
     MessageCapture messages;
@@ -569,7 +573,7 @@ TEST(ConnectTest, DispMsgNamesTheApplicationForEveryPlaceholder)
 void SetConnectLog(const std::string& path)
 {
 #ifdef _WIN32
-    static std::string setting;  // kept alive: a C library may keep the text itself
+    static std::string setting;            // kept alive: a C library may keep the text itself
     setting = "PELK_CONNECT_LOG=" + path;  // empty: removed
     _putenv(setting.c_str());
 #else
@@ -613,7 +617,8 @@ TEST(ConnectTest, ConnectionLogKeepsTheDeclaredTypes)
     if (FILE* f = std::fopen(log.c_str(), "rb")) {
         char buffer[256];
         size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) lines.append(buffer, n);
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            lines.append(buffer, n);
         std::fclose(f);
     }
     EXPECT_EQ(lines, "Initiate: application type 4, data type 3\nInitiate: application type 3, data type 1\n");
@@ -635,7 +640,8 @@ TEST(FileMgrTest, FoldersDefaultBesideTheStoreAndFollowTheStoredSetting)
     // The folder exists, so a settings file can be written into it.
     FILE* f = std::fopen((settings + "probe.env").c_str(), "wb");
     EXPECT_NE(f, nullptr);
-    if (f) std::fclose(f);
+    if (f)
+        std::fclose(f);
 
     Disconnect();
     {

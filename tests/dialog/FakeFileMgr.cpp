@@ -14,7 +14,8 @@ ClFileMgr* g_instance = nullptr;
 
 ClFileMgr* ClFileMgr::Inst()
 {
-    if (!g_instance) g_instance = new ClFileMgr();
+    if (!g_instance)
+        g_instance = new ClFileMgr();
     return g_instance;
 }
 

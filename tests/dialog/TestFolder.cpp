@@ -14,7 +14,8 @@ void RemoveTree(const std::string& folder)
     if (find != INVALID_HANDLE_VALUE) {
         do {
             std::string name = entry.cFileName;
-            if (name == "." || name == "..") continue;
+            if (name == "." || name == "..")
+                continue;
             std::string path = folder + name;
             if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                 RemoveTree(path + "\\");
@@ -38,9 +39,9 @@ TestFolder::TestFolder(const std::string& base)
     }
     static int serial = 0;
     for (;;) {
-        m_path = parent + "gk" + std::to_string(GetCurrentProcessId() % 10000) + "_" +
-                 std::to_string(++serial) + "\\";
-        if (CreateDirectoryA(m_path.c_str(), nullptr)) break;
+        m_path = parent + "gk" + std::to_string(GetCurrentProcessId() % 10000) + "_" + std::to_string(++serial) + "\\";
+        if (CreateDirectoryA(m_path.c_str(), nullptr))
+            break;
     }
 }
 

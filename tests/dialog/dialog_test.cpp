@@ -42,12 +42,12 @@ TEST_F(ExportCondDlgTest, ShowsTheLabelsAndProposesTheDataFolder)
     std::string company, period, path, caption;
     int focusId = 0;
     DialogScript script(dlg, {[&] {
-        company = WindowText(Item(dlg, IDC_COMPANY));
-        period = WindowText(Item(dlg, IDC_PERIOD));
-        path = WindowText(Item(dlg, IDC_OUTPUT_PATH));
-        caption = WindowText(dlg.m_hWnd);
-        focusId = GetDlgCtrlID(GetFocus());
-    }});
+                            company = WindowText(Item(dlg, IDC_COMPANY));
+                            period = WindowText(Item(dlg, IDC_PERIOD));
+                            path = WindowText(Item(dlg, IDC_OUTPUT_PATH));
+                            caption = WindowText(dlg.m_hWnd);
+                            focusId = GetDlgCtrlID(GetFocus());
+                        }});
     EXPECT_EQ(DialogScript::kScriptEnd, dlg.DoModal());
     EXPECT_EQ(" 株式会社表計算", company);
     EXPECT_EQ(" 2024/04/01～2025/03/31", period);
@@ -131,9 +131,9 @@ TEST_F(ExportCondDlgTest, EnterInThePathFieldMovesToBrowse)
     CExportCondDlg dlg;
     int focusId = 0;
     DialogScript script(dlg, {
-        [&] { PostKeyDown(Item(dlg, IDC_OUTPUT_PATH), VK_RETURN); },
-        [&] { focusId = GetDlgCtrlID(GetFocus()); },
-    });
+                                 [&] { PostKeyDown(Item(dlg, IDC_OUTPUT_PATH), VK_RETURN); },
+                                 [&] { focusId = GetDlgCtrlID(GetFocus()); },
+                             });
     EXPECT_EQ(DialogScript::kScriptEnd, dlg.DoModal());  // not ended by Enter
     EXPECT_EQ(IDC_BROWSE, focusId);
     EXPECT_TRUE(files.calls.empty());
@@ -147,19 +147,19 @@ TEST_F(ExportCondDlgTest, EnterOnBrowseOpensTheSaveDialogAndTakesTheChoice)
     std::string shown;
     files.choices.clear();  // first: cancelled
     DialogScript script(dlg, {
-        [&] {
-            dialogWindow = dlg.m_hWnd;
-            SetWindowTextA(Item(dlg, IDC_OUTPUT_PATH), "C:\\表\\old.csv");
-            SetFocus(Item(dlg, IDC_BROWSE));
-            PostKeyDown(Item(dlg, IDC_BROWSE), VK_RETURN);
-        },
-        [&] {
-            focusAfterCancel = GetDlgCtrlID(GetFocus());
-            files.choices.push_back("D:\\out\\new.csv");
-            PostMessageA(Item(dlg, IDC_BROWSE), BM_CLICK, 0, 0);
-        },
-        [&] { shown = WindowText(Item(dlg, IDC_OUTPUT_PATH)); },
-    });
+                                 [&] {
+                                     dialogWindow = dlg.m_hWnd;
+                                     SetWindowTextA(Item(dlg, IDC_OUTPUT_PATH), "C:\\表\\old.csv");
+                                     SetFocus(Item(dlg, IDC_BROWSE));
+                                     PostKeyDown(Item(dlg, IDC_BROWSE), VK_RETURN);
+                                 },
+                                 [&] {
+                                     focusAfterCancel = GetDlgCtrlID(GetFocus());
+                                     files.choices.push_back("D:\\out\\new.csv");
+                                     PostMessageA(Item(dlg, IDC_BROWSE), BM_CLICK, 0, 0);
+                                 },
+                                 [&] { shown = WindowText(Item(dlg, IDC_OUTPUT_PATH)); },
+                             });
     EXPECT_EQ(DialogScript::kScriptEnd, dlg.DoModal());
     ASSERT_EQ(2u, files.calls.size());
     const FileDialogCall& call = files.calls[0];
@@ -184,15 +184,15 @@ TEST_F(ExportCondDlgTest, MnemonicsOfTheTemplate)
     CExportCondDlg dlg;
     int focusAfterAltO = 0;
     DialogScript script(dlg, {
-        [&] {
-            SetFocus(Item(dlg, IDC_CANCEL));
-            PostMessageA(Item(dlg, IDC_CANCEL), WM_SYSCHAR, 'o', 1 << 29);
-        },
-        [&] {
-            focusAfterAltO = GetDlgCtrlID(GetFocus());
-            PostMessageA(Item(dlg, IDC_OUTPUT_PATH), WM_SYSCHAR, 'd', 1 << 29);
-        },
-    });
+                                 [&] {
+                                     SetFocus(Item(dlg, IDC_CANCEL));
+                                     PostMessageA(Item(dlg, IDC_CANCEL), WM_SYSCHAR, 'o', 1 << 29);
+                                 },
+                                 [&] {
+                                     focusAfterAltO = GetDlgCtrlID(GetFocus());
+                                     PostMessageA(Item(dlg, IDC_OUTPUT_PATH), WM_SYSCHAR, 'd', 1 << 29);
+                                 },
+                             });
     EXPECT_EQ(DialogScript::kScriptEnd, dlg.DoModal());
     EXPECT_EQ(IDC_OUTPUT_PATH, focusAfterAltO);
     EXPECT_EQ(1u, files.calls.size());  // browse ran
@@ -214,9 +214,9 @@ TEST_F(ExportCondDlgTest, BrowseSplitsPathsWithoutBackslash)
         CExportCondDlg dlg;
         files.calls.clear();
         DialogScript script(dlg, {[&] {
-            SetWindowTextA(Item(dlg, IDC_OUTPUT_PATH), c.path);
-            PostMessageA(Item(dlg, IDC_BROWSE), BM_CLICK, 0, 0);
-        }});
+                                SetWindowTextA(Item(dlg, IDC_OUTPUT_PATH), c.path);
+                                PostMessageA(Item(dlg, IDC_BROWSE), BM_CLICK, 0, 0);
+                            }});
         dlg.DoModal();
         ASSERT_EQ(1u, files.calls.size()) << c.path;
         EXPECT_EQ(c.folder, files.calls[0].initialDir) << c.path;
@@ -256,16 +256,17 @@ TEST_F(ExportCondDlgTest, ExecuteKeys)
     for (const Case& c : cases) {
         CExportCondDlg dlg;
         DialogScript script(dlg, {
-            [&] {
-                SetWindowTextA(Item(dlg, IDC_OUTPUT_PATH), path.c_str());
-                SetFocus(Item(dlg, c.target));
-                SetModifiers(c.shift, c.ctrl, false);
-                PostKeyDown(Item(dlg, c.target), c.key);
-            },
-            [&] { SetModifiers(false, false, false); },
-        });
+                                     [&] {
+                                         SetWindowTextA(Item(dlg, IDC_OUTPUT_PATH), path.c_str());
+                                         SetFocus(Item(dlg, c.target));
+                                         SetModifiers(c.shift, c.ctrl, false);
+                                         PostKeyDown(Item(dlg, c.target), c.key);
+                                     },
+                                     [&] { SetModifiers(false, false, false); },
+                                 });
         EXPECT_EQ(c.endCode, dlg.DoModal()) << c.name;
-        if (c.endCode == IDC_EXECUTE) EXPECT_STREQ(path.c_str(), dlg.m_strOutputPath) << c.name;
+        if (c.endCode == IDC_EXECUTE)
+            EXPECT_STREQ(path.c_str(), dlg.m_strOutputPath) << c.name;
         EXPECT_TRUE(boxes.calls.empty()) << c.name;
         EXPECT_TRUE(files.calls.empty()) << c.name;
     }
@@ -293,9 +294,9 @@ TEST_F(ExportCondDlgTest, EveryWayToCancelShowsTheMessageAndEndsWith1006)
         CExportCondDlg dlg;
         HWND dialogWindow = nullptr;
         DialogScript script(dlg, {[&] {
-            dialogWindow = dlg.m_hWnd;
-            c.act(dlg);
-        }});
+                                dialogWindow = dlg.m_hWnd;
+                                c.act(dlg);
+                            }});
         EXPECT_EQ(IDC_CANCEL, dlg.DoModal()) << c.name;
         ASSERT_EQ(1u, boxes.calls.size()) << c.name;
         EXPECT_EQ(kCancelText, boxes.calls[0].text) << c.name;
@@ -310,13 +311,14 @@ TEST_F(ExportCondDlgTest, TypingStopsAt255Bytes)
     CExportCondDlg dlg;
     std::string typed;
     DialogScript script(dlg, {
-        [&] {
-            HWND edit = Item(dlg, IDC_OUTPUT_PATH);
-            SetWindowTextA(edit, "");
-            for (int i = 0; i < 300; ++i) PostChar(edit, static_cast<unsigned char>('a' + i % 26));
-        },
-        [&] { typed = WindowText(Item(dlg, IDC_OUTPUT_PATH)); },
-    });
+                                 [&] {
+                                     HWND edit = Item(dlg, IDC_OUTPUT_PATH);
+                                     SetWindowTextA(edit, "");
+                                     for (int i = 0; i < 300; ++i)
+                                         PostChar(edit, static_cast<unsigned char>('a' + i % 26));
+                                 },
+                                 [&] { typed = WindowText(Item(dlg, IDC_OUTPUT_PATH)); },
+                             });
     dlg.DoModal();
     EXPECT_EQ(255u, typed.size());
     EXPECT_EQ("abc", typed.substr(0, 3));

@@ -55,23 +55,24 @@ protected:
         CExportCondDlg dlg;
         Outcome outcome;
         DialogScript script(dlg, {
-            [&] {
-                SetWindowTextA(dlg.GetDlgItem(IDC_OUTPUT_PATH), path.c_str());
-                SetFocus(dlg.GetDlgItem(IDC_BROWSE));
-                PostKeyDown(dlg.GetDlgItem(IDC_BROWSE), VK_F12);
-            },
-            [&] {
-                outcome.focusId = GetDlgCtrlID(GetFocus());
-                SendMessageA(dlg.GetDlgItem(IDC_OUTPUT_PATH), EM_GETSEL,
-                             reinterpret_cast<WPARAM>(&outcome.selStart),
-                             reinterpret_cast<LPARAM>(&outcome.selEnd));
-                outcome.fieldText = WindowText(dlg.GetDlgItem(IDC_OUTPUT_PATH));
-                outcome.fieldLength = GetWindowTextLengthW(dlg.GetDlgItem(IDC_OUTPUT_PATH));
-            },
-        });
+                                     [&] {
+                                         SetWindowTextA(dlg.GetDlgItem(IDC_OUTPUT_PATH), path.c_str());
+                                         SetFocus(dlg.GetDlgItem(IDC_BROWSE));
+                                         PostKeyDown(dlg.GetDlgItem(IDC_BROWSE), VK_F12);
+                                     },
+                                     [&] {
+                                         outcome.focusId = GetDlgCtrlID(GetFocus());
+                                         SendMessageA(dlg.GetDlgItem(IDC_OUTPUT_PATH), EM_GETSEL,
+                                                      reinterpret_cast<WPARAM>(&outcome.selStart),
+                                                      reinterpret_cast<LPARAM>(&outcome.selEnd));
+                                         outcome.fieldText = WindowText(dlg.GetDlgItem(IDC_OUTPUT_PATH));
+                                         outcome.fieldLength = GetWindowTextLengthW(dlg.GetDlgItem(IDC_OUTPUT_PATH));
+                                     },
+                                 });
         outcome.endCode = static_cast<int>(dlg.DoModal());
         outcome.boxes = boxes.calls;
-        if (outcome.endCode == IDC_EXECUTE) outcome.fieldText = dlg.m_strOutputPath.GetString();
+        if (outcome.endCode == IDC_EXECUTE)
+            outcome.fieldText = dlg.m_strOutputPath.GetString();
         return outcome;
     }
 
@@ -116,10 +117,11 @@ TEST_F(ExecuteTest, RefusalsLeaveTheDialogOpen)
         {"Q:\\a.csv", kInvalidDrive},  // no root directory
         {"data.csv", kInvalidDrive},   // relative: tested on drive D, which has no root
         {root / "dir\\", kNoFileName},
-        {existing, kNoFileName},       // names a folder
+        {existing, kNoFileName},  // names a folder
     };
     ASSERT_TRUE(DefineWineDrive('D', DRIVE_NO_ROOT_DIR));
-    for (const Case& c : cases) ExpectRefused(Execute(c.path), c.text, c.path);
+    for (const Case& c : cases)
+        ExpectRefused(Execute(c.path), c.text, c.path);
 }
 
 // Nothing is trimmed: blanks pass the empty test and fail on their "drive".
@@ -170,16 +172,19 @@ TEST_F(ExecuteTest, QuestionsGoOnOnlyWithYes)
         EXPECT_EQ(IDC_OUTPUT_PATH, no.focusId);
         EXPECT_EQ(no.fieldLength, no.selEnd);
         EXPECT_GT(no.selEnd, 0u);
-        if (!c.newTop.empty()) EXPECT_FALSE(FolderExists(c.newTop));
+        if (!c.newTop.empty())
+            EXPECT_FALSE(FolderExists(c.newTop));
 
         Outcome yes = Execute(c.path, {IDYES});
         EXPECT_EQ(IDC_EXECUTE, yes.endCode);
         ASSERT_EQ(1u, yes.boxes.size());
         EXPECT_EQ(c.question, yes.boxes[0].text);
-        if (!c.newDeep.empty()) EXPECT_TRUE(FolderExists(c.newDeep));
+        if (!c.newDeep.empty())
+            EXPECT_TRUE(FolderExists(c.newDeep));
         // The file is the export's to write: untouched, or still missing.
         EXPECT_EQ(existed, FileExists(c.path));
-        if (existed) EXPECT_EQ(before, ReadFileBytes(c.path));
+        if (existed)
+            EXPECT_EQ(before, ReadFileBytes(c.path));
     }
 }
 
@@ -195,12 +200,12 @@ TEST_F(ExecuteTest, FailedCreationRemovesWhatItMade)
     CExportCondDlg dlg;
     int focusId = 0;
     DialogScript script(dlg, {
-        [&] {
-            SetWindowTextA(dlg.GetDlgItem(IDC_OUTPUT_PATH), path.c_str());
-            PostMessageA(dlg.GetDlgItem(IDC_EXECUTE), BM_CLICK, 0, 0);
-        },
-        [&] { focusId = GetDlgCtrlID(GetFocus()); },
-    });
+                                 [&] {
+                                     SetWindowTextA(dlg.GetDlgItem(IDC_OUTPUT_PATH), path.c_str());
+                                     PostMessageA(dlg.GetDlgItem(IDC_EXECUTE), BM_CLICK, 0, 0);
+                                 },
+                                 [&] { focusId = GetDlgCtrlID(GetFocus()); },
+                             });
     EXPECT_EQ(DialogScript::kScriptEnd, dlg.DoModal());
     ASSERT_EQ(2u, boxes.calls.size());
     EXPECT_EQ(kCreateFolder, boxes.calls[0].text);
@@ -244,15 +249,15 @@ TEST_F(ExecuteTest, ShiftOrCtrlEnterRunsTheChecks)
         MessageBoxLog boxes;
         CExportCondDlg dlg;
         DialogScript script(dlg, {
-            [&] {
-                HWND edit = dlg.GetDlgItem(IDC_OUTPUT_PATH);
-                SetWindowTextA(edit, path.c_str());
-                SetFocus(edit);
-                SetModifiers(shift, !shift, false);
-                PostKeyDown(edit, VK_RETURN);
-            },
-            [&] { SetModifiers(false, false, false); },
-        });
+                                     [&] {
+                                         HWND edit = dlg.GetDlgItem(IDC_OUTPUT_PATH);
+                                         SetWindowTextA(edit, path.c_str());
+                                         SetFocus(edit);
+                                         SetModifiers(shift, !shift, false);
+                                         PostKeyDown(edit, VK_RETURN);
+                                     },
+                                     [&] { SetModifiers(false, false, false); },
+                                 });
         EXPECT_EQ(DialogScript::kScriptEnd, dlg.DoModal()) << shift;
         ASSERT_EQ(1u, boxes.calls.size()) << shift;
         EXPECT_EQ(kInvalidChars, boxes.calls[0].text) << shift;

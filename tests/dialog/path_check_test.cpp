@@ -34,19 +34,20 @@ TEST(PathCheckTest, InvalidCharacters)
         {"C:\\out\\a>.csv", 0},
         {"C:\\out\\a<.csv", 0},
         {"C:\\out\\a|.csv", 0},
-        {"C:*.csv", 0},                 // right after the drive colon
-        {"C:\\out\\\\a.csv", 0},        // doubled backslash
-        {"C:\\\\out\\a.csv", 0},        // doubled right after the colon
-        {"1:\\a.csv", 1},               // a question for the drive test
-        {"   ", 1},                     // blanks are text like any other
-        {"C:\\表\\a.csv", 1},           // 表 = 95 5C: no doubled backslash
-        {"C:\\ポ\\a.csv", 1},           // ポ = 83 7C: no vertical bar
+        {"C:*.csv", 0},           // right after the drive colon
+        {"C:\\out\\\\a.csv", 0},  // doubled backslash
+        {"C:\\\\out\\a.csv", 0},  // doubled right after the colon
+        {"1:\\a.csv", 1},         // a question for the drive test
+        {"   ", 1},               // blanks are text like any other
+        {"C:\\表\\a.csv", 1},     // 表 = 95 5C: no doubled backslash
+        {"C:\\ポ\\a.csv", 1},     // ポ = 83 7C: no vertical bar
         {"\\\\server\\share\\a.csv", 1},
         {"\\\\server\\share\\a;b.csv", 0},
         {"\\\\server\\\\share\\a.csv", 0},
         {"\\\\server\\share\\dir\\\\a.csv", 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.result, HasNoInvalidChars(c.path)) << c.path;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.result, HasNoInvalidChars(c.path)) << c.path;
 }
 
 TEST(PathCheckTest, ReduceToFolder)
@@ -103,21 +104,22 @@ TEST_F(DriveTest, DriveLetters)
         {"C:\\out\\a.csv", 1},
         {"c:\\out\\a.csv", 1},
         {"Z:\\tmp\\a.csv", 1},
-        {"R:\\a.csv", 0},         // CD-ROM
-        {"Q:\\a.csv", 0},         // no root directory
+        {"R:\\a.csv", 0},  // CD-ROM
+        {"Q:\\a.csv", 0},  // no root directory
         {"Q:\\out\\a.csv", 0},
         {"1:\\a.csv", 0},
-        {"表:\\a.csv", 0},        // begins with a double-byte character
-        {"C:\\out\\\\a.csv", 0},  // doubled backslash
-        {"cout.csv", 1},          // relative: tested on drive C
-        {"quit.csv", 0},          // relative: tested on drive Q
-        {"\\\\server\\share", 0}, // no backslash after the share name
+        {"表:\\a.csv", 0},         // begins with a double-byte character
+        {"C:\\out\\\\a.csv", 0},   // doubled backslash
+        {"cout.csv", 1},           // relative: tested on drive C
+        {"quit.csv", 0},           // relative: tested on drive Q
+        {"\\\\server\\share", 0},  // no backslash after the share name
         {"\\\\nosuchserver\\share\\a.csv", 0},
         {share + "\\a.csv", 1},  // tested on \\gkserver\gkshare
         {share + "\\dir\\sub\\a.csv", 1},
         {"\\\\gkserver\\noshare\\a.csv", 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.result, CheckDrive(c.path.c_str())) << c.path;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.result, CheckDrive(c.path.c_str())) << c.path;
 
     EXPECT_EQ(1, CheckDriveLetter('C', 6));
     EXPECT_EQ(0, CheckDriveLetter('R', 0));  // refused whatever the access
@@ -174,7 +176,8 @@ TEST_F(FolderLevelsTest, RemovalStopsAtTheStopFolder)
 
     // The stop folder matches without regard to case.
     std::string upper = a;
-    for (char& ch : upper) ch = static_cast<char>(toupper(static_cast<unsigned char>(ch)));
+    for (char& ch : upper)
+        ch = static_cast<char>(toupper(static_cast<unsigned char>(ch)));
     EXPECT_EQ(1, RemoveCreatedFolders((a + "b\\c\\d\\").c_str(), upper.c_str()));
     EXPECT_FALSE(FolderExists(a + "b"));
     EXPECT_TRUE(FolderExists(a));

@@ -40,11 +40,9 @@ TEST(PathTextTest, AddTrailingBackslash)
         const char* after;
     };
     const Case cases[] = {
-        {"C:\\tmp", 1, "C:\\tmp\\"},
-        {"C:\\tmp\\", 1, "C:\\tmp\\"},
-        {"C:\\表", 1, "C:\\表\\"},   // final 0x5C is the second byte of 表
-        {"C:\\表\\", 1, "C:\\表\\"},
-        {"", 0, ""},
+        {"C:\\tmp", 1, "C:\\tmp\\"}, {"C:\\tmp\\", 1, "C:\\tmp\\"},
+        {"C:\\表", 1, "C:\\表\\"},  // final 0x5C is the second byte of 表
+        {"C:\\表\\", 1, "C:\\表\\"}, {"", 0, ""},
     };
     for (const Case& c : cases) {
         char buffer[261] = {};

@@ -28,20 +28,19 @@ protected:
         found = ReadRememberedPath(file.c_str(), key, path);
         return path;
     }
-    int Save(const std::string& key, const char* path)
-    {
-        return WriteRememberedPath(file.c_str(), key, path);
-    }
+    int Save(const std::string& key, const char* path) { return WriteRememberedPath(file.c_str(), key, path); }
     // Files of the folder other than the settings file (temporaries).
     int OtherFiles()
     {
         int count = 0;
         WIN32_FIND_DATAA entry;
         HANDLE find = FindFirstFileA((folder / "*").c_str(), &entry);
-        if (find == INVALID_HANDLE_VALUE) return 0;
+        if (find == INVALID_HANDLE_VALUE)
+            return 0;
         do {
             std::string name = entry.cFileName;
-            if (name != "." && name != ".." && name != "Test.env") ++count;
+            if (name != "." && name != ".." && name != "Test.env")
+                ++count;
         } while (FindNextFileA(find, &entry));
         FindClose(find);
         return count;
@@ -82,15 +81,13 @@ TEST_F(RememberedPathFileTest, ReplacementKeepsOtherLinesAndOrder)
 {
     // Other lines hold bytes that must survive untouched: CR, blanks, 0x5C
     // trail bytes, an empty path.
-    const std::string before =
-        "u1/1/1:C:\\a.csv\n"
-        "abc/1/3:C:\\old.csv\n"
-        "u2/1/1:C:\\表 b.csv\r\n"
-        "u3/1/1:\n";
+    const std::string before = "u1/1/1:C:\\a.csv\n"
+                               "abc/1/3:C:\\old.csv\n"
+                               "u2/1/1:C:\\表 b.csv\r\n"
+                               "u3/1/1:\n";
     WriteFileBytes(file, before);
     EXPECT_EQ(1, Save("abc/1/3:", "C:\\new.csv"));
-    EXPECT_EQ("u1/1/1:C:\\a.csv\nu2/1/1:C:\\表 b.csv\r\nu3/1/1:\nabc/1/3:C:\\new.csv\n",
-              ReadFileBytes(file));
+    EXPECT_EQ("u1/1/1:C:\\a.csv\nu2/1/1:C:\\表 b.csv\r\nu3/1/1:\nabc/1/3:C:\\new.csv\n", ReadFileBytes(file));
 
     // An entry with an empty path is found, and proposes the empty path.
     EXPECT_EQ("", Load("u3/1/1:"));
@@ -123,8 +120,7 @@ TEST_F(RememberedPathFileTest, KeysMatchOnlyWholeAtLineStarts)
 
     EXPECT_EQ(1, Save("abc/1/3:", "C:\\three.csv"));
     EXPECT_EQ(1, Save("abc/1/30:", "C:\\thirty2.csv"));
-    EXPECT_EQ("xabc/1/3:C:\\other-user.csv\nabc/1/3:C:\\three.csv\nabc/1/30:C:\\thirty2.csv\n",
-              ReadFileBytes(file));
+    EXPECT_EQ("xabc/1/3:C:\\other-user.csv\nabc/1/3:C:\\three.csv\nabc/1/30:C:\\thirty2.csv\n", ReadFileBytes(file));
     EXPECT_EQ("C:\\three.csv", Load("abc/1/3:"));
     EXPECT_EQ("C:\\other-user.csv", Load("xabc/1/3:"));
 
@@ -139,8 +135,8 @@ TEST_F(RememberedPathFileTest, LargeFileAndLongUserIds)
     // About 300 KB: well past what 16-bit offsets can address.
     std::string content;
     for (int i = 0; i < 5000; ++i)
-        content += "user" + std::to_string(i) + "/1/2:C:\\exports\\folder-of-user-" +
-                   std::to_string(i) + "\\assets.csv\n";
+        content +=
+            "user" + std::to_string(i) + "/1/2:C:\\exports\\folder-of-user-" + std::to_string(i) + "\\assets.csv\n";
     ASSERT_GT(content.size(), 200000u);
     WriteFileBytes(file, content);
 
@@ -152,15 +148,16 @@ TEST_F(RememberedPathFileTest, LargeFileAndLongUserIds)
     const std::string longKey = MakeRememberedPathKey(std::string(64, 'L').c_str(), -2147483647 - 1, 2147483647);
     ASSERT_GT(longKey.size(), 50u);
     std::string longPath = "C:\\";
-    while (longPath.size() < 260) longPath += "表";
+    while (longPath.size() < 260)
+        longPath += "表";
     longPath.resize(260);
     EXPECT_EQ(1, Save(middle, "C:\\moved.csv"));
     EXPECT_EQ(1, Save(longKey, longPath.c_str()));
 
     size_t cut = content.find(middle);
     size_t next = content.find('\n', cut) + 1;
-    std::string expected = content.substr(0, cut) + content.substr(next) + middle +
-                           "C:\\moved.csv\n" + longKey + longPath + "\n";
+    std::string expected =
+        content.substr(0, cut) + content.substr(next) + middle + "C:\\moved.csv\n" + longKey + longPath + "\n";
     EXPECT_EQ(expected, ReadFileBytes(file));
     EXPECT_EQ(longPath, Load(longKey));
 }
@@ -247,8 +244,7 @@ TEST_F(RememberedPathDialogTest, SavedPathIsProposedForTheSameUserAndDataSet)
         dlg.m_lSelectedNo2 = 3;
         EXPECT_EQ(1, dlg.SaveRememberedPath("D:\\out\\表\\assets.csv"));
     }
-    EXPECT_EQ("abc/1/3:D:\\out\\表\\assets.csv\n",
-              ReadFileBytes(g_fakeSettingsFolder + kSettingsName));
+    EXPECT_EQ("abc/1/3:D:\\out\\表\\assets.csv\n", ReadFileBytes(g_fakeSettingsFolder + kSettingsName));
 
     EXPECT_EQ("D:\\out\\表\\assets.csv", Proposal("abc", 1, 3));
     EXPECT_EQ("C:\\data\\*.csv", Proposal("abc", 1, 30));

@@ -65,12 +65,13 @@ TEST_F(AllTest, EachFolderHoldsWhatASingleExportWrites)
     for (const auto& set : exported) {
         std::string single = m_dir.File(std::string("single-") + set.first);
         fs::create_directory(single);
-        ToolRun one = RunGk13Export(m_dir, m_store, {"--data", set.second, "--out", (fs::path(single) / "assets.csv").string()});
+        ToolRun one =
+            RunGk13Export(m_dir, m_store, {"--data", set.second, "--out", (fs::path(single) / "assets.csv").string()});
         ASSERT_LE(one.code, GK13_EXIT_ENTRIES) << one.err;
         for (const auto& file : Tree(single))
             EXPECT_EQ(tree[std::string(set.first) + "/" + file.first], file.second) << set.first << "/" << file.first;
     }
-    EXPECT_EQ(tree.count("DEMO99"), 0u);  // past results: skipped, no folder
+    EXPECT_EQ(tree.count("DEMO99"), 0u);       // past results: skipped, no folder
     EXPECT_EQ(tree.size(), 5u + 2 * 5u + 1u);  // five folders, two files each, DEMO02's log
 
     EXPECT_NE(all.out.find("DEMO02               2"), std::string::npos) << all.out;
@@ -120,7 +121,9 @@ TEST_F(AllTest, BadInputIsNamedWithItsStatus)
         {{"--all", "--out-dir", file}, m_store, GK13_EXIT_FAILED, "is not a folder"},
         {{"--all", "--out-dir", (fs::path(file) / "sub").string()}, m_store, GK13_EXIT_FAILED, "cannot be created"},
         {{"--all", "--out-dir", m_dir.File("x")}, empty, GK13_EXIT_FAILED, "has no data sets"},
-        {{"--all", "--out-dir", m_dir.File("x"), "--only", "NOPE"}, m_store, GK13_EXIT_FAILED,
+        {{"--all", "--out-dir", m_dir.File("x"), "--only", "NOPE"},
+         m_store,
+         GK13_EXIT_FAILED,
          "the store has no data set NOPE"},
         {{"--all", "--out-dir", m_dir.File("x"), "--jobs", "0"}, m_store, GK13_EXIT_USAGE, "--jobs needs"},
         {{"--all", "--out-dir", m_dir.File("x"), "--jobs", "two"}, m_store, GK13_EXIT_USAGE, "--jobs needs"},
@@ -141,15 +144,14 @@ TEST_F(AllTest, BadInputIsNamedWithItsStatus)
 // one only in letter case, are refused for their data set alone.
 TEST_F(AllTest, DataIdsThatCannotBeFoldersAreRefused)
 {
-    StoreSql(m_store,
-             "INSERT INTO data_sets(data_id, data_no, company_name, walk_order) VALUES"
-             "('CON', 20, 'c', 20), ('a:b', 21, 'c', 21), ('x.', 22, 'c', 22), ('demo01', 23, 'c', 23)");
+    StoreSql(m_store, "INSERT INTO data_sets(data_id, data_no, company_name, walk_order) VALUES"
+                      "('CON', 20, 'c', 20), ('a:b', 21, 'c', 21), ('x.', 22, 'c', 22), ('demo01', 23, 'c', 23)");
     ToolRun run = All({"--only", "DEMO01,CON,a:b,x.,demo01"});
     EXPECT_EQ(run.code, GK13_EXIT_FAILED);
-    for (const char* said : {"CON: the data ID is a name Windows keeps for a device",
-                             "a:b: the data ID holds \":\", which no folder name may",
-                             "x.: the data ID ends in a dot or a space",
-                             "demo01: its folder would be the one of data set DEMO01 (the IDs differ only in letter case)"})
+    for (const char* said :
+         {"CON: the data ID is a name Windows keeps for a device",
+          "a:b: the data ID holds \":\", which no folder name may", "x.: the data ID ends in a dot or a space",
+          "demo01: its folder would be the one of data set DEMO01 (the IDs differ only in letter case)"})
         EXPECT_NE(run.err.find(said), std::string::npos) << said << "\n" << run.err;
     auto tree = Tree(m_outDir);
     EXPECT_EQ(tree.size(), 3u);  // DEMO01 alone, nothing written elsewhere

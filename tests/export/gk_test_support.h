@@ -75,7 +75,11 @@ public:
     long MoveReadyIkkatsu(unsigned char* key);
     long GetIkkatsuCount(long* m);
     long MoveIkkatsu(long j, StIKKATSUINFO* item);
-    long MoveFinishIkkatsu() { ++finishedIkkatsu; return 0; }
+    long MoveFinishIkkatsu()
+    {
+        ++finishedIkkatsu;
+        return 0;
+    }
     long LoadShisanKubunInfo(StSHISANKUBUNINFO** array, long* count);
 
     int finishedIkkatsu = 0;

@@ -103,26 +103,27 @@ FixtureRule DataSet2()
 {
     FixtureRule rule;
 
-    FixtureAsset big = NewAsset("ABCDEFGH", 6);     // asset code too long, cut to CDEFGH
-    big.asset.assetTypeCode = 123;                  // type code too long
+    FixtureAsset big = NewAsset("ABCDEFGH", 6);                            // asset code too long, cut to CDEFGH
+    big.asset.assetTypeCode = 123;                                         // type code too long
     SetText(big.asset.assetName, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");  // asset name cut
-    SetText(big.asset.quantityText, "1234567");     // quantity too large
-    big.asset.acquisitionCost = Yen(100000000000);  // amount too large
+    SetText(big.asset.quantityText, "1234567");                            // quantity too large
+    big.asset.acquisitionCost = Yen(100000000000);                         // amount too large
     SetText(big.asset.memo, "abcdefghijklmnopqrstuvwxyz0123456789ABCDE");  // memo cut
     rule.assets.push_back(big);
 
-    FixtureAsset hyphen = NewAsset("A-1", 7);       // asset code not alphanumeric
+    FixtureAsset hyphen = NewAsset("A-1", 7);  // asset code not alphanumeric
     rule.assets.push_back(hyphen);
 
-    FixtureAsset repeat = NewAsset("CDEFGH", 1);    // asset code taken
+    FixtureAsset repeat = NewAsset("CDEFGH", 1);  // asset code taken
     rule.assets.push_back(repeat);
 
     FixtureAsset plain = NewAsset("000123", 6);
     plain.asset.acquisitionDate = 20200101;
     rule.assets.push_back(plain);
 
-    FixtureAsset lump = NewAsset("123", 4);         // row code holds a taken code, each sub-item
-    lump.items.push_back(NewItem("名前が三十二バイトを超える長い内訳名称です", 10000, 100000000));  // sub-item name cut, quantity too large
+    FixtureAsset lump = NewAsset("123", 4);  // row code holds a taken code, each sub-item
+    lump.items.push_back(NewItem("名前が三十二バイトを超える長い内訳名称です", 10000,
+                                 100000000));            // sub-item name cut, quantity too large
     lump.items.push_back(NewItem("", -10000000000, 0));  // amount too large
     rule.assets.push_back(lump);
 
@@ -130,15 +131,15 @@ FixtureRule DataSet2()
     longCode.items.push_back(NewItem("", 0, 0));
     rule.assets.push_back(longCode);
 
-    FixtureAsset sameRow = NewAsset("X345678", 4);    // row code taken
+    FixtureAsset sameRow = NewAsset("X345678", 4);  // row code taken
     sameRow.items.push_back(NewItem("", 0, 0));
     rule.assets.push_back(sameRow);
 
-    FixtureAsset badRow = NewAsset("AB-", 4);         // row code not alphanumeric
+    FixtureAsset badRow = NewAsset("AB-", 4);  // row code not alphanumeric
     badRow.items.push_back(NewItem("", 0, 0));
     rule.assets.push_back(badRow);
 
-    FixtureAsset shelf = NewAsset("S1", 6);           // separators in the name and the memo
+    FixtureAsset shelf = NewAsset("S1", 6);  // separators in the name and the memo
     shelf.asset.acquisitionDate = 20200101;
     SetText(shelf.asset.assetName, "棚,A\nB");
     SetText(shelf.asset.memo, "x,y");
@@ -183,9 +184,10 @@ TEST_P(GoldenTest, WritesTheThreeFilesByteForByte)
 }
 
 INSTANTIATE_TEST_SUITE_P(DataSets, GoldenTest,
-    ::testing::Values(
-        GoldenCase{"clean", DataSet1, "株式会社サンプル商事", 0, 20240305, "set1_data.txt", nullptr, "set1_ssc.txt"},
-        GoldenCase{"entries", DataSet2, "個人事業主", 2, 20241231, "set2_data.txt", "set2_log.txt", "set2_ssc.txt"}),
-    [](const ::testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
+                         ::testing::Values(GoldenCase{"clean", DataSet1, "株式会社サンプル商事", 0, 20240305,
+                                                      "set1_data.txt", nullptr, "set1_ssc.txt"},
+                                           GoldenCase{"entries", DataSet2, "個人事業主", 2, 20241231, "set2_data.txt",
+                                                      "set2_log.txt", "set2_ssc.txt"}),
+                         [](const ::testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

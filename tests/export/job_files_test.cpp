@@ -51,10 +51,10 @@ TEST(JobPaths, FilesLieBesideTheDataFile)
 TEST(JobPaths, APathLongerThan260BytesIsRefusedNeverCut)
 {
     std::string folder = "C:\\" + std::string(240, 'f') + "\\";  // 244 bytes
-    std::string data = folder + "a.csv";                          // 249: fits
+    std::string data = folder + "a.csv";                         // 249: fits
     EXPECT_EQ(Built(GK_FILE_DATA, data.c_str()), data);
-    EXPECT_EQ(Built(GK_FILE_SSC, data.c_str()), folder + "syurui.SSC");       // 254
-    EXPECT_EQ(Built(GK_FILE_LOG, data.c_str()), "(refused)");                  // 267
+    EXPECT_EQ(Built(GK_FILE_SSC, data.c_str()), folder + "syurui.SSC");  // 254
+    EXPECT_EQ(Built(GK_FILE_LOG, data.c_str()), "(refused)");            // 267
     std::string tooLong = std::string(261, 'x');
     EXPECT_EQ(Built(GK_FILE_DATA, tooLong.c_str()), "(refused)");
     EXPECT_EQ(Built(GK_FILE_DATA, std::string(260, 'x').c_str()), std::string(260, 'x'));
@@ -112,7 +112,8 @@ TEST(JobWalk, LumpSumSubItemsUpToTheHundredth)
         }
         std::string expectedLog;
         if (c.limitEntries)
-            expectedLog = "\n＜WARNING＞\n連携可能な最大内訳件数は99件です。\n100件目から後の内訳は出力されません。\r\n";
+            expectedLog =
+                "\n＜WARNING＞\n連携可能な最大内訳件数は99件です。\n100件目から後の内訳は出力されません。\r\n";
         EXPECT_EQ(ReadBytes(dir.File(kLog)), expectedLog) << c.items;
     }
 }
@@ -147,7 +148,7 @@ TEST(JobCodes, RegistryAnswersAndTheOlderRegistrationDecides)
     EXPECT_EQ(writer.RegisterAssetCode("00012301"), 2);  // prefix of an earlier 6-character code
     EXPECT_EQ(writer.RegisterAssetCode("000123"), 1);
     EXPECT_EQ(writer.RegisterAssetCode("abcdef"), 0);
-    EXPECT_EQ(writer.RegisterAssetCode("ABCDEF"), 0);    // case counts
+    EXPECT_EQ(writer.RegisterAssetCode("ABCDEF"), 0);  // case counts
 
     // The sub-item code first: its 6-character prefix is then no collision.
     ClGkWriter other;
@@ -203,7 +204,8 @@ TEST(JobCodes, RegistryAgreesWithAWalkOverEveryRegistration)
                     break;
                 }
             }
-            ASSERT_EQ(writer.RegisterAssetCode(code.c_str()), expected) << code << " at " << i << ", reserved " << reserved;
+            ASSERT_EQ(writer.RegisterAssetCode(code.c_str()), expected)
+                << code << " at " << i << ", reserved " << reserved;
             if (expected == 0)
                 registered.push_back(code);
         }

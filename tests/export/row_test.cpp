@@ -29,11 +29,11 @@ TEST(RowAmounts, BoundariesOfTheAmountText)
 {
     const AmountCase cases[] = {
         {0, "", false},
-        {5000, "0", false},                        // 0.5 yen
-        {-15000, "-1", false},                     // -1.5 yen
-        {-5000, "0", false},                       // below one yen: no sign
+        {5000, "0", false},     // 0.5 yen
+        {-15000, "-1", false},  // -1.5 yen
+        {-5000, "0", false},    // below one yen: no sign
         {999999999990000LL, "99999999999", false},
-        {999999999995000LL, kStars, true},         // 99,999,999,999.5 yen
+        {999999999995000LL, kStars, true},  // 99,999,999,999.5 yen
         {1000000000000000LL, kStars, true},
         {-99999999990000LL, "-9999999999", false},
         {-100000000000000LL, kStars, true},
@@ -124,17 +124,10 @@ struct EnteredCase {
 TEST(RowRules, YearsDepreciationIsEnteredWhenForcedOrTheMethodDoesNotFitItsDates)
 {
     const EnteredCase cases[] = {
-        {5, 20070401, 20130331, 0, false},
-        {5, 20070401, 20130401, 0, true},
-        {1, 20070331, 0, 0, false},
-        {1, 20070401, 0, 0, true},
-        {2, 20070401, 0, 0, true},
-        {6, 20070331, 0, 0, true},
-        {6, 20070401, 0, 0, false},
-        {8, 20070401, 20130331, 0, true},
-        {8, 20070401, 20130401, 0, false},
-        {3, 20200401, 0, 1, true},
-        {7, 20000101, 0, 1, false},
+        {5, 20070401, 20130331, 0, false}, {5, 20070401, 20130401, 0, true}, {1, 20070331, 0, 0, false},
+        {1, 20070401, 0, 0, true},         {2, 20070401, 0, 0, true},        {6, 20070331, 0, 0, true},
+        {6, 20070401, 0, 0, false},        {8, 20070401, 20130331, 0, true}, {8, 20070401, 20130401, 0, false},
+        {3, 20200401, 0, 1, true},         {7, 20000101, 0, 1, false},
     };
     for (const EnteredCase& c : cases) {
         FixtureAsset a = Asset(c.method);
@@ -168,9 +161,9 @@ TEST(RowRules, PeriodDepreciationThatDoesNotFitItsColumnIsStarredAndLogged)
         size_t entries;  // amount entries of the row (columns 44, 48, 54 and 58)
     } cases[] = {
         {0, 0, 0, "0", 0},
-        {kMax, kMax, kMax, "299999999997", 0},             // 12 characters fit
+        {kMax, kMax, kMax, "299999999997", 0},  // 12 characters fit
         {kMin, kMin, kMin, "-29999999997", 0},
-        {1000000000000LL * 10000, 0, 0, kStars, 2},        // 13 digits would be cut
+        {1000000000000LL * 10000, 0, 0, kStars, 2},                  // 13 digits would be cut
         {900000000000000000LL, 100000000000000000LL, 0, kStars, 3},  // reaches 10^14 yen
     };
     for (const auto& c : cases) {
@@ -296,10 +289,18 @@ TEST(RowRules, TypeCodeAndDeclarationKind)
         const char* kind;
         bool logged;
     } cases[] = {
-        {7, "07", "申告なし", false}, {2, "02", "構築物", false}, {3, "03", "機械及び装置", false},
-        {5, "05", "工具器具及び備品", false}, {0, "00", "", false}, {12, "12", "", false},
-        {-5, "-5", "", false}, {99, "99", "", false}, {100, "10", "", true}, {123, "12", "", true},
-        {-99, "-9", "", false}, {-100, "-1", "", true},
+        {7, "07", "申告なし", false},
+        {2, "02", "構築物", false},
+        {3, "03", "機械及び装置", false},
+        {5, "05", "工具器具及び備品", false},
+        {0, "00", "", false},
+        {12, "12", "", false},
+        {-5, "-5", "", false},
+        {99, "99", "", false},
+        {100, "10", "", true},
+        {123, "12", "", true},
+        {-99, "-9", "", false},
+        {-100, "-1", "", true},
     };
     for (const auto& c : cases) {
         FixtureAsset a = Asset(6);
@@ -331,9 +332,21 @@ TEST(RowRules, BothFilesGiveEachTypeCodeTheSameKind)
         int32_t code;
         const char* kind;
     } kinds[] = {
-        {-1, ""}, {0, ""}, {1, "申告なし"}, {2, "構築物"}, {3, "機械及び装置"}, {4, "申告なし"},
-        {5, "工具器具及び備品"}, {6, "申告なし"}, {7, "申告なし"}, {8, "申告なし"}, {9, "申告なし"},
-        {10, "申告なし"}, {11, "申告なし"}, {12, ""}, {100, ""},
+        {-1, ""},
+        {0, ""},
+        {1, "申告なし"},
+        {2, "構築物"},
+        {3, "機械及び装置"},
+        {4, "申告なし"},
+        {5, "工具器具及び備品"},
+        {6, "申告なし"},
+        {7, "申告なし"},
+        {8, "申告なし"},
+        {9, "申告なし"},
+        {10, "申告なし"},
+        {11, "申告なし"},
+        {12, ""},
+        {100, ""},
     };
     const size_t n = sizeof kinds / sizeof kinds[0];
     ScratchDir dir;
@@ -451,8 +464,8 @@ TEST(RowTexts, SeparatorsInTextValuesNeverShiftTheColumns)
     EXPECT_EQ(row.Field(14), std::string("，"));
     EXPECT_EQ(row.Field(141), "line1 line2");
     for (const char* field : {"資産コード", "資産名称", "単位", "メモ欄"})
-        EXPECT_NE(row.log.find(std::string("資産コード｢C,1｣の") + field + "に、カンマまたは改行"),
-                  std::string::npos) << field;
+        EXPECT_NE(row.log.find(std::string("資産コード｢C,1｣の") + field + "に、カンマまたは改行"), std::string::npos)
+            << field;
 }
 
 TEST(RowSubItems, LumpSumPathFillsOnlyItsColumns)
@@ -494,7 +507,7 @@ TEST(RowSubItems, QuantityLimitOfASubItem)
     EXPECT_EQ(below.log, "");
     EXPECT_EQ(at.Field(13), "1000000.00");
     EXPECT_EQ(at.log, std::string("\n＜WARNING＞\n数量｢1000000.00｣は、連携可能最大桁数をオーバーしています。\n"
-                           "減価償却データが、正しく連携されない可能性があります。\r\n"));
+                                  "減価償却データが、正しく連携されない可能性があります。\r\n"));
 }
 
 }  // namespace

@@ -86,7 +86,10 @@ protected:
     }
 
     std::string Out(const std::string& name) const { return (fs::path(m_out) / name).string(); }
-    ToolRun Export(const std::string& store, std::vector<std::string> args) { return RunGk13Export(m_dir, store, args); }
+    ToolRun Export(const std::string& store, std::vector<std::string> args)
+    {
+        return RunGk13Export(m_dir, store, args);
+    }
 
     // A clean export into out/, whose files a failed run must leave as they are.
     std::map<std::string, std::string> ExportFirst(const std::string& store)

@@ -56,8 +56,10 @@ TEST_F(VerifyExportTest, EveryDemoDataSetInEveryEdition)
                                  "row code taken", "row code holds a taken code"})
             codeErrors += EntriesOf(entries.out, kind);
         EXPECT_EQ(codeErrors, 5);
-        EXPECT_NE(run.out.find("problems: " + std::to_string(codeErrors) + " | asset code " + std::to_string(codeErrors) + "\n"),
-                  std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("problems: " + std::to_string(codeErrors) + " | asset code " +
+                               std::to_string(codeErrors) + "\n"),
+                  std::string::npos)
+            << run.out;
         // Each row reported is one the log names, by its row code.
         std::regex reported(u8"\\(資産コード\\): [a-z -]*code \"([^\"]*)\"");
         long matched = 0;

@@ -23,115 +23,210 @@ void Set(Lines& lines, size_t line, int column, const std::string& value)
 
 struct InputCase {
     const char* what;
-    const char* base;  // the fixture edited: sound.csv or sound.SSC
+    const char* base;                         // the fixture edited: sound.csv or sound.SSC
     std::function<std::string(Lines&)> edit;  // answers the file's bytes
-    const char* report;  // the lines before the summary (UTF-8; "f" is the file)
-    const char* problems;  // the summary's problems line
+    const char* report;                       // the lines before the summary (UTF-8; "f" is the file)
+    const char* problems;                     // the summary's problems line
 };
 
 // The first row of sound.csv, 000101, is line 8 (index 7); its sub-items
 // 00010401 to 00010403 are lines 11 to 13.
 const InputCase kRowCases[] = {
     {"a text wider than its column", "sound.csv",
-     [](Lines& l) { Set(l, 7, 9, "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234567"); return JoinCrLf(l); },
+     [](Lines& l) {
+         Set(l, 7, 9, "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234567");
+         return JoinCrLf(l);
+     },
      u8"f:8:10 (資産名称): text of 34 bytes, the column holds 32: \"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234567\"\n",
      "problems: 1 | width 1"},
     {"a number beyond its field", "sound.csv",
-     [](Lines& l) { Set(l, 7, 15, "70000"); return JoinCrLf(l); },
+     [](Lines& l) {
+         Set(l, 7, 15, "70000");
+         return JoinCrLf(l);
+     },
      u8"f:8:16 (耐用年数): does not fit the field: \"70000\"\n", "problems: 1 | number 1"},
     {"more decimals than the column has", "sound.csv",
-     [](Lines& l) { Set(l, 7, 13, "1.005"); return JoinCrLf(l); },
+     [](Lines& l) {
+         Set(l, 7, 13, "1.005");
+         return JoinCrLf(l);
+     },
      u8"f:8:14 (数量): more than 2 decimals: \"1.005\"\n", "problems: 1 | number 1"},
     {"decimals in a whole number", "sound.csv",
-     [](Lines& l) { Set(l, 7, 60, "100.5"); return JoinCrLf(l); },
+     [](Lines& l) {
+         Set(l, 7, 60, "100.5");
+         return JoinCrLf(l);
+     },
      u8"f:8:61 (償却実施率): not a whole number: \"100.5\"\n", "problems: 1 | number 1"},
     {"a number with a thousands separator in quotes", "sound.csv",
-     [](Lines& l) { Set(l, 7, 15, "\"5,0\""); return JoinCrLf(l); },
+     [](Lines& l) {
+         Set(l, 7, 15, "\"5,0\"");
+         return JoinCrLf(l);
+     },
      u8"f:8:16 (耐用年数): quoted field\n"
-     u8"f:8:16 (耐用年数): not a number: \"5,0\"\n", "problems: 2 | quotes 1, number 1"},
+     u8"f:8:16 (耐用年数): not a number: \"5,0\"\n",
+     "problems: 2 | quotes 1, number 1"},
     {"a day that no calendar has", "sound.csv",
-     [](Lines& l) { Set(l, 7, 12, "20230229"); return JoinCrLf(l); },
+     [](Lines& l) {
+         Set(l, 7, 12, "20230229");
+         return JoinCrLf(l);
+     },
      u8"f:8:13 (取得年月日): not a calendar date (yyyymmdd): \"20230229\"\n", "problems: 1 | date 1"},
     {"a method text of another program", "sound.csv",
-     [](Lines& l) { Set(l, 7, 4, "定額"); return JoinCrLf(l); },
+     [](Lines& l) {
+         Set(l, 7, 4, "定額");
+         return JoinCrLf(l);
+     },
      u8"f:8:5 (償却方法): method text the export never writes: \"定額\"\n", "problems: 1 | method 1"},
     {"an asset kind of another program", "sound.csv",
-     [](Lines& l) { Set(l, 7, 84, "申告"); return JoinCrLf(l); },
+     [](Lines& l) {
+         Set(l, 7, 84, "申告");
+         return JoinCrLf(l);
+     },
      u8"f:8:85 (償却資産種類): asset-kind text the export never writes: \"申告\"\n", "problems: 1 | asset kind 1"},
     {"an amount with decimals", "sound.csv",
-     [](Lines& l) { Set(l, 7, 21, "48000000.5"); return JoinCrLf(l); },
+     [](Lines& l) {
+         Set(l, 7, 21, "48000000.5");
+         return JoinCrLf(l);
+     },
      u8"f:8:22 (取得価額): not an amount in whole yen: \"48000000.5\"\n", "problems: 1 | number 1"},
     {"an amount wider than its column", "sound.csv",
-     [](Lines& l) { Set(l, 7, 72, "1234567890123"); return JoinCrLf(l); },
+     [](Lines& l) {
+         Set(l, 7, 72, "1234567890123");
+         return JoinCrLf(l);
+     },
      u8"f:8:73 (期末帳簿価額): more than the column's 12 characters: \"1234567890123\"\n", "problems: 1 | number 1"},
     {"a code repeated", "sound.csv",
-     [](Lines& l) { Set(l, 8, 0, "000101"); return JoinCrLf(l); },
+     [](Lines& l) {
+         Set(l, 8, 0, "000101");
+         return JoinCrLf(l);
+     },
      u8"f:9:1 (資産コード): asset code \"000101\" is repeated\n", "problems: 1 | asset code 1"},
     {"a sub-item code whose asset code is another row's", "sound.csv",
-     [](Lines& l) { Set(l, 10, 0, "00010101"); return JoinCrLf(l); },
+     [](Lines& l) {
+         Set(l, 10, 0, "00010101");
+         return JoinCrLf(l);
+     },
      u8"f:11:1 (資産コード): sub-item code \"00010101\" repeats the asset code \"000101\"\n",
      "problems: 1 | asset code 1"},
     {"a code with a full-width digit", "sound.csv",
-     [](Lines& l) { Set(l, 7, 0, "00010１"); return JoinCrLf(l); },
+     [](Lines& l) {
+         Set(l, 7, 0, "00010１");
+         return JoinCrLf(l);
+     },
      u8"f:8:1 (資産コード): asset code \"00010１\" is not half-width letters and digits\n",
      "problems: 1 | asset code 1"},
     {"a code too long", "sound.csv",
-     [](Lines& l) { Set(l, 7, 0, "0000101"); return JoinCrLf(l); },
+     [](Lines& l) {
+         Set(l, 7, 0, "0000101");
+         return JoinCrLf(l);
+     },
      u8"f:8:1 (資産コード): asset code \"0000101\" has 7 characters, not 6\n", "problems: 1 | asset code 1"},
     {"an empty code", "sound.csv",
-     [](Lines& l) { Set(l, 7, 0, ""); return JoinCrLf(l); },
+     [](Lines& l) {
+         Set(l, 7, 0, "");
+         return JoinCrLf(l);
+     },
      u8"f:8:1 (資産コード): asset code is empty\n", "problems: 1 | asset code 1"},
     {"a column too many (its fields are not judged)", "sound.csv",
-     [](Lines& l) { Set(l, 7, 12, "x,20230229"); return JoinCrLf(l); },
+     [](Lines& l) {
+         Set(l, 7, 12, "x,20230229");
+         return JoinCrLf(l);
+     },
      u8"f:8: 144 columns, expected 143\n", "problems: 1 | column count 1"},
     {"an empty line among the rows", "sound.csv",
-     [](Lines& l) { l.insert(l.begin() + 8, ""); return JoinCrLf(l); },
+     [](Lines& l) {
+         l.insert(l.begin() + 8, "");
+         return JoinCrLf(l);
+     },
      u8"f:9: empty line, expected a row of 143 columns\n", "problems: 1 | column count 1"},
     {"a quote that is not closed", "sound.csv",
-     [](Lines& l) { Set(l, 7, 9, "\"本社事務所"); return JoinCrLf(l); },
+     [](Lines& l) {
+         Set(l, 7, 9, "\"本社事務所");
+         return JoinCrLf(l);
+     },
      u8"f:8:10 (資産名称): a quote that is not closed\n"
-     u8"f:8: 10 columns, expected 143\n", "problems: 2 | column count 1, quotes 1"},
+     u8"f:8: 10 columns, expected 143\n",
+     "problems: 2 | column count 1, quotes 1"},
     {"text after a closing quote", "sound.csv",
-     [](Lines& l) { Set(l, 7, 9, "'本社'事務所"); return JoinCrLf(l); },
+     [](Lines& l) {
+         Set(l, 7, 9, "'本社'事務所");
+         return JoinCrLf(l);
+     },
      u8"f:8:10 (資産名称): text after a closing quote\n", "problems: 1 | quotes 1"},
     {"a byte that is not Shift-JIS", "sound.csv",
-     [](Lines& l) { Set(l, 7, 9, "本社\xFF"); return JoinCrLf(l); },
+     [](Lines& l) {
+         Set(l, 7, 9, "本社\xFF");
+         return JoinCrLf(l);
+     },
      u8"f:8: bytes that are not Shift-JIS, from byte 30\n", "problems: 1 | encoding 1"},
     {"a CR inside a row", "sound.csv",
-     [](Lines& l) { Set(l, 7, 9, "本社\r事務所"); return JoinCrLf(l); },
+     [](Lines& l) {
+         Set(l, 7, 9, "本社\r事務所");
+         return JoinCrLf(l);
+     },
      u8"f:8: CR without LF inside the line\n", "problems: 1 | line ends 1"},
     {"a row the reader refuses for its length", "sound.csv",
-     [](Lines& l) { Set(l, 7, 9, std::string(1000, 'A')); return JoinCrLf(l); },
+     [](Lines& l) {
+         Set(l, 7, 9, std::string(1000, 'A'));
+         return JoinCrLf(l);
+     },
      u8"f:8: line of 1279 bytes: the reader takes at most 1023; not checked\n", "problems: 1 | long line 1"},
     {"asterisks and a harmless rewrite pass", "sound.csv",
-     [](Lines& l) { Set(l, 7, 21, "************"); Set(l, 7, 61, "100"); return JoinCrLf(l); },
+     [](Lines& l) {
+         Set(l, 7, 21, "************");
+         Set(l, 7, 61, "100");
+         return JoinCrLf(l);
+     },
      "", nullptr},
 };
 
 const InputCase kFileCases[] = {
     {"a header line of another version", "sound.csv",
-     [](Lines& l) { l[0] = "バージョン=16. 0. 0. 0(FILEVERSION=1.6)"; return JoinCrLf(l); },
+     [](Lines& l) {
+         l[0] = "バージョン=16. 0. 0. 0(FILEVERSION=1.6)";
+         return JoinCrLf(l);
+     },
      u8"f:1: header line differs: \"バージョン=16. 0. 0. 0(FILEVERSION=1.6)\" "
-     u8"(expected \"バージョン=17. 0. 0. 0(FILEVERSION=1.7)\")\n", "problems: 1 | header 1"},
+     u8"(expected \"バージョン=17. 0. 0. 0(FILEVERSION=1.7)\")\n",
+     "problems: 1 | header 1"},
     {"a period start rewritten as a date", "sound.csv",
-     [](Lines& l) { l[4] = "事業年度開始日=2024/4/1"; return JoinCrLf(l); },
+     [](Lines& l) {
+         l[4] = "事業年度開始日=2024/4/1";
+         return JoinCrLf(l);
+     },
      u8"f:5: header line differs: \"事業年度開始日=2024/4/1\" (expected \"事業年度開始日=\" and a number)\n",
      "problems: 1 | header 1"},
     {"a client kind line padded with commas", "sound.csv",
-     [](Lines& l) { l[3] += ",,,"; return JoinCrLf(l); },
+     [](Lines& l) {
+         l[3] += ",,,";
+         return JoinCrLf(l);
+     },
      u8"f:4: header line differs: \"法人個人区分=法人,,,\" "
-     u8"(expected \"法人個人区分=法人\", \"法人個人区分=個人\" or an empty line)\n", "problems: 1 | header 1"},
+     u8"(expected \"法人個人区分=法人\", \"法人個人区分=個人\" or an empty line)\n",
+     "problems: 1 | header 1"},
     {"the header block removed", "sound.csv",
-     [](Lines& l) { l.erase(l.begin(), l.begin() + 6); return JoinCrLf(l); },
+     [](Lines& l) {
+         l.erase(l.begin(), l.begin() + 6);
+         return JoinCrLf(l);
+     },
      u8"f:1: 0 header lines before the column-name line, expected 6\n", "problems: 1 | header 1"},
     {"the column-name line removed", "sound.csv",
-     [](Lines& l) { l.erase(l.begin() + 6); return JoinCrLf(l); },
+     [](Lines& l) {
+         l.erase(l.begin() + 6);
+         return JoinCrLf(l);
+     },
      u8"f:7: column-name line missing before the first row\n", "problems: 1 | header 1"},
     {"a column renamed", "sound.csv",
-     [](Lines& l) { Set(l, 6, 21, "取得原価"); return JoinCrLf(l); },
+     [](Lines& l) {
+         Set(l, 6, 21, "取得原価");
+         return JoinCrLf(l);
+     },
      u8"f:7:22 (取得価額): column name \"取得原価\", expected \"取得価額\"\n", "problems: 1 | header 1"},
     {"the last line without its line end", "sound.csv",
-     [](Lines&) { std::string b = ReadBytes(VerifyFixture("sound.csv")); return b.substr(0, b.size() - 2); },
+     [](Lines&) {
+         std::string b = ReadBytes(VerifyFixture("sound.csv"));
+         return b.substr(0, b.size() - 2);
+     },
      u8"f:24: the last line has no line end\n", "problems: 1 | line ends 1"},
     {"some lines ending in LF alone", "sound.csv",
      [](Lines& l) {
@@ -142,19 +237,34 @@ const InputCase kFileCases[] = {
      },
      u8"f:9: line ends are mixed: 2 lines end in LF alone, the first here\n", "problems: 1 | line ends 1"},
     {"a header line removed from syurui.SSC", "sound.SSC",
-     [](Lines& l) { l.erase(l.begin() + 1); return JoinCrLf(l); },
+     [](Lines& l) {
+         l.erase(l.begin() + 1);
+         return JoinCrLf(l);
+     },
      nullptr, nullptr},
     {"an asset-type row short of a column", "sound.SSC",
-     [](Lines& l) { l[17] = l[17].substr(0, l[17].rfind(',')); return JoinCrLf(l); },
+     [](Lines& l) {
+         l[17] = l[17].substr(0, l[17].rfind(','));
+         return JoinCrLf(l);
+     },
      u8"f:18: 15 columns, expected 16\n", "problems: 1 | column count 1"},
     {"an asset-type row with a number left empty", "sound.SSC",
-     [](Lines& l) { Set(l, 17, 6, ""); return JoinCrLf(l); },
+     [](Lines& l) {
+         Set(l, 17, 6, "");
+         return JoinCrLf(l);
+     },
      u8"f:18:7 (残存割合): empty: the reader requires a value\n", "problems: 1 | number 1"},
     {"an asset-type row with a word for a number", "sound.SSC",
-     [](Lines& l) { Set(l, 17, 9, "zero"); return JoinCrLf(l); },
+     [](Lines& l) {
+         Set(l, 17, 9, "zero");
+         return JoinCrLf(l);
+     },
      u8"f:18:10 (経費按分割合1分子): not a number: \"zero\"\n", "problems: 1 | number 1"},
     {"an asset-type name wider than its column", "sound.SSC",
-     [](Lines& l) { Set(l, 17, 1, "建物及び附属設備"); return JoinCrLf(l); },
+     [](Lines& l) {
+         Set(l, 17, 1, "建物及び附属設備");
+         return JoinCrLf(l);
+     },
      u8"f:18:2 (資産種類名): text of 16 bytes, the column holds 12: \"建物及び附属設備\"\n", "problems: 1 | width 1"},
 };
 
@@ -170,7 +280,8 @@ protected:
 
     void Expect(const InputCase& c, const char* kind, long rows)
     {
-        ToolRun run = Run(c, std::string("case.") + (std::string(c.base).find(".SSC") != std::string::npos ? "SSC" : "csv"));
+        ToolRun run =
+            Run(c, std::string("case.") + (std::string(c.base).find(".SSC") != std::string::npos ? "SSC" : "csv"));
         std::string summary = "f: " + std::string(kind) + ", " + std::to_string(rows) + " rows read\n" +
                               (c.problems ? c.problems : "problems: none") + "\n";
         EXPECT_EQ(run.out, std::string(c.report) + summary) << c.what;
@@ -208,7 +319,8 @@ TEST_F(VerifyInputTest, AHeaderLineMissingFromSyuruiShiftsTheRest)
     EXPECT_EQ(run.code, GK13_VERIFY_PROBLEMS);
     EXPECT_NE(run.out.find(u8"f:2: header line differs: \";顧問先\\t\\t：[0004 法人関与先]\" "
                            u8"(expected \";減価償却 資産種類ファイル\")\n"),
-              std::string::npos) << run.out;
+              std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find("f:17: header line differs: \"01,"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("f: asset-type file, 10 rows read\n"), std::string::npos) << run.out;
 }
@@ -223,7 +335,8 @@ TEST_F(VerifyInputTest, FilesThatAreNoSuchFile)
         std::string bytes;
         const char* out;
     } cases[] = {
-        {"an empty file", "empty.csv", "", "f: the file is empty\nf: asset data file, 0 rows read\nproblems: 1 | file 1\n"},
+        {"an empty file", "empty.csv", "",
+         "f: the file is empty\nf: asset data file, 0 rows read\nproblems: 1 | file 1\n"},
         {"nothing but a byte-order mark", "mark.csv", "\xEF\xBB\xBF",
          "f:1: byte-order mark (UTF-8) at the start of the file\nf: the file is empty\n"
          "f: asset data file, 0 rows read\nproblems: 2 | file 1, byte-order mark 1\n"},

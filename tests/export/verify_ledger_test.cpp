@@ -91,14 +91,13 @@ TEST_F(VerifyLedgerTest, ASoundFileAgreesWithItsDataSet)
 {
     ToolRun run = Verify();
     EXPECT_EQ(run.code, GK13_VERIFY_SOUND) << run.err;
-    EXPECT_EQ(run.out,
-              "assets.csv: asset data file, 17 rows read\n"
-              "problems: none\n"
-              "ledger: data set DEMO01 (no. 1), as the export would write it now\n"
-              "control totals        file                    ledger\n"
-              "  rows                17                      17\n"
-              "  acquisition cost    109,490,000 yen         109,490,000 yen\n"
-              "  closing book value  57,301,390 yen          57,301,390 yen\n");
+    EXPECT_EQ(run.out, "assets.csv: asset data file, 17 rows read\n"
+                       "problems: none\n"
+                       "ledger: data set DEMO01 (no. 1), as the export would write it now\n"
+                       "control totals        file                    ledger\n"
+                       "  rows                17                      17\n"
+                       "  acquisition cost    109,490,000 yen         109,490,000 yen\n"
+                       "  closing book value  57,301,390 yen          57,301,390 yen\n");
 }
 
 TEST_F(VerifyLedgerTest, AChangedAmountARemovedRowAndAnAddedRow)
@@ -131,7 +130,8 @@ TEST_F(VerifyLedgerTest, ALumpSumAssetShortOfARow)
     EXPECT_NE(run.out.find("assets.csv: row 00010402 of the ledger is not in the file\n"
                            "assets.csv: lump-sum asset 000104: its rows sum to 390,000 yen in the file, "
                            "540,000 yen in the ledger\n"),
-              std::string::npos) << run.out;
+              std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find("problems: 2 | not in the file 1, lump-sum total 1\n"), std::string::npos) << run.out;
 }
 
@@ -150,13 +150,16 @@ TEST_F(VerifyLedgerTest, RowsInAnotherOrderAndOneTwice)
 
 TEST_F(VerifyLedgerTest, ALedgerChangedSinceTheExport)
 {
-    StoreSql(m_store, "UPDATE assets SET closing_book_value = 27000000000 WHERE data_id = 'DEMO01' AND code = '000105'");
+    StoreSql(m_store,
+             "UPDATE assets SET closing_book_value = 27000000000 WHERE data_id = 'DEMO01' AND code = '000105'");
     ToolRun run = Verify();
     EXPECT_EQ(run.code, GK13_VERIFY_PROBLEMS);
     EXPECT_NE(run.out.find(u8"assets.csv:14:73 (期末帳簿価額): row 000105: 2,764,800 yen in the file, "
                            "2,700,000 yen in the ledger\n"),
-              std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("  closing book value  57,301,390 yen          57,236,590 yen\n"), std::string::npos) << run.out;
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("  closing book value  57,301,390 yen          57,236,590 yen\n"), std::string::npos)
+        << run.out;
 }
 
 TEST_F(VerifyLedgerTest, ADataSetThatCannotBeComparedIsAFailure)

@@ -229,17 +229,17 @@ TEST(VerifyEncodings, ShiftJisAndUtf8)
         bool utf8;
     } cases[] = {
         {"plain ASCII, 123", std::string::npos, false},
-        {"本社事務所", std::string::npos, false},           // Shift-JIS (this file's literals)
-        {"\xB1\xB2\xB3", std::string::npos, false},         // half-width katakana
-        {"\x95\x5C", std::string::npos, false},             // a second byte of 0x5C
+        {"本社事務所", std::string::npos, false},    // Shift-JIS (this file's literals)
+        {"\xB1\xB2\xB3", std::string::npos, false},  // half-width katakana
+        {"\x95\x5C", std::string::npos, false},      // a second byte of 0x5C
         {"abc\x80", 3, false},
-        {"\x81", 0, false},                                  // a first byte at the end
+        {"\x81", 0, false},  // a first byte at the end
         {"\x81\x20", 0, false},
         {"ab\xFD", 2, false},
-        {u8"資産", std::string::npos, true},                 // UTF-8 that is also valid Shift-JIS
+        {u8"資産", std::string::npos, true},  // UTF-8 that is also valid Shift-JIS
         {u8"本社事務所", 14, true},
-        {"\xEF\xBB\xBF", std::string::npos, true},     // a byte-order mark
-        {"\xC0\xAF", std::string::npos, false},              // an overlong UTF-8 form is no UTF-8
+        {"\xEF\xBB\xBF", std::string::npos, true},  // a byte-order mark
+        {"\xC0\xAF", std::string::npos, false},     // an overlong UTF-8 form is no UTF-8
     };
     for (const auto& c : cases) {
         size_t at = Gk13SjisInvalidAt(c.bytes.data(), c.bytes.size());

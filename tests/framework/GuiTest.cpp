@@ -23,8 +23,10 @@ int MessageBoxLog::Handler(HWND owner, const char* text, const char* caption, UI
 {
     MessageBoxLog* log = s_current;
     log->calls.push_back({owner, text ? text : "", caption ? caption : "", flags});
-    if (log->onShow) log->onShow(log->calls.back());
-    if (log->answers.empty()) return IDOK;
+    if (log->onShow)
+        log->onShow(log->calls.back());
+    if (log->answers.empty())
+        return IDOK;
     int answer = log->answers.front();
     log->answers.pop_front();
     return answer;
@@ -63,7 +65,8 @@ BOOL FileDialogLog::Runner(OPENFILENAMEA* ofn, BOOL open)
     }
     call.flags = ofn->Flags;
     log->calls.push_back(call);
-    if (log->choices.empty()) return FALSE;
+    if (log->choices.empty())
+        return FALSE;
     lstrcpynA(ofn->lpstrFile, log->choices.front().c_str(), static_cast<int>(ofn->nMaxFile));
     log->choices.pop_front();
     return TRUE;
@@ -94,7 +97,8 @@ void SetModifiers(bool shift, bool ctrl, bool alt)
 }
 
 DialogScript::DialogScript(CDialog& dialog, std::vector<std::function<void()>> steps)
-    : m_dialog(dialog), m_steps(std::move(steps))
+    : m_dialog(dialog),
+      m_steps(std::move(steps))
 {
     s_current = this;
     m_timer = SetTimer(nullptr, 0, 10, &DialogScript::Tick);
@@ -109,9 +113,11 @@ DialogScript::~DialogScript()
 void CALLBACK DialogScript::Tick(HWND, UINT, UINT_PTR, DWORD)
 {
     DialogScript* script = s_current;
-    if (!script || script->m_dialog.IsEnded()) return;
+    if (!script || script->m_dialog.IsEnded())
+        return;
     // A dialog that is not shown yet (still initialising) waits.
-    if (!script->m_dialog.m_hWnd) return;
+    if (!script->m_dialog.m_hWnd)
+        return;
     if (script->m_next < script->m_steps.size()) {
         script->m_steps[script->m_next++]();
         return;
@@ -128,14 +134,12 @@ std::string WindowText(HWND hwnd)
     return text;
 }
 
-
 namespace {
 BOOL CALLBACK FindDialogWindow(HWND hwnd, LPARAM out)
 {
     char cls[16] = {};
     GetClassNameA(hwnd, cls, sizeof cls);
-    if (lstrcmpA(cls, "#32770") == 0 && IsWindowVisible(hwnd) &&
-        GetWindowLongPtrA(hwnd, DWLP_USER) != 0) {
+    if (lstrcmpA(cls, "#32770") == 0 && IsWindowVisible(hwnd) && GetWindowLongPtrA(hwnd, DWLP_USER) != 0) {
         *reinterpret_cast<HWND*>(out) = hwnd;
         return FALSE;
     }
@@ -143,8 +147,7 @@ BOOL CALLBACK FindDialogWindow(HWND hwnd, LPARAM out)
 }
 }  // namespace
 
-RunningDialogScript::RunningDialogScript(std::vector<std::function<void(CDialog&)>> steps)
-    : m_steps(std::move(steps))
+RunningDialogScript::RunningDialogScript(std::vector<std::function<void(CDialog&)>> steps) : m_steps(std::move(steps))
 {
     s_current = this;
     m_timer = SetTimer(nullptr, 0, 10, &RunningDialogScript::Tick);
@@ -159,12 +162,15 @@ RunningDialogScript::~RunningDialogScript()
 void CALLBACK RunningDialogScript::Tick(HWND, UINT, UINT_PTR, DWORD)
 {
     RunningDialogScript* script = s_current;
-    if (!script) return;
+    if (!script)
+        return;
     HWND hwnd = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), &FindDialogWindow, reinterpret_cast<LPARAM>(&hwnd));
-    if (!hwnd) return;
+    if (!hwnd)
+        return;
     CDialog* dialog = reinterpret_cast<CDialog*>(GetWindowLongPtrA(hwnd, DWLP_USER));
-    if (dialog->IsEnded()) return;
+    if (dialog->IsEnded())
+        return;
     if (hwnd != script->m_lastDialog) {
         script->m_lastDialog = hwnd;
         ++script->dialogsSeen;

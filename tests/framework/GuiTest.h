@@ -43,7 +43,7 @@ struct FileDialogCall {
     std::string fileName;
     std::string defExt;
     std::string title;
-    std::string filter;      // NUL separators shown as '|'
+    std::string filter;  // NUL separators shown as '|'
     DWORD flags;
 };
 

@@ -12,7 +12,8 @@ GkFileDialogRunner g_fileDialogRunner = nullptr;
 
 int GkMessageBox(HWND owner, const char* text, const char* caption, UINT flags)
 {
-    if (g_messageBoxHandler) return g_messageBoxHandler(owner, text, caption, flags);
+    if (g_messageBoxHandler)
+        return g_messageBoxHandler(owner, text, caption, flags);
     return MessageBoxA(owner, text, caption, flags);
 }
 
@@ -25,7 +26,8 @@ GkMessageBoxHandler GkSetMessageBoxHandler(GkMessageBoxHandler handler)
 
 BOOL GkRunFileDialog(OPENFILENAMEA* ofn, BOOL openFileDialog)
 {
-    if (g_fileDialogRunner) return g_fileDialogRunner(ofn, openFileDialog);
+    if (g_fileDialogRunner)
+        return g_fileDialogRunner(ofn, openFileDialog);
     return openFileDialog ? GetOpenFileNameA(ofn) : GetSaveFileNameA(ofn);
 }
 

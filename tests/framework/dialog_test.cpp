@@ -38,14 +38,16 @@ public:
     BOOL OnInitDialog() override
     {
         CDialog::OnInitDialog();
-        if (m_bEndInInit) EndDialog(77);
+        if (m_bEndInInit)
+            EndDialog(77);
         return TRUE;
     }
     BOOL PreTranslateMessage(MSG* msg) override
     {
         if (msg->message == WM_KEYDOWN) {
             preTranslated.push_back(static_cast<UINT>(msg->wParam));
-            if (m_bConsumeEscape && msg->wParam == VK_ESCAPE) return TRUE;
+            if (m_bConsumeEscape && msg->wParam == VK_ESCAPE)
+                return TRUE;
         }
         return CDialog::PreTranslateMessage(msg);
     }
@@ -79,12 +81,12 @@ TEST(CDialogTest, DataExchangeAndButtonDispatch)
     dlg.m_strText = "初期値";
     std::string shown;
     DialogScript script(dlg, {
-        [&] {
-            shown = WindowText(dlg.m_edit.m_hWnd);
-            SetWindowTextA(dlg.m_edit.m_hWnd, "C:\\表\\x.csv");
-            PostMessageA(dlg.GetDlgItem(202), BM_CLICK, 0, 0);
-        },
-    });
+                                 [&] {
+                                     shown = WindowText(dlg.m_edit.m_hWnd);
+                                     SetWindowTextA(dlg.m_edit.m_hWnd, "C:\\表\\x.csv");
+                                     PostMessageA(dlg.GetDlgItem(202), BM_CLICK, 0, 0);
+                                 },
+                             });
     EXPECT_EQ(55, dlg.DoModal());
     EXPECT_EQ("初期値", shown);
     EXPECT_STREQ("C:\\表\\x.csv", dlg.m_strText);

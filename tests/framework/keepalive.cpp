@@ -10,14 +10,16 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int)
 {
     GetDesktopWindow();
-    HWND probe = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                                 nullptr, nullptr);
+    HWND probe = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     if (commandLine && commandLine[0]) {
         FILE* marker = std::fopen(commandLine, "w");
-        if (marker) std::fclose(marker);
+        if (marker)
+            std::fclose(marker);
     }
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
-    if (probe) DestroyWindow(probe);
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageA(&msg);
+    if (probe)
+        DestroyWindow(probe);
     return 0;
 }

@@ -16,13 +16,10 @@ struct SearchCase {
 TEST(CStringTest, FindAndReverseFindSkipTrailBytes)
 {
     const SearchCase cases[] = {
-        {"C:\\out\\a.csv", '\\', 2, 6},
-        {"表", '\\', -1, -1},                 // 0x95 0x5C: one character
-        {"C:\\表\\x", '\\', 2, 5},
-        {"C:\\dir\\表", '\\', 2, 6},          // the final 0x5C is a trail byte
-        {"ソ:ソ", ':', 2, 2},                  // ソ is 0x83 0x5C
-        {"abc", '\\', -1, -1},
-        {"", '\\', -1, -1},
+        {"C:\\out\\a.csv", '\\', 2, 6}, {"表", '\\', -1, -1},         // 0x95 0x5C: one character
+        {"C:\\表\\x", '\\', 2, 5},      {"C:\\dir\\表", '\\', 2, 6},  // the final 0x5C is a trail byte
+        {"ソ:ソ", ':', 2, 2},                                         // ソ is 0x83 0x5C
+        {"abc", '\\', -1, -1},          {"", '\\', -1, -1},
     };
     for (const SearchCase& c : cases) {
         CString s(c.text);

@@ -22,10 +22,7 @@ protected:
     }
     void TearDown() override { std::remove(m_path.c_str()); }
 
-    void Put(const std::string& bytes)
-    {
-        std::ofstream(m_path, std::ios::binary) << bytes;
-    }
+    void Put(const std::string& bytes) { std::ofstream(m_path, std::ios::binary) << bytes; }
     std::string Get()
     {
         std::ifstream in(m_path, std::ios::binary);

@@ -11,7 +11,8 @@
 
 namespace {
 
-const char kAlphabet[] = {'a', '1', '9', '-', '+', '.', ',', '\t', ' ', '"', '\'', '\r', '\n', ';', '\x95', '\x5C', '\0'};
+const char kAlphabet[] = {'a', '1',  '9',  '-',  '+', '.',    ',',    '\t', ' ',
+                          '"', '\'', '\r', '\n', ';', '\x95', '\x5C', '\0'};
 
 TEST(TextAccessorRandom, ReaderTakesAnyBytes)
 {

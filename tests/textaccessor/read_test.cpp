@@ -57,53 +57,59 @@ void ExpectSplits(const char* mode, _Delimiter d, _Quote q, int spaceFlag,
 
 TEST(TextAccessorRead, CommaSplitter)
 {
-    ExpectSplits("comma", DELIM_COMMA, QUOTE_NONE, 0, {
-        {"a,,c", {0, "a", "", "c"}},
-        {"a,b,", {0, "a", "b", ""}},
-        {",,", {0, "", "", ""}},
-        {"a,b", {2}},
-        {"a,b,c,d", {2}},
-        {" a , b ,c  ", {0, "a", "b", "c"}},
-        {"ab cd,e,f", {2}},                      // a blank ends an unquoted field
-        {"\"a,b\",'c',d", {0, "a,b", "c", "d"}},  // either quote, closed by the same one
-        {"\"a,'b\",c,d", {0, "a,'b", "c", "d"}},
-        {"\"a\"\"b\",c,d", {2}},                 // a doubled quote is no escape
-        {"\"ab,c,d", {2}},                       // unclosed
-        {"a\"b,c,d", {2}},                       // quote inside an unquoted field
-        {"\"\",b,c", {0, "", "b", "c"}},
-    });
-    ExpectSplits("comma double", DELIM_COMMA, QUOTE_DOUBLE, 0, {
-        {"'a',b,c", {2}},
-        {"\"a,b\"  ,c,d", {0, "a,b", "c", "d"}},
-    });
-    ExpectSplits("comma space flag", DELIM_COMMA, QUOTE_NONE, 1, {
-        {"ab cd,e,f", {0, "ab cd", "e", "f"}},
-        {"ab  ,e,f  ", {0, "ab", "e", "f  "}},  // blanks at the very end stay
-    });
+    ExpectSplits("comma", DELIM_COMMA, QUOTE_NONE, 0,
+                 {
+                     {"a,,c", {0, "a", "", "c"}},
+                     {"a,b,", {0, "a", "b", ""}},
+                     {",,", {0, "", "", ""}},
+                     {"a,b", {2}},
+                     {"a,b,c,d", {2}},
+                     {" a , b ,c  ", {0, "a", "b", "c"}},
+                     {"ab cd,e,f", {2}},                       // a blank ends an unquoted field
+                     {"\"a,b\",'c',d", {0, "a,b", "c", "d"}},  // either quote, closed by the same one
+                     {"\"a,'b\",c,d", {0, "a,'b", "c", "d"}},
+                     {"\"a\"\"b\",c,d", {2}},  // a doubled quote is no escape
+                     {"\"ab,c,d", {2}},        // unclosed
+                     {"a\"b,c,d", {2}},        // quote inside an unquoted field
+                     {"\"\",b,c", {0, "", "b", "c"}},
+                 });
+    ExpectSplits("comma double", DELIM_COMMA, QUOTE_DOUBLE, 0,
+                 {
+                     {"'a',b,c", {2}},
+                     {"\"a,b\"  ,c,d", {0, "a,b", "c", "d"}},
+                 });
+    ExpectSplits("comma space flag", DELIM_COMMA, QUOTE_NONE, 1,
+                 {
+                     {"ab cd,e,f", {0, "ab cd", "e", "f"}},
+                     {"ab  ,e,f  ", {0, "ab", "e", "f  "}},  // blanks at the very end stay
+                 });
 }
 
 TEST(TextAccessorRead, TabSpaceAndFixedSplitters)
 {
-    ExpectSplits("tab", DELIM_TAB, QUOTE_NONE, 0, {
-        {"a\t\tc", {0, "a", "", "c"}},
-        {"a\tb\t", {0, "a", "b", ""}},
-        {"a b\tc\td", {2}},  // after a space only spaces may come before the tab
-        {" a \t b\tc,d", {0, "a", "b", "c,d"}},
-        {"'x y'\tb\tc", {0, "x y", "b", "c"}},
-    });
-    ExpectSplits("space", DELIM_SPACE, QUOTE_NONE, 0, {
-        {"a   b c", {0, "a", "b", "c"}},
-        {"\ta \"b c\"'d'", {0, "a", "b c", "d"}},
-        {"a b", {2}},
-        {"a b c d", {2}},
-        {"a b\"c\" d", {2}},
-    });
-    ExpectSplits("fixed", DELIM_FIXED, QUOTE_NONE, 0, {
-        {"abc12 3", {0, "abc", "12", " 3"}},
-        {"abc12 ", {2}},
-        {"abc12 34", {2}},
-        {"a c   x", {0, "a c", "  ", " x"}},
-    });
+    ExpectSplits("tab", DELIM_TAB, QUOTE_NONE, 0,
+                 {
+                     {"a\t\tc", {0, "a", "", "c"}},
+                     {"a\tb\t", {0, "a", "b", ""}},
+                     {"a b\tc\td", {2}},  // after a space only spaces may come before the tab
+                     {" a \t b\tc,d", {0, "a", "b", "c,d"}},
+                     {"'x y'\tb\tc", {0, "x y", "b", "c"}},
+                 });
+    ExpectSplits("space", DELIM_SPACE, QUOTE_NONE, 0,
+                 {
+                     {"a   b c", {0, "a", "b", "c"}},
+                     {"\ta \"b c\"'d'", {0, "a", "b c", "d"}},
+                     {"a b", {2}},
+                     {"a b c d", {2}},
+                     {"a b\"c\" d", {2}},
+                 });
+    ExpectSplits("fixed", DELIM_FIXED, QUOTE_NONE, 0,
+                 {
+                     {"abc12 3", {0, "abc", "12", " 3"}},
+                     {"abc12 ", {2}},
+                     {"abc12 34", {2}},
+                     {"a c   x", {0, "a c", "  ", " x"}},
+                 });
 
     // An empty line is one empty field in space mode.
     Split empty = ReadOne("", DELIM_SPACE, QUOTE_NONE, 0, 1);
@@ -129,7 +135,7 @@ TEST(TextAccessorRead, FieldConversion)
         {"1.2.3", 2, 0},
         {"12 3", 2, 0},
         {"1-2", 2, 0},
-        {"", 0, 999},      // blank: the field keeps its value
+        {"", 0, 999},  // blank: the field keeps its value
         {"   ", 0, 999},
         {"922337203685477.5807", 0, INT64_MAX},
         {"-922337203685477.58079", 0, -INT64_MAX},
@@ -154,7 +160,7 @@ TEST(TextAccessorRead, FieldConversion)
     } smalls[] = {
         {"x,12.9,0,65535,-128", 12, 65535, -128},
         {"x,-12.9,0,65536,300", -12, 0, 44},  // cut to the field's width
-        {"x,0,0,-1,0", 0, 65535, 0},           // a negative unsigned keeps its bits
+        {"x,0,0,-1,0", 0, 65535, 0},          // a negative unsigned keeps its bits
     };
     for (const Small& s : smalls) {
         TestAccessor t;

@@ -21,14 +21,11 @@ struct TestRec {
 
 // Offsets are the sums of the sizes before them, as in every table of the system.
 inline const StTAFORMAT kTestFormat[] = {
-    {"NAME", 8, 0, 0, 9, TA_STRING, 0},
-    {"COUNT", 6, 0, 9, 4, TA_SIGNED, 0},
-    {"AMOUNT", 10, 2, 13, 8, TA_SIGNED, 0},
-    {"CODE", 5, 0, 21, 2, TA_UNSIGNED, 0},
-    {"FLAG", 3, 0, 23, 1, TA_SIGNED, 0},
+    {"NAME", 8, 0, 0, 9, TA_STRING, 0},    {"COUNT", 6, 0, 9, 4, TA_SIGNED, 0}, {"AMOUNT", 10, 2, 13, 8, TA_SIGNED, 0},
+    {"CODE", 5, 0, 21, 2, TA_UNSIGNED, 0}, {"FLAG", 3, 0, 23, 1, TA_SIGNED, 0},
 };
-static_assert(offsetof(TestRec, lCount) == 9 && offsetof(TestRec, cyAmount) == 13 &&
-                  offsetof(TestRec, wCode) == 21 && offsetof(TestRec, cFlag) == 23 && sizeof(TestRec) == 24,
+static_assert(offsetof(TestRec, lCount) == 9 && offsetof(TestRec, cyAmount) == 13 && offsetof(TestRec, wCode) == 21 &&
+                  offsetof(TestRec, cFlag) == 23 && sizeof(TestRec) == 24,
               "TestRec matches kTestFormat");
 
 inline TestRec MakeRec(const char* name, int32_t count, int64_t amount, uint16_t code, int8_t flag)

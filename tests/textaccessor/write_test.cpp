@@ -83,7 +83,7 @@ TEST(TextAccessorWrite, StringsAreCutAtWidthAndNeverEscaped)
         {"", DELIM_COMMA, QUOTE_DOUBLE, "\"\""},
         {"a,b", DELIM_COMMA, QUOTE_NONE, "a,b"},
         {"a\"b", DELIM_COMMA, QUOTE_DOUBLE, "\"a\"b\""},
-        {"a\nb", DELIM_COMMA, QUOTE_NONE, "a\nb"},      // a bare LF stays bare
+        {"a\nb", DELIM_COMMA, QUOTE_NONE, "a\nb"},          // a bare LF stays bare
         {"12345678", DELIM_COMMA, QUOTE_NONE, "12345678"},  // exactly the width
         {"表示表示", DELIM_COMMA, QUOTE_NONE, "表示表示"},  // 8 bytes, trail bytes 0x5C
         {"ab", DELIM_FIXED, QUOTE_NONE, "ab      "},
@@ -203,8 +203,10 @@ TEST(TextAccessorWrite, LongLinesAreTheItemsWrittenOneByOne)
         _Delimiter delimiter;
         _Quote quote;
         const char* separator;
-    } modes[] = {{DELIM_FIXED, QUOTE_NONE, ""}, {DELIM_COMMA, QUOTE_NONE, ","},
-                 {DELIM_TAB, QUOTE_DOUBLE, "\t"}, {DELIM_SPACE, QUOTE_SINGLE, " "}};
+    } modes[] = {{DELIM_FIXED, QUOTE_NONE, ""},
+                 {DELIM_COMMA, QUOTE_NONE, ","},
+                 {DELIM_TAB, QUOTE_DOUBLE, "\t"},
+                 {DELIM_SPACE, QUOTE_SINGLE, " "}};
     for (const Mode& m : modes) {
         for (bool ordered : {false, true}) {
             ItemWriter ta("LONG", table.data(), kItems, record.data());
@@ -353,9 +355,15 @@ TEST(TextAccessorWrite, TablesBeyondTheLimitsMakeAnUnusableAccessor)
         const StTAFORMAT* format;
         long count;
     } cases[] = {
-        {"201 items", big.data(), 201}, {"width 1024", wide, 1},   {"5 decimals", decimals, 1},
-        {"size 3", size3, 1},           {"type 9", type9, 1},      {"negative offset", negative, 1},
-        {"name without NUL", longName, 1}, {"negative count", wide, -1}, {"no table", nullptr, 3},
+        {"201 items", big.data(), 201},
+        {"width 1024", wide, 1},
+        {"5 decimals", decimals, 1},
+        {"size 3", size3, 1},
+        {"type 9", type9, 1},
+        {"negative offset", negative, 1},
+        {"name without NUL", longName, 1},
+        {"negative count", wide, -1},
+        {"no table", nullptr, 3},
     };
     char record[4096] = {};
     for (const Case& c : cases) {

@@ -47,7 +47,7 @@ struct Planned {
     std::string id;      // Shift-JIS, as the record holds it
     std::string folder;  // DIR and the folder named by the ID
     int state = PLAN_RUN;
-    std::string why;     // PLAN_REFUSED, PLAN_MISSING
+    std::string why;  // PLAN_REFUSED, PLAN_MISSING
     StGKRUNRESULT result;
     std::vector<std::string> entries;  // a check's first entries (Shift-JIS)
     long entryCount = 0;
@@ -299,7 +299,8 @@ void PrintTable(const std::vector<Planned>& plan, FILE* out)
         int outcome = p.state == PLAN_SKIPPED ? 3 : p.state != PLAN_RUN ? 2 : std::min(p.result.nOutcome, 2);
         ++counts[outcome];
     }
-    fprintf(out, "total: %zu data sets (%ld clean, %ld with log entries, %ld failed, %ld skipped); rows %ld, errors %ld, "
+    fprintf(out,
+            "total: %zu data sets (%ld clean, %ld with log entries, %ld failed, %ld skipped); rows %ld, errors %ld, "
             "warnings %ld\n",
             plan.size(), counts[0], counts[1], counts[2], counts[3], rows, errors, warnings);
 }
@@ -334,8 +335,9 @@ bool Gk13FolderNameOk(const std::string& id, std::string* why)
             continue;
         }
         if (c < 0x20 || strchr("<>:\"/\\|?*", c) != nullptr) {
-            *why = c < 0x20 ? "the data ID holds a control character, which no folder name may"
-                            : std::string("the data ID holds \"") + static_cast<char>(c) + "\", which no folder name may";
+            *why = c < 0x20
+                       ? "the data ID holds a control character, which no folder name may"
+                       : std::string("the data ID holds \"") + static_cast<char>(c) + "\", which no folder name may";
             return false;
         }
     }
@@ -378,7 +380,7 @@ int Gk13RunAll(const Gk13Options& o, FILE* out, FILE* err)
     if (!o.check && !MakeFolders(dir)) {
         fprintf(err, "gk13-export: %s %s\n", Gk13PathText(o.outDir).c_str(),
                 IsFolder(dir) || GkPathKindOf(dir.c_str()) == GK_PATH_MISSING ? "cannot be created as a folder"
-                                                                                : "is not a folder");
+                                                                              : "is not a folder");
         return GK13_EXIT_FAILED;
     }
     std::vector<StDATAINFO> sets;

@@ -8,45 +8,44 @@
 
 namespace {
 
-const char kUsage[] =
-    "Usage: gk13-export --out PATH [OPTIONS]             one data set\n"
-    "       gk13-export --all --out-dir DIR [OPTIONS]    every data set\n"
-    "       gk13-export --check [--all] [OPTIONS]        convert, write nothing\n"
-    "\n"
-    "Writes the asset data file PATH, the asset-type file syurui.SSC and the error\n"
-    "log beside it for the selected data set of the ledger store; with --all, the\n"
-    "same for every data set into DIR/<data id>/assets.csv.\n"
-    "\n"
-    "  --out PATH          the asset data file to write\n"
-    "  --store PATH        the ledger store (default: PELK_LEDGER_STORE, else the\n"
-    "                      per-user store)\n"
-    "  --edition NAME      Alder (default), Birch or Cedar: the application type\n"
-    "                      declared when connecting and the name of the error log\n"
-    "  --user USER_ID      take this user's selected data set (default: the current user)\n"
-    "  --data DATA_NO      export the data set of this number instead\n"
-    "  --all               export every data set that is not past results (those\n"
-    "                      are listed as skipped), then print one table\n"
-    "  --out-dir DIR       with --all: the folder of the data sets' folders\n"
-    "  --only ID,...       with --all: only these data sets\n"
-    "  --jobs N            with --all: data sets exported at the same time\n"
-    "                      (default: one per processor)\n"
-    "  --check             run the conversion and print the log entries the export\n"
-    "                      would write; no file is written (no --out or --out-dir)\n"
-    "  --no-progress       no progress bar, even on a terminal\n"
-    "  --help              this text\n"
-    "\n"
-    "The files are put in place only when the whole export succeeded; until then,\n"
-    "and after any failure, the files of an earlier export stay as they were.\n"
-    "\n"
-    "Exit status:\n"
-    "  0  written (or checked); the log was empty and has been deleted\n"
-    "  1  written (or checked); the log has entries (the first 100 are shown, and\n"
-    "     the log is kept); with --all: every data set was written, some with entries\n"
-    "  2  failed: the store, the data set or a file could not be used, or another\n"
-    "     export is writing into the same folder; the message names what failed\n"
-    "     (a past-results data set is refused here too); with --all: a data set\n"
-    "     failed (the others are still exported and reported), or there is none\n"
-    "  3  the command line was not understood\n";
+const char kUsage[] = "Usage: gk13-export --out PATH [OPTIONS]             one data set\n"
+                      "       gk13-export --all --out-dir DIR [OPTIONS]    every data set\n"
+                      "       gk13-export --check [--all] [OPTIONS]        convert, write nothing\n"
+                      "\n"
+                      "Writes the asset data file PATH, the asset-type file syurui.SSC and the error\n"
+                      "log beside it for the selected data set of the ledger store; with --all, the\n"
+                      "same for every data set into DIR/<data id>/assets.csv.\n"
+                      "\n"
+                      "  --out PATH          the asset data file to write\n"
+                      "  --store PATH        the ledger store (default: PELK_LEDGER_STORE, else the\n"
+                      "                      per-user store)\n"
+                      "  --edition NAME      Alder (default), Birch or Cedar: the application type\n"
+                      "                      declared when connecting and the name of the error log\n"
+                      "  --user USER_ID      take this user's selected data set (default: the current user)\n"
+                      "  --data DATA_NO      export the data set of this number instead\n"
+                      "  --all               export every data set that is not past results (those\n"
+                      "                      are listed as skipped), then print one table\n"
+                      "  --out-dir DIR       with --all: the folder of the data sets' folders\n"
+                      "  --only ID,...       with --all: only these data sets\n"
+                      "  --jobs N            with --all: data sets exported at the same time\n"
+                      "                      (default: one per processor)\n"
+                      "  --check             run the conversion and print the log entries the export\n"
+                      "                      would write; no file is written (no --out or --out-dir)\n"
+                      "  --no-progress       no progress bar, even on a terminal\n"
+                      "  --help              this text\n"
+                      "\n"
+                      "The files are put in place only when the whole export succeeded; until then,\n"
+                      "and after any failure, the files of an earlier export stay as they were.\n"
+                      "\n"
+                      "Exit status:\n"
+                      "  0  written (or checked); the log was empty and has been deleted\n"
+                      "  1  written (or checked); the log has entries (the first 100 are shown, and\n"
+                      "     the log is kept); with --all: every data set was written, some with entries\n"
+                      "  2  failed: the store, the data set or a file could not be used, or another\n"
+                      "     export is writing into the same folder; the message names what failed\n"
+                      "     (a past-results data set is refused here too); with --all: a data set\n"
+                      "     failed (the others are still exported and reported), or there is none\n"
+                      "  3  the command line was not understood\n";
 
 bool ParseLong(const char* text, long* value)
 {
@@ -112,7 +111,8 @@ int Gk13ParseOptions(int argc, char** argv, Gk13Options* o, FILE* out, FILE* err
                 o->progress = false;
             continue;
         }
-        static const char* const kValued[] = {"--out", "--out-dir", "--store", "--user", "--edition", "--data", "--only", "--jobs"};
+        static const char* const kValued[] = {"--out",     "--out-dir", "--store", "--user",
+                                              "--edition", "--data",    "--only",  "--jobs"};
         bool valued = false;
         for (const char* name : kValued)
             valued = valued || a == name;

@@ -13,7 +13,7 @@ struct Gk13Options {
     std::string outDir;  // --out-dir: the folder of an --all run
     std::string store, user;
     const StGKEDITION* edition = nullptr;
-    long dataNo = -1;    // --data
+    long dataNo = -1;  // --data
     bool all = false;
     bool check = false;
     std::vector<std::string> only;  // --only: data IDs (as given: UTF-8 natively, the ANSI code page on Windows)

@@ -68,7 +68,8 @@ void ReportExportFailure(const StGKRUNRESULT& run, const char* prefix, FILE* err
         if (!store.strReason.empty())
             fprintf(err, "  reason: %s\n", store.strReason.c_str());
         else
-            fprintf(err, "  reason: %s failed at asset %ld of %ld\n", store.strCall.c_str(), store.lAsset, store.lCount);
+            fprintf(err, "  reason: %s failed at asset %ld of %ld\n", store.strCall.c_str(), store.lAsset,
+                    store.lCount);
     } else {
         fprintf(err, "%sthe export failed:\n", prefix);
     }
@@ -204,8 +205,8 @@ bool Gk13PrintLogEntries(const std::string& log, FILE* out)
 std::string Gk13Yen(__int128 tenThousandths)
 {
     bool negative = tenThousandths < 0;
-    unsigned __int128 m = negative ? -static_cast<unsigned __int128>(tenThousandths)
-                                   : static_cast<unsigned __int128>(tenThousandths);
+    unsigned __int128 m =
+        negative ? -static_cast<unsigned __int128>(tenThousandths) : static_cast<unsigned __int128>(tenThousandths);
     unsigned fraction = static_cast<unsigned>(m % 10000);
     m /= 10000;
     std::string digits;
@@ -229,8 +230,8 @@ void Gk13PrintSummary(const StGKRUNRESULT& run, bool written, FILE* out)
 {
     const StGKSUMMARY& s = run.summary;
     const char* rows = run.nOutcome == GK_OUTCOME_FAILED ? "converted before the failure (none written)"
-                       : written                          ? "written"
-                                                          : "converted (none written: a check)";
+                       : written                         ? "written"
+                                                         : "converted (none written: a check)";
     fprintf(out, "rows %s: %ld (assets %ld, lump-sum sub-items %ld)\n", rows, s.lAssetRows + s.lSubItemRows,
             s.lAssetRows, s.lSubItemRows);
     std::string kinds;
@@ -242,8 +243,8 @@ void Gk13PrintSummary(const StGKRUNRESULT& run, bool written, FILE* out)
         snprintf(item, sizeof item, "%s %s %ld", kinds.empty() ? "" : ",", GK_LOG_KINDS[e].pszLabel, s.alEntries[e]);
         kinds += item;
     }
-    fprintf(out, "log entries: %ld errors, %ld warnings%s%s\n", run.Errors(), run.Warnings(),
-            kinds.empty() ? "" : " |", kinds.c_str());
+    fprintf(out, "log entries: %ld errors, %ld warnings%s%s\n", run.Errors(), run.Warnings(), kinds.empty() ? "" : " |",
+            kinds.c_str());
     fprintf(out, "control totals: acquisition cost %s, closing book value %s\n", Gk13Yen(s.acquisitionCost).c_str(),
             Gk13Yen(s.closingBookValue).c_str());
 }

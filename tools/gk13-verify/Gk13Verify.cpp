@@ -15,29 +15,28 @@
 
 namespace {
 
-const char kUsage[] =
-    "Usage: gk13-verify FILE [--store PATH] [--data DATA_NO] [--edition NAME]\n"
-    "\n"
-    "Checks that FILE, an asset data file or syurui.SSC (told by its content, else\n"
-    "by its name), is still as the export writes it: its header lines, column count,\n"
-    "widths, numbers, dates, method and asset-kind texts, asset codes (half-width,\n"
-    "leading zeros, each once), Shift-JIS text, CR LF line ends and no quotes. Each\n"
-    "problem is one line, FILE:LINE:COLUMN (TITLE): what, then a summary.\n"
-    "\n"
-    "  --store PATH        also compare an asset data file with the ledger store\n"
-    "                      (default: PELK_LEDGER_STORE, else the per-user store):\n"
-    "                      each asset present once with its code, acquisition cost\n"
-    "                      and closing book value, and the control totals of both\n"
-    "  --data DATA_NO      the data set to compare with (default: the current user's\n"
-    "                      selection); implies the comparison\n"
-    "  --edition NAME      Alder (default), Birch or Cedar: how to connect\n"
-    "  --help              this text\n"
-    "\n"
-    "Exit status:\n"
-    "  0  sound: no problem found\n"
-    "  1  problems were found (and listed)\n"
-    "  2  the file, or the ledger, could not be read\n"
-    "  3  the command line was not understood\n";
+const char kUsage[] = "Usage: gk13-verify FILE [--store PATH] [--data DATA_NO] [--edition NAME]\n"
+                      "\n"
+                      "Checks that FILE, an asset data file or syurui.SSC (told by its content, else\n"
+                      "by its name), is still as the export writes it: its header lines, column count,\n"
+                      "widths, numbers, dates, method and asset-kind texts, asset codes (half-width,\n"
+                      "leading zeros, each once), Shift-JIS text, CR LF line ends and no quotes. Each\n"
+                      "problem is one line, FILE:LINE:COLUMN (TITLE): what, then a summary.\n"
+                      "\n"
+                      "  --store PATH        also compare an asset data file with the ledger store\n"
+                      "                      (default: PELK_LEDGER_STORE, else the per-user store):\n"
+                      "                      each asset present once with its code, acquisition cost\n"
+                      "                      and closing book value, and the control totals of both\n"
+                      "  --data DATA_NO      the data set to compare with (default: the current user's\n"
+                      "                      selection); implies the comparison\n"
+                      "  --edition NAME      Alder (default), Birch or Cedar: how to connect\n"
+                      "  --help              this text\n"
+                      "\n"
+                      "Exit status:\n"
+                      "  0  sound: no problem found\n"
+                      "  1  problems were found (and listed)\n"
+                      "  2  the file, or the ledger, could not be read\n"
+                      "  3  the command line was not understood\n";
 
 struct Options {
     std::string file, store;

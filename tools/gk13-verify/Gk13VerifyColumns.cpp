@@ -106,7 +106,8 @@ long ClGk13FieldReader::ReadLine(const char* line, size_t length)
 }
 
 ClGk13Columns::ClGk13Columns(const StTAFORMAT* table, long count, const char* name)
-    : m_pTable(table), m_pReader(new ClGk13FieldReader(name, table, count))
+    : m_pTable(table),
+      m_pReader(new ClGk13FieldReader(name, table, count))
 {
     for (int i = 0; i < count; ++i)
         m_columns.push_back(FromItem(table[i], i));
@@ -202,12 +203,14 @@ bool ClGk13Columns::CheckNumber(const StGk13Column& c, const StGk13Field& f, int
     if (form == GK13_NUMBER_MALFORMED || (form == GK13_NUMBER_DECIMALS && c.rule == GK13_RULE_DATE)) {
         *what = (c.rule == GK13_RULE_DATE ? "not a calendar date (yyyymmdd): "
                  : amount                 ? "not an amount in whole yen: "
-                                          : "not a number: ") + Quoted(f);
+                                          : "not a number: ") +
+                Quoted(f);
         return true;
     }
     if (form == GK13_NUMBER_DECIMALS) {
         *what = (c.decimals == 0 ? std::string(amount ? "not an amount in whole yen" : "not a whole number")
-                                 : "more than " + std::to_string(c.decimals) + " decimals") + ": " + Quoted(f);
+                                 : "more than " + std::to_string(c.decimals) + " decimals") +
+                ": " + Quoted(f);
         return true;
     }
     if (amount) {

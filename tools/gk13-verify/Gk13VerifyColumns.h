@@ -30,18 +30,18 @@ enum Gk13Rule {
     GK13_RULE_NUMBER,
     GK13_RULE_DATE,
     GK13_RULE_AMOUNT,
-    GK13_RULE_CODE,    // checked with its row
+    GK13_RULE_CODE,  // checked with its row
 };
 
 struct StGk13Column {
     int rule = GK13_RULE_TEXT;
-    int item = 0;                 // the table's item
-    size_t room = 0;              // TEXT, CHOICE, AMOUNT: bytes the column holds
-    int decimals = 0;             // NUMBER
-    int64_t low = 0, high = 0;    // NUMBER, DATE: the field's range, in ten-thousandths
-    int choiceKind = 0;           // CHOICE: the Gk13Problem of a text not among the choices
+    int item = 0;               // the table's item
+    size_t room = 0;            // TEXT, CHOICE, AMOUNT: bytes the column holds
+    int decimals = 0;           // NUMBER
+    int64_t low = 0, high = 0;  // NUMBER, DATE: the field's range, in ten-thousandths
+    int choiceKind = 0;         // CHOICE: the Gk13Problem of a text not among the choices
     std::vector<std::string> choices;
-    std::string title;            // UTF-8, for the messages
+    std::string title;  // UTF-8, for the messages
 };
 
 // The bytes of a record, made before the reader that fills them.

@@ -170,7 +170,8 @@ void ClGk13FileCheck::Run(ClGk13Lines& lines)
     if (m_bStopped)
         return;
     // Nothing, or nothing but a byte-order mark.
-    if (!any || (m_bInHeader && m_header.size() == 1 && m_header[0].fullLength == 0 && m_header[0].end == GK13_END_NONE)) {
+    if (!any ||
+        (m_bInHeader && m_header.size() == 1 && m_header[0].fullLength == 0 && m_header[0].end == GK13_END_NONE)) {
         if (any)
             Flush(m_header[0]);
         Report(GK13_P_FILE, 0, -1, "the file is empty");
@@ -197,7 +198,8 @@ bool ClGk13FileCheck::Prepare(const StGk13Line& in, Prepared* out)
         out->text += 3;
         out->length -= 3;
         out->fullLength -= 3;
-    } else if (in.number == 1 && (StartsWith(in.text, in.kept, "\xFF\xFE") || StartsWith(in.text, in.kept, "\xFE\xFF"))) {
+    } else if (in.number == 1 &&
+               (StartsWith(in.text, in.kept, "\xFF\xFE") || StartsWith(in.text, in.kept, "\xFE\xFF"))) {
         Report(GK13_P_BOM, 1, -1, "byte-order mark of UTF-16: the file is not Shift-JIS text; not checked further");
         m_bStopped = true;
         return false;
@@ -308,7 +310,8 @@ void ClGk13FileCheck::AnalyzeDataHeader()
         Flush(m_header[names]);
         if (names != kHeader)
             Report(GK13_P_HEADER, m_header[names].number, -1,
-                   std::to_string(names) + " header lines before the column-name line, expected " + std::to_string(kHeader));
+                   std::to_string(names) + " header lines before the column-name line, expected " +
+                       std::to_string(kHeader));
         CompareColumnNames(m_header[names]);
         for (size_t i = names + 1; i < n; ++i)
             TakeRow(m_header[i]);
@@ -321,7 +324,7 @@ void ClGk13FileCheck::AnalyzeDataHeader()
                 CompareHeaderLine(m_header[i], static_cast<int>(i));
         }
         Report(GK13_P_HEADER, m_header[row].number, -1,
-               row == 0 ? "no header block and no column-name line before the first row"
+               row == 0         ? "no header block and no column-name line before the first row"
                : row == kHeader ? "column-name line missing before the first row"
                                 : "column-name line missing before the first row, and " + std::to_string(row) +
                                       " header lines, expected " + std::to_string(kHeader));
@@ -385,7 +388,8 @@ void ClGk13FileCheck::AnalyzeTypesHeader()
     for (size_t i = 0; i < n; ++i) {
         const Prepared& p = m_header[i];
         unreadable += p.readable ? 0 : 1;
-        matches += p.readable && SaysSomething(GK_SSC_HEADER[i]) && HeaderLineMatches(GK_SSC_HEADER[i], p.text, p.length);
+        matches +=
+            p.readable && SaysSomething(GK_SSC_HEADER[i]) && HeaderLineMatches(GK_SSC_HEADER[i], p.text, p.length);
     }
     if (matches == 0 && unreadable == 0) {
         Report(GK13_P_FILE, 0, -1, "not an asset-type file: none of the 17 header lines of syurui.SSC");
@@ -424,7 +428,8 @@ void ClGk13FileCheck::CompareColumnNames(const Prepared& line)
     if (!line.readable || Equals(line.text, line.length, m_strColumnNames.c_str()))
         return;
     std::vector<StGk13Field> expected(G_HEAD_COUNT + 2);
-    const size_t wanted = Gk13SplitFields(m_strColumnNames.data(), m_strColumnNames.size(), expected.data(), expected.size());
+    const size_t wanted =
+        Gk13SplitFields(m_strColumnNames.data(), m_strColumnNames.size(), expected.data(), expected.size());
     const size_t count = Gk13SplitFields(line.text, line.length, m_fields.data(), m_fields.size());
     const size_t stored = count < m_fields.size() ? count : m_fields.size();
     size_t quoted = 0, first = stored;

@@ -68,7 +68,7 @@ private:
         bool readable = true;  // its encoding allows checking it
         bool whole = true;     // every byte of it is kept
         int end = GK13_END_CRLF;
-        std::string own;       // the bytes when they are a copy
+        std::string own;               // the bytes when they are a copy
         std::vector<Pending> pending;  // problems of its bytes, printed before any other of the line
     };
 
@@ -101,7 +101,7 @@ private:
     std::vector<StGk13Field> m_fields;
     std::vector<Prepared> m_header;  // the first lines, until they are judged together
     Prepared m_row;
-    size_t m_nHeaderLines;           // lines read together before the rows
+    size_t m_nHeaderLines;  // lines read together before the rows
     bool m_bInHeader = true;
     bool m_bStopped = false;
     bool m_bUtf8Said = false;

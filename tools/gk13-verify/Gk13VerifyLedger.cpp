@@ -148,7 +148,8 @@ void ClGk13Ledger::LedgerRow(const StGk13Field* fields, size_t count)
         g.inLedger = true;
         g.ledger += cost.state == AMOUNT_NUMBER ? cost.yen : 0;
     }
-    m_entries.push_back({KeyOf(FieldOf(fields, count, GK_COL_CODE)), cost.yen, closing.yen, cost.state, closing.state, false});
+    m_entries.push_back(
+        {KeyOf(FieldOf(fields, count, GK_COL_CODE)), cost.yen, closing.yen, cost.state, closing.state, false});
 }
 
 // The ledger's first row of the code that no row of the file has matched;
@@ -227,7 +228,8 @@ void ClGk13Ledger::Finish()
                      "row " + Gk13Shown(code, strlen(code)) + " of the ledger is not in the file");
     }
     std::vector<std::pair<uint64_t, Group>> groups(m_groups.begin(), m_groups.end());
-    std::sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.second.order < b.second.order; });
+    std::sort(groups.begin(), groups.end(),
+              [](const auto& a, const auto& b) { return a.second.order < b.second.order; });
     for (const auto& g : groups) {
         // A lump-sum asset the ledger does not have: its rows are named already.
         if (!g.second.inLedger || g.second.file == g.second.ledger)
@@ -247,7 +249,8 @@ void ClGk13Ledger::PrintTotals(FILE* out) const
     const char* const kLine = "%-22s%-24s%s\n";
     fprintf(out, kLine, "control totals", "file", "ledger");
     fprintf(out, kLine, "  rows", std::to_string(m_file.rows).c_str(), std::to_string(m_ledger.rows).c_str());
-    fprintf(out, kLine, "  acquisition cost", Gk13Yen(m_file.cost * 10000).c_str(), Gk13Yen(m_ledger.cost * 10000).c_str());
+    fprintf(out, kLine, "  acquisition cost", Gk13Yen(m_file.cost * 10000).c_str(),
+            Gk13Yen(m_ledger.cost * 10000).c_str());
     fprintf(out, kLine, "  closing book value", Gk13Yen(m_file.closing * 10000).c_str(),
             Gk13Yen(m_ledger.closing * 10000).c_str());
 }

@@ -50,7 +50,10 @@ public:
     struct Amount {
         int64_t yen = 0;
         uint8_t state = AMOUNT_NUMBER;
-        bool operator==(const Amount& o) const { return state == o.state && state != AMOUNT_UNREADABLE && yen == o.yen; }
+        bool operator==(const Amount& o) const
+        {
+            return state == o.state && state != AMOUNT_UNREADABLE && yen == o.yen;
+        }
     };
     struct Side {  // the control totals of one side
         long rows = 0;
@@ -67,7 +70,7 @@ private:
     };
     struct Group {  // a lump-sum asset's sub-item rows
         __int128 file = 0, ledger = 0;
-        uint32_t order = 0;     // of its first row in the ledger
+        uint32_t order = 0;  // of its first row in the ledger
         bool inLedger = false;
     };
 

@@ -28,7 +28,9 @@ size_t ClGk13MemorySource::Read(char* buffer, size_t size)
 }
 
 ClGk13Lines::ClGk13Lines(ClGk13Source& source, size_t chunk, size_t keep)
-    : m_source(source), m_buffer(chunk > keep ? chunk : keep + 1), m_keep(keep)
+    : m_source(source),
+      m_buffer(chunk > keep ? chunk : keep + 1),
+      m_keep(keep)
 {
     m_head.reserve(keep);
 }

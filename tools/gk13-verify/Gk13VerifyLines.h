@@ -55,8 +55,8 @@ struct StGk13Line {
     uint64_t length = 0;  // bytes of the whole line, its line end not counted
     long number = 0;      // 1-based
     int end = GK13_END_CRLF;
-    bool nul = false;     // a NUL byte somewhere in the line
-    bool cr = false;      // a CR that does not end the line
+    bool nul = false;  // a NUL byte somewhere in the line
+    bool cr = false;   // a CR that does not end the line
 };
 
 enum {

@@ -5,9 +5,25 @@ namespace {
 
 // The kinds as the summary names them, by Gk13Problem.
 const char* const kKindNames[GK13_PROBLEM_KINDS] = {
-    "file", "binary", "byte-order mark", "encoding", "line ends", "long line", "header", "column count",
-    "quotes", "width", "number", "date", "method", "asset kind", "asset code", "ledger amount",
-    "not in the ledger", "not in the file", "lump-sum total",
+    "file",
+    "binary",
+    "byte-order mark",
+    "encoding",
+    "line ends",
+    "long line",
+    "header",
+    "column count",
+    "quotes",
+    "width",
+    "number",
+    "date",
+    "method",
+    "asset kind",
+    "asset code",
+    "ledger amount",
+    "not in the ledger",
+    "not in the file",
+    "lump-sum total",
 };
 
 }  // namespace

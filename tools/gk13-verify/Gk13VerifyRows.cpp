@@ -9,7 +9,8 @@
 void ClGk13FileCheck::CheckDataRow(const Prepared& line)
 {
     if (line.length == 0) {
-        Report(GK13_P_COLUMNS, line.number, -1, "empty line, expected a row of " + std::to_string(G_INFO_COUNT) + " columns");
+        Report(GK13_P_COLUMNS, line.number, -1,
+               "empty line, expected a row of " + std::to_string(G_INFO_COUNT) + " columns");
         return;
     }
     const size_t count = CheckQuotesAndCount(line, G_INFO_COUNT);
@@ -26,7 +27,8 @@ void ClGk13FileCheck::CheckDataRow(const Prepared& line)
 void ClGk13FileCheck::CheckTypesRow(const Prepared& line)
 {
     if (line.length == 0) {
-        Report(GK13_P_COLUMNS, line.number, -1, "empty line, expected a row of " + std::to_string(G_SSC_COUNT) + " columns");
+        Report(GK13_P_COLUMNS, line.number, -1,
+               "empty line, expected a row of " + std::to_string(G_SSC_COUNT) + " columns");
         return;
     }
     // The reader's own verdict on the line; comment lines it passes over.
@@ -59,12 +61,13 @@ size_t ClGk13FileCheck::CheckQuotesAndCount(const Prepared& line, size_t expecte
         }
         const char* what = unclosed ? "a quote that is not closed" : trailing ? "text after a closing quote" : nullptr;
         Report(GK13_P_QUOTES, line.number, first < expected ? static_cast<int>(first) : -1,
-               what            ? std::string(what)
-               : quoted == 1   ? std::string("quoted field")
-                               : std::to_string(quoted) + " quoted fields in the row");
+               what          ? std::string(what)
+               : quoted == 1 ? std::string("quoted field")
+                             : std::to_string(quoted) + " quoted fields in the row");
     }
     if (count != expected)
-        Report(GK13_P_COLUMNS, line.number, -1, std::to_string(count) + " columns, expected " + std::to_string(expected));
+        Report(GK13_P_COLUMNS, line.number, -1,
+               std::to_string(count) + " columns, expected " + std::to_string(expected));
     return count;
 }
 

@@ -12,9 +12,8 @@
 #include "binding/LedgerStore.h"
 #include "binding/SjisText.h"
 
-bool LedgerMakeRow(const LedgerTable& table,
-                   std::initializer_list<std::pair<const char*, std::string>> values, LedgerRow* row,
-                   std::string* error)
+bool LedgerMakeRow(const LedgerTable& table, std::initializer_list<std::pair<const char*, std::string>> values,
+                   LedgerRow* row, std::string* error)
 {
     *row = EmptyRow(table);
     for (const auto& v : values) {
@@ -34,10 +33,7 @@ bool LedgerMakeRow(const LedgerTable& table,
 
 // ---- ClLedgerWriter -----------------------------------------------------------
 
-ClLedgerWriter::ClLedgerWriter(ClLedgerStore& store, const std::string& dataId)
-    : m_store(store), m_strDataId(dataId)
-{
-}
+ClLedgerWriter::ClLedgerWriter(ClLedgerStore& store, const std::string& dataId) : m_store(store), m_strDataId(dataId) {}
 
 ClLedgerWriter::~ClLedgerWriter()
 {
@@ -51,7 +47,8 @@ namespace {
 std::string Placeholders(size_t n)
 {
     std::string s;
-    for (size_t i = 0; i < n; ++i) s += i ? ", ?" : "?";
+    for (size_t i = 0; i < n; ++i)
+        s += i ? ", ?" : "?";
     return s;
 }
 
@@ -60,7 +57,8 @@ std::string Columns(const LedgerTable& table, size_t from)
 {
     std::string s;
     for (size_t i = from; i < table.count; ++i) {
-        if (i > from) s += ", ";
+        if (i > from)
+            s += ", ";
         s += table.fields[i].name;
     }
     return s;
@@ -69,8 +67,10 @@ std::string Columns(const LedgerTable& table, size_t from)
 std::string ConstraintText(sqlite3* db)
 {
     int rc = sqlite3_extended_errcode(db);
-    if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE) return "duplicate key";
-    if (rc == SQLITE_CONSTRAINT_NOTNULL || rc == SQLITE_CONSTRAINT_FOREIGNKEY) return "no such asset or data set";
+    if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE)
+        return "duplicate key";
+    if (rc == SQLITE_CONSTRAINT_NOTNULL || rc == SQLITE_CONSTRAINT_FOREIGNKEY)
+        return "no such asset or data set";
     return sqlite3_errmsg(db);
 }
 
@@ -101,7 +101,8 @@ bool ClLedgerWriter::Run(sqlite3_stmt** st, const std::string& sql, const Ledger
     if (from > 0 || &table != &kDataSetTable) {
         sqlite3_bind_text(*st, next++, m_strDataId.data(), (int)m_strDataId.size(), SQLITE_TRANSIENT);
     }
-    if (&table == &kSubItemTable) sqlite3_bind_int64(*st, next++, row[0].number);  // asset_no
+    if (&table == &kSubItemTable)
+        sqlite3_bind_int64(*st, next++, row[0].number);  // asset_no
     for (size_t i = from; i < table.count; ++i, ++next) {
         if (table.fields[i].kind == LK_TEXT) {
             sqlite3_bind_text(*st, next, row[i].text.data(), (int)row[i].text.size(), SQLITE_TRANSIENT);
@@ -140,9 +141,8 @@ bool ClLedgerWriter::AddDataSet(const LedgerRow& row, std::string* error)
         return false;
     }
     sqlite3_stmt* st = nullptr;
-    std::string sql = "INSERT INTO data_sets(" + Columns(kDataSetTable, 0) +
-                      ", walk_order) VALUES(" + Placeholders(kDataSetTable.count) +
-                      ", (SELECT coalesce(max(walk_order), 0) + 1 FROM data_sets))";
+    std::string sql = "INSERT INTO data_sets(" + Columns(kDataSetTable, 0) + ", walk_order) VALUES(" +
+                      Placeholders(kDataSetTable.count) + ", (SELECT coalesce(max(walk_order), 0) + 1 FROM data_sets))";
     bool ok = Run(&st, sql, kDataSetTable, 0, row, error);
     sqlite3_finalize(st);
     return ok;
@@ -179,7 +179,8 @@ namespace {
 template <typename Body>
 bool InWrite(ClLedgerStore& store, std::string* error, Body body)
 {
-    if (!store.BeginWrite(error)) return false;
+    if (!store.BeginWrite(error))
+        return false;
     if (!body()) {
         store.Rollback();
         return false;
@@ -203,12 +204,15 @@ bool Exec(ClLedgerStore& store, const char* sql, std::initializer_list<std::stri
     sqlite3_stmt* st = nullptr;
     bool ok = sqlite3_prepare_v2(store.Db(), sql, -1, &st, nullptr) == SQLITE_OK;
     int i = 1;
-    for (const std::string& t : texts) sqlite3_bind_text(st, i++, t.data(), (int)t.size(), SQLITE_TRANSIENT);
-    for (int64_t n : numbers) sqlite3_bind_int64(st, i++, n);
+    for (const std::string& t : texts)
+        sqlite3_bind_text(st, i++, t.data(), (int)t.size(), SQLITE_TRANSIENT);
+    for (int64_t n : numbers)
+        sqlite3_bind_int64(st, i++, n);
     ok = ok && sqlite3_step(st) == SQLITE_DONE;
     if (!ok) {
         *error = store.StoreFault();
-        if (error->empty()) *error = sqlite3_errmsg(store.Db());
+        if (error->empty())
+            *error = sqlite3_errmsg(store.Db());
     }
     sqlite3_finalize(st);
     return ok;
@@ -220,15 +224,18 @@ bool LedgerAddDataSet(ClLedgerStore& store, const LedgerRow& row, std::string* e
 {
     return InWrite(store, error, [&] {
         ClLedgerWriter writer(store, row[0].text);
-        if (writer.AddDataSet(row, error)) return true;
-        if (!writer.StoreFailed() && *error == "duplicate key") *error = "data set " + row[0].text + " already exists";
+        if (writer.AddDataSet(row, error))
+            return true;
+        if (!writer.StoreFailed() && *error == "duplicate key")
+            *error = "data set " + row[0].text + " already exists";
         return false;
     });
 }
 
 bool LedgerSetCurrentUser(ClLedgerStore& store, const std::string& user, std::string* error)
 {
-    if (!CheckUser(user, error)) return false;
+    if (!CheckUser(user, error))
+        return false;
     return InWrite(store, error, [&] {
         return Exec(store, "INSERT OR IGNORE INTO users(user_id) VALUES(?)", {user}, {}, error) &&
                store.SetSetting("current_user", user, error);
@@ -237,7 +244,8 @@ bool LedgerSetCurrentUser(ClLedgerStore& store, const std::string& user, std::st
 
 bool LedgerSelect(ClLedgerStore& store, const std::string& user, long first, long second, std::string* error)
 {
-    if (!CheckUser(user, error)) return false;
+    if (!CheckUser(user, error))
+        return false;
     return InWrite(store, error, [&] {
         return Exec(store,
                     "INSERT INTO users(user_id, selected_no1, selected_no2) VALUES(?, ?, ?)"
@@ -276,7 +284,8 @@ bool ParseImportFile(const std::string& path, const LedgerTable& table, std::vec
                      std::string* error)
 {
     std::vector<CsvRecord> records;
-    if (!ReadCsvFile(path, &records, error)) return false;
+    if (!ReadCsvFile(path, &records, error))
+        return false;
     if (records.empty()) {
         *error = path + ": the header row is missing";
         return false;
@@ -298,8 +307,8 @@ bool ParseImportFile(const std::string& path, const LedgerTable& table, std::vec
     }
     for (size_t f = 0; f < table.count; ++f) {
         if (table.fields[f].required && !seen.count((int)f)) {
-            *error = path + ":" + std::to_string(header.line) + ": required column " + table.fields[f].name +
-                     " is missing";
+            *error =
+                path + ":" + std::to_string(header.line) + ": required column " + table.fields[f].name + " is missing";
             return false;
         }
     }
@@ -333,8 +342,7 @@ std::string KeyWhere(const std::string& path, long line, const char* key)
 
 }  // namespace
 
-bool LedgerImport(ClLedgerStore& store, const std::string& dataId, const LedgerImportFiles& files,
-                  std::string* error)
+bool LedgerImport(ClLedgerStore& store, const std::string& dataId, const LedgerImportFiles& files, std::string* error)
 {
     std::vector<ParsedRow> types, assets, subItems;
     if ((!files.assetTypes.empty() && !ParseImportFile(files.assetTypes, kAssetTypeTable, &types, error)) ||
@@ -349,10 +357,12 @@ bool LedgerImport(ClLedgerStore& store, const std::string& dataId, const LedgerI
             sqlite3_bind_text(st, 1, dataId.data(), (int)dataId.size(), SQLITE_TRANSIENT);
             rc = sqlite3_step(st);
         }
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) *error = store.StoreFault();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            *error = store.StoreFault();
         sqlite3_finalize(st);
         if (rc != SQLITE_ROW) {
-            if (rc == SQLITE_DONE || error->empty()) *error = "data set " + dataId + " does not exist";
+            if (rc == SQLITE_DONE || error->empty())
+                *error = "data set " + dataId + " does not exist";
             return false;
         }
         ClLedgerWriter writer(store, dataId);
@@ -363,13 +373,16 @@ bool LedgerImport(ClLedgerStore& store, const std::string& dataId, const LedgerI
             return false;
         };
         for (const ParsedRow& r : types) {
-            if (!writer.AddAssetType(r.row, &problem)) return refuse(files.assetTypes, r.line, "code");
+            if (!writer.AddAssetType(r.row, &problem))
+                return refuse(files.assetTypes, r.line, "code");
         }
         for (const ParsedRow& r : assets) {
-            if (!writer.AddAsset(r.row, &problem)) return refuse(files.assets, r.line, "asset_no");
+            if (!writer.AddAsset(r.row, &problem))
+                return refuse(files.assets, r.line, "asset_no");
         }
         for (const ParsedRow& r : subItems) {
-            if (!writer.AddSubItem(r.row, &problem)) return refuse(files.subItems, r.line, "asset_no/item_no");
+            if (!writer.AddSubItem(r.row, &problem))
+                return refuse(files.subItems, r.line, "asset_no/item_no");
         }
         return true;
     });
@@ -392,8 +405,10 @@ bool LedgerList(ClLedgerStore& store, std::ostream& out, std::string* error)
             sqlite3_bind_text(st, 1, user.data(), (int)user.size(), SQLITE_TRANSIENT);
             rc = sqlite3_step(st);
         }
-        if (rc == SQLITE_ROW) selected = (long)sqlite3_column_int64(st, 0);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) unread = "selection";
+        if (rc == SQLITE_ROW)
+            selected = (long)sqlite3_column_int64(st, 0);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            unread = "selection";
         sqlite3_finalize(st);
     }
     if (!unread.empty()) {
@@ -428,7 +443,8 @@ bool LedgerList(ClLedgerStore& store, std::ostream& out, std::string* error)
         out << line << reinterpret_cast<const char*>(sqlite3_column_text(st, 7)) << "\n";
     }
     ok = ok && rc == SQLITE_DONE;
-    if (!ok) *error = store.StoreFault();
+    if (!ok)
+        *error = store.StoreFault();
     sqlite3_finalize(st);
     store.EndRead();
     return ok;

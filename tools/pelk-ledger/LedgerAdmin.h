@@ -23,9 +23,8 @@ struct sqlite3_stmt;
 
 // Builds a row of `table` from name/value texts as an import file holds
 // them; fields not named stay 0 or empty.
-bool LedgerMakeRow(const LedgerTable& table,
-                   std::initializer_list<std::pair<const char*, std::string>> values, LedgerRow* row,
-                   std::string* error);
+bool LedgerMakeRow(const LedgerTable& table, std::initializer_list<std::pair<const char*, std::string>> values,
+                   LedgerRow* row, std::string* error);
 
 // Adds rows of one data set inside the caller's write transaction.
 class ClLedgerWriter {
@@ -45,8 +44,8 @@ public:
     bool StoreFailed() const { return m_bStoreFailed; }
 
 private:
-    bool Run(sqlite3_stmt** st, const std::string& sql, const LedgerTable& table, size_t from,
-             const LedgerRow& row, std::string* error);
+    bool Run(sqlite3_stmt** st, const std::string& sql, const LedgerTable& table, size_t from, const LedgerRow& row,
+             std::string* error);
 
     ClLedgerStore& m_store;
     std::string m_strDataId;
@@ -66,8 +65,7 @@ struct LedgerImportFiles {
     std::string assets;
     std::string subItems;
 };
-bool LedgerImport(ClLedgerStore& store, const std::string& dataId, const LedgerImportFiles& files,
-                  std::string* error);
+bool LedgerImport(ClLedgerStore& store, const std::string& dataId, const LedgerImportFiles& files, std::string* error);
 
 // Writes the data sets in walk order, the current user's selection marked.
 bool LedgerList(ClLedgerStore& store, std::ostream& out, std::string* error);

@@ -7,8 +7,7 @@
 #include "binding/LedgerStore.h"
 #include "binding/Utf16Text.h"
 
-bool ParseCsvText(const std::string& text, const std::string& name, std::vector<CsvRecord>* records,
-                  std::string* error)
+bool ParseCsvText(const std::string& text, const std::string& name, std::vector<CsvRecord>* records, std::string* error)
 {
     records->clear();
     size_t i = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
@@ -37,7 +36,8 @@ bool ParseCsvText(const std::string& text, const std::string& name, std::vector<
                         ++i;
                         break;
                     }
-                    if (text[i] == '\n') ++line;
+                    if (text[i] == '\n')
+                        ++line;
                     field += text[i++];
                 }
                 if (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r') {
@@ -46,9 +46,11 @@ bool ParseCsvText(const std::string& text, const std::string& name, std::vector<
                 }
                 continue;
             }
-            if (i >= text.size() || text[i] == '\n' || (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            if (i >= text.size() || text[i] == '\n' ||
+                (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
                 record.fields.push_back(field);
-                if (i < text.size()) i += text[i] == '\r' ? 2 : 1;
+                if (i < text.size())
+                    i += text[i] == '\r' ? 2 : 1;
                 ++line;
                 break;
             }

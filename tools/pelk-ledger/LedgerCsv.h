@@ -10,7 +10,7 @@
 #include <vector>
 
 struct CsvRecord {
-    long line = 0;                   // 1-based line where the record starts
+    long line = 0;  // 1-based line where the record starts
     std::vector<std::string> fields;
 };
 

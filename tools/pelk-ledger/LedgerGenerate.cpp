@@ -30,7 +30,8 @@ std::string Code36(long n)
 {
     static const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     std::string s(6, '0');
-    for (int i = 5; i >= 0 && n > 0; --i, n /= 36) s[i] = kDigits[n % 36];
+    for (int i = 5; i >= 0 && n > 0; --i, n /= 36)
+        s[i] = kDigits[n % 36];
     return s;
 }
 
@@ -48,8 +49,10 @@ bool GenerateDataSet(ClLedgerStore& store, const std::string& dataId, long dataN
 {
     LedgerRow dataSet;
     if (!LedgerMakeRow(kDataSetTable,
-                       {{"data_id", dataId}, {"data_no", std::to_string(dataNo)},
-                        {"company_name", company}, {"period_start", "20240401"},
+                       {{"data_id", dataId},
+                        {"data_no", std::to_string(dataNo)},
+                        {"company_name", company},
+                        {"period_start", "20240401"},
                         {"period_end", "20250331"}},
                        &dataSet, error)) {
         return false;
@@ -60,7 +63,8 @@ bool GenerateDataSet(ClLedgerStore& store, const std::string& dataId, long dataN
     for (int code = 1; ok && code <= 11; ++code) {
         LedgerRow type;
         ok = LedgerMakeRow(kAssetTypeTable,
-                           {{"code", std::to_string(code)}, {"name", u8"種類" + std::to_string(code)},
+                           {{"code", std::to_string(code)},
+                            {"name", u8"種類" + std::to_string(code)},
                             {"method", code == 6 ? "4" : "2"}},
                            &type, error) &&
              writer.AddAssetType(type, error);
@@ -87,7 +91,8 @@ bool GenerateDataSet(ClLedgerStore& store, const std::string& dataId, long dataN
         int64_t depr = cost / life;
         int64_t age = 2024 - year;
         int64_t accumulated = depr * age < cost ? depr * age : cost - 10000;
-        if (accumulated + depr > cost - 10000) depr = cost - 10000 - accumulated;
+        if (accumulated + depr > cost - 10000)
+            depr = cost - 10000 - accumulated;
         for (auto& v : asset) {
             v.number = 0;
             v.text.clear();
@@ -157,7 +162,8 @@ bool LedgerGenerateMany(ClLedgerStore& store, const std::string& dataId, long da
         *error = "the number of data sets must be 1 to 100000";
         return false;
     }
-    if (!store.BeginWrite(error)) return false;
+    if (!store.BeginWrite(error))
+        return false;
     // One data set keeps its ID and company name; several are numbered:
     // ID0001, ID0002, ... and the company name with the same number.
     const int width = (int)std::to_string(dataSets).size();

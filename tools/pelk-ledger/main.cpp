@@ -20,36 +20,35 @@
 
 namespace {
 
-const char kUsage[] =
-    "Usage: pelk-ledger [--store PATH] COMMAND [OPTIONS]\n"
-    "\n"
-    "The ledger store is PATH, else the file named by PELK_LEDGER_STORE, else\n"
-    "the per-user default.\n"
-    "\n"
-    "Commands:\n"
-    "  create                 create an empty store (refused when the file exists)\n"
-    "  demo                   create the store when missing and add the demo companies\n"
-    "                         DEMO01 (clean), DEMO02 (every log entry) and DEMO99\n"
-    "                         (past results); user \"demo\" selects DEMO01\n"
-    "  list                   list the data sets; * marks the current user's selection\n"
-    "  user USER_ID           make USER_ID the current user\n"
-    "  select [--user USER_ID] [--first N] DATA_NO\n"
-    "                         set the user's selected data-set number (default: the\n"
-    "                         current user; the first number defaults to 0)\n"
-    "  dataset --id ID --no N --name NAME --start YYYYMMDD --end YYYYMMDD\n"
-    "          [--kind K] [--client C]\n"
-    "                         add a data set (kind 99: past results; client 0/1\n"
-    "                         corporation, 3/4 individual)\n"
-    "  import --data ID [--types FILE] [--assets FILE] [--subitems FILE]\n"
-    "                         import UTF-8 CSV files with a header row into a data\n"
-    "                         set; all or nothing (see tools/pelk-ledger/README.md)\n"
-    "  generate --data ID --no N --count N [--seed S] [--datasets K]\n"
-    "                         add a synthetic data set of N assets; with K, K such\n"
-    "                         data sets ID001, ID002, ... numbered from N\n"
-    "  folder TYPE PATH       set application folder 0 (exports) or 1 (settings)\n"
-    "  help                   show this text\n"
-    "\n"
-    "Exit status: 0 success, 1 refused or failed, 2 usage error.\n";
+const char kUsage[] = "Usage: pelk-ledger [--store PATH] COMMAND [OPTIONS]\n"
+                      "\n"
+                      "The ledger store is PATH, else the file named by PELK_LEDGER_STORE, else\n"
+                      "the per-user default.\n"
+                      "\n"
+                      "Commands:\n"
+                      "  create                 create an empty store (refused when the file exists)\n"
+                      "  demo                   create the store when missing and add the demo companies\n"
+                      "                         DEMO01 (clean), DEMO02 (every log entry) and DEMO99\n"
+                      "                         (past results); user \"demo\" selects DEMO01\n"
+                      "  list                   list the data sets; * marks the current user's selection\n"
+                      "  user USER_ID           make USER_ID the current user\n"
+                      "  select [--user USER_ID] [--first N] DATA_NO\n"
+                      "                         set the user's selected data-set number (default: the\n"
+                      "                         current user; the first number defaults to 0)\n"
+                      "  dataset --id ID --no N --name NAME --start YYYYMMDD --end YYYYMMDD\n"
+                      "          [--kind K] [--client C]\n"
+                      "                         add a data set (kind 99: past results; client 0/1\n"
+                      "                         corporation, 3/4 individual)\n"
+                      "  import --data ID [--types FILE] [--assets FILE] [--subitems FILE]\n"
+                      "                         import UTF-8 CSV files with a header row into a data\n"
+                      "                         set; all or nothing (see tools/pelk-ledger/README.md)\n"
+                      "  generate --data ID --no N --count N [--seed S] [--datasets K]\n"
+                      "                         add a synthetic data set of N assets; with K, K such\n"
+                      "                         data sets ID001, ID002, ... numbered from N\n"
+                      "  folder TYPE PATH       set application folder 0 (exports) or 1 (settings)\n"
+                      "  help                   show this text\n"
+                      "\n"
+                      "Exit status: 0 success, 1 refused or failed, 2 usage error.\n";
 
 int Usage(const std::string& problem)
 {
@@ -65,10 +64,12 @@ int Fail(const std::string& problem)
 
 bool ParseLong(const std::string& text, long* value)
 {
-    if (text.empty()) return false;
+    if (text.empty())
+        return false;
     char* end = nullptr;
     long long v = std::strtoll(text.c_str(), &end, 10);
-    if (*end != '\0' || v < -2147483647LL - 1 || v > 2147483647LL) return false;
+    if (*end != '\0' || v < -2147483647LL - 1 || v > 2147483647LL)
+        return false;
     *value = (long)v;
     return true;
 }
@@ -81,7 +82,8 @@ bool ParseOptions(const std::vector<std::string>& args, size_t from, const std::
     for (size_t i = from; i < args.size(); ++i) {
         if (args[i].compare(0, 2, "--") == 0) {
             bool known = false;
-            for (const std::string& n : names) known = known || n == args[i];
+            for (const std::string& n : names)
+                known = known || n == args[i];
             if (!known) {
                 *problem = "unknown option " + args[i];
                 return false;
@@ -101,7 +103,8 @@ bool ParseOptions(const std::vector<std::string>& args, size_t from, const std::
 
 bool OpenStore(ClLedgerStore& store, const std::string& path, std::string* error)
 {
-    if (store.Open(path, error)) return true;
+    if (store.Open(path, error))
+        return true;
     *error = path + ": " + *error;
     return false;
 }
@@ -110,7 +113,8 @@ bool OpenStore(ClLedgerStore& store, const std::string& path, std::string* error
 // told after the store and what was being done.
 std::string AboutStore(const std::string& path, const std::string& doing, const std::string& error)
 {
-    if (error.compare(0, path.size() + 2, path + ": ") == 0) return error;
+    if (error.compare(0, path.size() + 2, path + ": ") == 0)
+        return error;
     return path + ": " + doing + error;
 }
 
@@ -119,17 +123,20 @@ int Run(const std::vector<std::string>& args)
     size_t i = 1;
     std::string path;
     if (i < args.size() && args[i] == "--store") {
-        if (i + 1 >= args.size()) return Usage("--store needs a path");
+        if (i + 1 >= args.size())
+            return Usage("--store needs a path");
         path = args[i + 1];
         i += 2;
     }
-    if (i >= args.size()) return Usage("no command given");
+    if (i >= args.size())
+        return Usage("no command given");
     const std::string command = args[i++];
     if (command == "help" || command == "--help" || command == "-h") {
         std::cout << kUsage;
         return 0;
     }
-    if (path.empty()) path = ClLedgerStore::ResolvePath();
+    if (path.empty())
+        path = ClLedgerStore::ResolvePath();
 
     std::map<std::string, std::string> opt;
     std::vector<std::string> pos;
@@ -138,74 +145,96 @@ int Run(const std::vector<std::string>& args)
     std::string error;
 
     if (command == "create") {
-        if (i != args.size()) return Usage("create takes no arguments");
-        if (!store.Create(path, &error)) return Fail(path + ": " + error);
+        if (i != args.size())
+            return Usage("create takes no arguments");
+        if (!store.Create(path, &error))
+            return Fail(path + ": " + error);
         std::cout << "created " << path << "\n";
         return 0;
     }
     if (command == "demo") {
-        if (i != args.size()) return Usage("demo takes no arguments");
+        if (i != args.size())
+            return Usage("demo takes no arguments");
         bool created = false;
         if (!LedgerFileExists(path)) {
-            if (!store.Create(path, &error)) return Fail(path + ": " + error);
+            if (!store.Create(path, &error))
+                return Fail(path + ": " + error);
             created = true;
         } else if (!OpenStore(store, path, &error)) {
             return Fail(error);
         }
-        if (!LedgerFillDemo(store, &error)) return Fail(AboutStore(path, "demo data refused: ", error));
+        if (!LedgerFillDemo(store, &error))
+            return Fail(AboutStore(path, "demo data refused: ", error));
         std::cout << (created ? "created " : "filled ") << path << " with the demo companies\n";
         return 0;
     }
     if (command == "list") {
-        if (i != args.size()) return Usage("list takes no arguments");
-        if (!OpenStore(store, path, &error) || !LedgerList(store, std::cout, &error)) return Fail(error);
+        if (i != args.size())
+            return Usage("list takes no arguments");
+        if (!OpenStore(store, path, &error) || !LedgerList(store, std::cout, &error))
+            return Fail(error);
         return 0;
     }
     if (command == "user") {
-        if (i + 1 != args.size()) return Usage("user takes one USER_ID");
-        if (!OpenStore(store, path, &error) || !LedgerSetCurrentUser(store, args[i], &error)) return Fail(error);
+        if (i + 1 != args.size())
+            return Usage("user takes one USER_ID");
+        if (!OpenStore(store, path, &error) || !LedgerSetCurrentUser(store, args[i], &error))
+            return Fail(error);
         return 0;
     }
     if (command == "select") {
-        if (!ParseOptions(args, i, {"--user", "--first"}, &opt, &pos, &problem)) return Usage(problem);
+        if (!ParseOptions(args, i, {"--user", "--first"}, &opt, &pos, &problem))
+            return Usage(problem);
         long first = 0, second = 0;
-        if (pos.size() != 1 || !ParseLong(pos[0], &second)) return Usage("select takes one DATA_NO");
-        if (opt.count("--first") && !ParseLong(opt["--first"], &first)) return Usage("--first needs a number");
-        if (!OpenStore(store, path, &error)) return Fail(error);
+        if (pos.size() != 1 || !ParseLong(pos[0], &second))
+            return Usage("select takes one DATA_NO");
+        if (opt.count("--first") && !ParseLong(opt["--first"], &first))
+            return Usage("--first needs a number");
+        if (!OpenStore(store, path, &error))
+            return Fail(error);
         std::string user = opt.count("--user") ? opt["--user"] : std::string();
         if (user.empty() && !store.GetSetting("current_user", &user, &error)) {
-            if (!error.empty()) return Fail(store.StoreFault());
+            if (!error.empty())
+                return Fail(store.StoreFault());
             return Fail("no current user: give --user or run 'pelk-ledger user USER_ID' first");
         }
-        if (!LedgerSelect(store, user, first, second, &error)) return Fail(error);
+        if (!LedgerSelect(store, user, first, second, &error))
+            return Fail(error);
         return 0;
     }
     if (command == "dataset") {
-        if (!ParseOptions(args, i, {"--id", "--no", "--name", "--start", "--end", "--kind", "--client"}, &opt,
-                          &pos, &problem)) {
+        if (!ParseOptions(args, i, {"--id", "--no", "--name", "--start", "--end", "--kind", "--client"}, &opt, &pos,
+                          &problem)) {
             return Usage(problem);
         }
-        if (!pos.empty()) return Usage("dataset takes options only");
+        if (!pos.empty())
+            return Usage("dataset takes options only");
         for (const char* required : {"--id", "--no", "--name", "--start", "--end"}) {
-            if (!opt.count(required)) return Usage(std::string("dataset needs ") + required);
+            if (!opt.count(required))
+                return Usage(std::string("dataset needs ") + required);
         }
         LedgerRow row;
         if (!LedgerMakeRow(kDataSetTable,
-                           {{"data_id", opt["--id"]}, {"data_no", opt["--no"]}, {"company_name", opt["--name"]},
-                            {"period_start", opt["--start"]}, {"period_end", opt["--end"]},
+                           {{"data_id", opt["--id"]},
+                            {"data_no", opt["--no"]},
+                            {"company_name", opt["--name"]},
+                            {"period_start", opt["--start"]},
+                            {"period_end", opt["--end"]},
                             {"data_kind", opt.count("--kind") ? opt["--kind"] : "0"},
                             {"client_kind", opt.count("--client") ? opt["--client"] : "0"}},
                            &row, &error)) {
             return Fail(error);
         }
-        if (!OpenStore(store, path, &error) || !LedgerAddDataSet(store, row, &error)) return Fail(error);
+        if (!OpenStore(store, path, &error) || !LedgerAddDataSet(store, row, &error))
+            return Fail(error);
         return 0;
     }
     if (command == "import") {
         if (!ParseOptions(args, i, {"--data", "--types", "--assets", "--subitems"}, &opt, &pos, &problem)) {
             return Usage(problem);
         }
-        if (!pos.empty() || !opt.count("--data")) return Usage("import needs --data ID and options only");
+        if (!pos.empty() || !opt.count("--data"))
+            return Usage("import needs --data ID and options only");
         LedgerImportFiles files{opt["--types"], opt["--assets"], opt["--subitems"]};
         if (files.assetTypes.empty() && files.assets.empty() && files.subItems.empty()) {
             return Usage("import needs at least one of --types, --assets, --subitems");
@@ -233,7 +262,8 @@ int Run(const std::vector<std::string>& args)
     }
     if (command == "folder") {
         long type = 0;
-        if (i + 2 != args.size() || !ParseLong(args[i], &type)) return Usage("folder takes TYPE and PATH");
+        if (i + 2 != args.size() || !ParseLong(args[i], &type))
+            return Usage("folder takes TYPE and PATH");
         if (!OpenStore(store, path, &error) || !LedgerSetFolder(store, (int)type, args[i + 1], &error)) {
             return Fail(error);
         }
@@ -253,7 +283,8 @@ int main(int argc, char** argv)
     (void)argv;
     int n = 0;
     LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &n);
-    for (int k = 0; wide && k < n; ++k) args.push_back(Utf16ToUtf8(wide[k]));
+    for (int k = 0; wide && k < n; ++k)
+        args.push_back(Utf16ToUtf8(wide[k]));
     LocalFree(wide);
     // Output is UTF-8 too; a console shows it as such.
     SetConsoleOutputCP(CP_UTF8);
