@@ -94,12 +94,14 @@ TEST(Utf16TextTest, StrictRefusesWhatLenientReplaces)
         SCOPED_TRACE(c.name);
         std::wstring wide;
         EXPECT_EQ(c.strictConverts, MultiByteToUtf16(c.codePage, c.text, &wide, true));
-        if (c.strictConverts)
+        if (c.strictConverts) {
             EXPECT_EQ(c.lenient, wide);
+        }
         EXPECT_TRUE(MultiByteToUtf16(c.codePage, c.text, &wide, false));
         EXPECT_EQ(c.lenient, wide);
-        if (c.codePage == CP_UTF8)
+        if (c.codePage == CP_UTF8) {
             EXPECT_EQ(c.lenient, Utf8ToUtf16(c.text));
+        }
     }
 
     // Back from UTF-16: to Shift-JIS a look-alike is refused, not put in.

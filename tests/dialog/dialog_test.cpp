@@ -265,8 +265,9 @@ TEST_F(ExportCondDlgTest, ExecuteKeys)
                                      [&] { SetModifiers(false, false, false); },
                                  });
         EXPECT_EQ(c.endCode, dlg.DoModal()) << c.name;
-        if (c.endCode == IDC_EXECUTE)
+        if (c.endCode == IDC_EXECUTE) {
             EXPECT_STREQ(path.c_str(), dlg.m_strOutputPath) << c.name;
+        }
         EXPECT_TRUE(boxes.calls.empty()) << c.name;
         EXPECT_TRUE(files.calls.empty()) << c.name;
     }

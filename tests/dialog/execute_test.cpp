@@ -172,19 +172,22 @@ TEST_F(ExecuteTest, QuestionsGoOnOnlyWithYes)
         EXPECT_EQ(IDC_OUTPUT_PATH, no.focusId);
         EXPECT_EQ(no.fieldLength, no.selEnd);
         EXPECT_GT(no.selEnd, 0u);
-        if (!c.newTop.empty())
+        if (!c.newTop.empty()) {
             EXPECT_FALSE(FolderExists(c.newTop));
+        }
 
         Outcome yes = Execute(c.path, {IDYES});
         EXPECT_EQ(IDC_EXECUTE, yes.endCode);
         ASSERT_EQ(1u, yes.boxes.size());
         EXPECT_EQ(c.question, yes.boxes[0].text);
-        if (!c.newDeep.empty())
+        if (!c.newDeep.empty()) {
             EXPECT_TRUE(FolderExists(c.newDeep));
+        }
         // The file is the export's to write: untouched, or still missing.
         EXPECT_EQ(existed, FileExists(c.path));
-        if (existed)
+        if (existed) {
             EXPECT_EQ(before, ReadFileBytes(c.path));
+        }
     }
 }
 
