@@ -4,22 +4,22 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "Gk13Export.h"
 #include "LedgerAdmin.h"
 #include "binding/LedgerStore.h"
 
-ToolRun RunGk13Export(const ScratchDir& dir, const std::string& store, std::vector<std::string> args)
+ToolRun RunToolMain(const ScratchDir& dir, int (*toolMain)(int, char**, FILE*, FILE*), std::vector<std::string> args)
 {
-    args.insert(args.begin(), {"gk13-export", "--store", store, "--no-progress"});
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(&a[0]);
-    std::string outPath = dir.File("stdout.txt"), errPath = dir.File("stderr.txt");
+    std::string outPath = dir.File(args[0] + "-out.txt"), errPath = dir.File(args[0] + "-err.txt");
     FILE* out = fopen(outPath.c_str(), "wb");
     FILE* err = fopen(errPath.c_str(), "wb");
     ToolRun run;
-    run.code = Gk13ExportMain(static_cast<int>(argv.size()), argv.data(), out, err);
+    run.code = toolMain(static_cast<int>(argv.size()), argv.data(), out, err);
     fclose(out);
     fclose(err);
     run.out = ReadBytes(outPath);
@@ -27,6 +27,12 @@ ToolRun RunGk13Export(const ScratchDir& dir, const std::string& store, std::vect
     remove(outPath.c_str());
     remove(errPath.c_str());
     return run;
+}
+
+ToolRun RunGk13Export(const ScratchDir& dir, const std::string& store, std::vector<std::string> args)
+{
+    args.insert(args.begin(), {"gk13-export", "--store", store, "--no-progress"});
+    return RunToolMain(dir, Gk13ExportMain, std::move(args));
 }
 
 void MakeStore(const std::string& path, long assets)

@@ -2,6 +2,7 @@
 // and a ledger store made by the accounting side's own operations.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,11 @@ struct ToolRun {
     std::string out, err;  // UTF-8
 };
 
-// Runs gk13-export with args (after "--store STORE --no-progress"); its
-// output goes through files in dir.
+// Runs a tool's main function in this process with args (args[0] its name);
+// what it prints goes through files in dir named after it.
+ToolRun RunToolMain(const ScratchDir& dir, int (*toolMain)(int, char**, FILE*, FILE*), std::vector<std::string> args);
+
+// Runs gk13-export with args (after "--store STORE --no-progress").
 ToolRun RunGk13Export(const ScratchDir& dir, const std::string& store, std::vector<std::string> args);
 
 // A new store at path with the demo companies (DEMO01 clean, no. 1 selected;

@@ -1,6 +1,7 @@
 #include "verify_support.h"
 
 #include <cstdio>
+#include <utility>
 #include <cstdlib>
 #include <fstream>
 
@@ -10,20 +11,7 @@ ToolRun RunGk13Verify(const ScratchDir& dir, std::vector<std::string> args,
                       const std::pair<std::string, std::string>& shownAs)
 {
     args.insert(args.begin(), "gk13-verify");
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(&a[0]);
-    std::string outPath = dir.File("verify-out.txt"), errPath = dir.File("verify-err.txt");
-    FILE* out = fopen(outPath.c_str(), "wb");
-    FILE* err = fopen(errPath.c_str(), "wb");
-    ToolRun run;
-    run.code = Gk13VerifyMain(static_cast<int>(argv.size()), argv.data(), out, err);
-    fclose(out);
-    fclose(err);
-    run.out = ReadBytes(outPath);
-    run.err = ReadBytes(errPath);
-    remove(outPath.c_str());
-    remove(errPath.c_str());
+    ToolRun run = RunToolMain(dir, Gk13VerifyMain, std::move(args));
     if (!shownAs.first.empty()) {
         for (size_t at = run.out.find(shownAs.first); at != std::string::npos;
              at = run.out.find(shownAs.first, at + shownAs.second.size()))

@@ -9,24 +9,13 @@
 #include <string>
 
 #include "Gk13All.h"
+#include "Gk13Connection.h"
 #include "Gk13Options.h"
 #include "Gk13Report.h"
-#include "binding/LedgerStore.h"
-#include "binding/PelkLink.h"
 #include "export/GkRun.h"
 #include "export/GkRunTexts.h"
 
 namespace {
-
-// Closes the connection and the libraries' objects on every way out.
-struct Connection {
-    ~Connection()
-    {
-        GkDisconnect();
-        ClPelkConnect::SetMessageHook(nullptr);
-        ClLedgerStore::SetPathOverride("");
-    }
-};
 
 void PrintDataSet(void* context, const StDATAINFO& info)
 {
@@ -109,16 +98,8 @@ int Gk13ExportMain(int argc, char** argv, FILE* out, FILE* err)
     if (parsed != GK13_PARSED)
         return parsed;
 
-    Gk13SetMessageStream(err);
-    Connection connection;
-    ClPelkConnect::SetMessageHook(Gk13MessageToStream);
-    if (!o.store.empty())
-        ClLedgerStore::SetPathOverride(o.store);
-    if (GkConnect(o.edition) != 0)
-        return GK13_EXIT_FAILED;  // the connection has said why
-    if (ClPelkConnect::Inst()->ExpSysLink() != 0) {
-        fprintf(err, "gk13-export: the accounting system refused the link\n");
+    Gk13Connection connection;
+    if (!connection.Open(o.store, o.edition, "gk13-export", err))
         return GK13_EXIT_FAILED;
-    }
     return o.all ? Gk13RunAll(o, out, err) : RunOne(o, out, err);
 }

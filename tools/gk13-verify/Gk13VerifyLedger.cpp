@@ -4,24 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Gk13Connection.h"
 #include "Gk13Report.h"
-#include "binding/LedgerStore.h"
-#include "binding/PelkLink.h"
 #include "export/GkFormats.h"
 #include "export/GkRowColumns.h"
 #include "export/GkRun.h"
 
 namespace {
-
-// Closes the connection and the libraries' objects on every way out.
-struct Connection {
-    ~Connection()
-    {
-        GkDisconnect();
-        ClPelkConnect::SetMessageHook(nullptr);
-        ClLedgerStore::SetPathOverride("");
-    }
-};
 
 const size_t kKeyBytes = 8;
 
@@ -93,17 +82,9 @@ void ClGk13Ledger::Side::Add(const Amount& c, const Amount& b)
 
 bool ClGk13Ledger::Load(const std::string& store, long dataNo, const StGKEDITION* edition, FILE* err)
 {
-    Gk13SetMessageStream(err);
-    Connection connection;
-    ClPelkConnect::SetMessageHook(Gk13MessageToStream);
-    if (!store.empty())
-        ClLedgerStore::SetPathOverride(store);
-    if (GkConnect(edition) != 0)
-        return false;  // the connection has said why
-    if (ClPelkConnect::Inst()->ExpSysLink() != 0) {
-        fprintf(err, "gk13-verify: the accounting system refused the link\n");
+    Gk13Connection connection;
+    if (!connection.Open(store, edition, "gk13-verify", err))
         return false;
-    }
     StGKRUNREQUEST request;
     request.lDataNo = dataNo;
     request.pEdition = edition;

@@ -1,0 +1,29 @@
+// See Gk13Connection.h.
+#include "Gk13Connection.h"
+
+#include "Gk13Report.h"
+#include "binding/LedgerStore.h"
+#include "binding/PelkLink.h"
+#include "export/GkRun.h"
+
+Gk13Connection::~Gk13Connection()
+{
+    GkDisconnect();
+    ClPelkConnect::SetMessageHook(nullptr);
+    ClLedgerStore::SetPathOverride("");
+}
+
+bool Gk13Connection::Open(const std::string& store, const StGKEDITION* edition, const char* program, FILE* err)
+{
+    Gk13SetMessageStream(err);
+    ClPelkConnect::SetMessageHook(Gk13MessageToStream);
+    if (!store.empty())
+        ClLedgerStore::SetPathOverride(store);
+    if (GkConnect(edition) != 0)
+        return false;  // the connection has said why
+    if (ClPelkConnect::Inst()->ExpSysLink() != 0) {
+        fprintf(err, "%s: the accounting system refused the link\n", program);
+        return false;
+    }
+    return true;
+}
