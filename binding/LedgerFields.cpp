@@ -190,10 +190,10 @@ bool NumberFits(LedgerKind kind, int64_t v)
 bool FillText(sqlite3_stmt* st, int col, char* field, size_t room)
 {
     const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-    size_t length = text ? (size_t)sqlite3_column_bytes(st, col) : 0;
+    size_t length = text ? static_cast<size_t>(sqlite3_column_bytes(st, col)) : 0;
     // One comparison finds both a NUL and the first byte that is not ASCII.
     size_t i = 0;
-    while (i < length && (unsigned char)(text[i] - 1) < 0x7F)
+    while (i < length && static_cast<unsigned char>(text[i] - 1) < 0x7F)
         ++i;
     if (i < length) {
         if (text[i] == '\0' || std::memchr(text + i, 0, length - i))
@@ -212,7 +212,7 @@ bool FillText(sqlite3_stmt* st, int col, char* field, size_t room)
 std::string TextProblem(sqlite3_stmt* st, int col, size_t room)
 {
     const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-    std::string utf8(text ? text : "", text ? (size_t)sqlite3_column_bytes(st, col) : 0);
+    std::string utf8(text ? text : "", text ? static_cast<size_t>(sqlite3_column_bytes(st, col)) : 0);
     if (utf8.find('\0') != std::string::npos)
         return "text holds a NUL character";
     std::string refusal = SjisRefusal(utf8);
@@ -233,7 +233,8 @@ std::string NumberProblem(sqlite3_stmt* st, int col, LedgerKind kind)
         return "a blob of " + std::to_string(sqlite3_column_bytes(st, col)) + " bytes" + noun;
     case SQLITE_TEXT: {
         const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-        return "'" + LedgerAscii(std::string(text, (size_t)sqlite3_column_bytes(st, col)), 24) + "'" + noun;
+        return "'" + LedgerAscii(std::string(text, static_cast<size_t>(sqlite3_column_bytes(st, col))), 24) + "'" +
+               noun;
     }
     case SQLITE_FLOAT:
         return LedgerAscii(reinterpret_cast<const char*>(sqlite3_column_text(st, col)), 24) + noun;
@@ -277,7 +278,7 @@ int FieldIndex(const LedgerTable& table, const char* name)
 {
     for (size_t i = 0; i < table.count; ++i) {
         if (std::strcmp(table.fields[i].name, name) == 0)
-            return (int)i;
+            return static_cast<int>(i);
     }
     return -1;
 }
@@ -295,7 +296,7 @@ bool CheckField(const LedgerField& field, const LedgerValue& value, std::string*
             *problem = "text cannot be represented in Shift-JIS";
             return false;
         }
-        if ((size_t)n + 1 > field.room) {
+        if (static_cast<size_t>(n) + 1 > field.room) {
             *problem =
                 "text is " + std::to_string(n) + " Shift-JIS bytes, at most " + std::to_string(field.room - 1) + " fit";
             return false;
@@ -366,13 +367,13 @@ bool FillRecords(sqlite3_stmt* st, int first, const LedgerTable& table, void* re
         void* record = f.record == 0 ? record0 : f.record == 1 ? record1 : nullptr;
         if (!record)
             continue;
-        int col = first + (int)i;
+        int col = first + static_cast<int>(i);
         if (f.kind == LK_TEXT) {
             // A stored text that has no exact Shift-JIS form, or no longer
             // fits, is left out rather than cut or replaced.
             if (!FillText(st, col, static_cast<char*>(record) + f.offset, f.room)) {
                 if (ok && problem)
-                    *problem = LedgerFillProblem{(int)i, TextProblem(st, col, f.room)};
+                    *problem = LedgerFillProblem{static_cast<int>(i), TextProblem(st, col, f.room)};
                 ok = false;
             }
             continue;
@@ -387,22 +388,22 @@ bool FillRecords(sqlite3_stmt* st, int first, const LedgerTable& table, void* re
         int64_t v = integer ? sqlite3_value_int64(value) : 0;
         if (!integer || !NumberFits(f.kind, v)) {
             if (ok && problem)
-                *problem = LedgerFillProblem{(int)i, NumberProblem(st, col, f.kind)};
+                *problem = LedgerFillProblem{static_cast<int>(i), NumberProblem(st, col, f.kind)};
             ok = false;
             continue;
         }
         switch (f.kind) {
         case LK_INT8:
         case LK_FLAG:
-            Put<uint8_t>(record, f.offset, (uint8_t)v);
+            Put<uint8_t>(record, f.offset, static_cast<uint8_t>(v));
             break;
         case LK_INT16:
-            Put<int16_t>(record, f.offset, (int16_t)v);
+            Put<int16_t>(record, f.offset, static_cast<int16_t>(v));
             break;
         case LK_INT32:
         case LK_DATE:
         case LK_QTY100:
-            Put<int32_t>(record, f.offset, (int32_t)v);
+            Put<int32_t>(record, f.offset, static_cast<int32_t>(v));
             break;
         case LK_AMOUNT:
             Put<int64_t>(record, f.offset, v);
@@ -419,9 +420,9 @@ std::string LedgerAscii(const std::string& bytes, size_t limit)
     std::string out;
     size_t n = bytes.size() < limit ? bytes.size() : limit;
     for (size_t i = 0; i < n; ++i) {
-        unsigned char c = (unsigned char)bytes[i];
+        unsigned char c = static_cast<unsigned char>(bytes[i]);
         if (c >= 0x20 && c < 0x7F) {
-            out += (char)c;
+            out += static_cast<char>(c);
         } else {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\x%02X", c);
@@ -442,7 +443,7 @@ std::string LedgerKeyText(sqlite3_stmt* st, int col, bool quote)
         return "NULL";
     default: {
         const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-        size_t length = text ? (size_t)sqlite3_column_bytes(st, col) : 0;
+        size_t length = text ? static_cast<size_t>(sqlite3_column_bytes(st, col)) : 0;
         std::string value = LedgerAscii(std::string(text ? text : "", length), 24);
         return quote ? "'" + value + "'" : value;
     }
@@ -458,7 +459,7 @@ std::string LedgerCutReason(const std::string& reason)
 
 std::string LedgerFieldReason(const std::string& row, const LedgerTable& table, const LedgerFillProblem& problem)
 {
-    bool known = problem.field >= 0 && (size_t)problem.field < table.count;
+    bool known = problem.field >= 0 && static_cast<size_t>(problem.field) < table.count;
     const char* name = known ? table.fields[problem.field].name : "?";
     return LedgerCutReason(row + ", field " + name + ": " + problem.what);
 }

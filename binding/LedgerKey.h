@@ -12,7 +12,7 @@
 inline void MakeIkkatsuKey(int64_t assetId, unsigned char* key)
 {
     for (int i = 0; i < 8; ++i)
-        key[i] = (unsigned char)((uint64_t)assetId >> (8 * i));
+        key[i] = static_cast<unsigned char>(static_cast<uint64_t>(assetId) >> (8 * i));
     std::memcpy(key + 8, "PLKSUBK1", 8);
 }
 
@@ -22,8 +22,8 @@ inline bool ReadIkkatsuKey(const unsigned char* key, int64_t* assetId)
         return false;
     uint64_t v = 0;
     for (int i = 0; i < 8; ++i)
-        v |= (uint64_t)key[i] << (8 * i);
-    *assetId = (int64_t)v;
+        v |= static_cast<uint64_t>(key[i]) << (8 * i);
+    *assetId = static_cast<int64_t>(v);
     return true;
 }
 

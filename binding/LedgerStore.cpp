@@ -250,7 +250,7 @@ bool ClLedgerStore::CheckSchema(std::string* error)
     }
     if (version > SCHEMA_VERSION) {
         *error = "the store has schema version " + std::to_string(version) + ", newer than this program's version " +
-                 std::to_string((int)SCHEMA_VERSION);
+                 std::to_string(static_cast<int>(SCHEMA_VERSION));
         return false;
     }
     if (version < 1) {
@@ -334,7 +334,7 @@ bool ClLedgerStore::Create(const std::string& path, std::string* error)
     }
     sqlite3_busy_timeout(m_pDb, BUSY_TIMEOUT_MS);
     std::string sql = std::string("BEGIN;") + kSchemaV1 + "PRAGMA application_id=" + std::to_string(APPLICATION_ID) +
-                      ";PRAGMA user_version=" + std::to_string((int)SCHEMA_VERSION) + ";COMMIT;";
+                      ";PRAGMA user_version=" + std::to_string(static_cast<int>(SCHEMA_VERSION)) + ";COMMIT;";
     if (!Exec(sql.c_str(), error) || !Exec("PRAGMA foreign_keys=ON", error)) {
         Close();
         return false;
@@ -475,7 +475,7 @@ bool ClLedgerStore::SetSetting(const char* key, const std::string& value, std::s
               SQLITE_OK;
     if (ok) {
         sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 2, value.data(), (int)value.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
         ok = sqlite3_step(st) == SQLITE_DONE;
     }
     if (!ok) {

@@ -92,7 +92,7 @@ struct ClRuleGenkashokyaku::Walk {
             return "asset " + LedgerKeyText(assets, 1, true);
         }
         sqlite3_stmt* st = nullptr;
-        std::string name = "the asset of row " + std::to_string((long long)assetId);
+        std::string name = "the asset of row " + std::to_string(static_cast<long long>(assetId));
         if (sqlite3_prepare_v2(Db(), "SELECT asset_no FROM assets WHERE asset_id=?", -1, &st, nullptr) == SQLITE_OK) {
             sqlite3_bind_int64(st, 1, assetId);
             if (sqlite3_step(st) == SQLITE_ROW)
@@ -179,7 +179,7 @@ long ClRuleGenkashokyaku::MoveReady(StFINDINFO* find, long sortType, long sumTyp
     if (rc == SQLITE_OK)
         rc = sqlite3_step(count);
     if (rc == SQLITE_ROW) {
-        w.count = (long)sqlite3_column_int64(count, 0);
+        w.count = static_cast<long>(sqlite3_column_int64(count, 0));
         // asset_no (field 0) orders the walk and names an asset in messages.
         std::string assets =
             "SELECT asset_id, " + ColumnList(kAssetTable) + " FROM assets WHERE data_id=? ORDER BY asset_no";
@@ -319,7 +319,7 @@ long ClRuleGenkashokyaku::MoveReadyIkkatsu(unsigned char* key)
             sqlite3_reset(w.subCount);
             return code;
         }
-        w.subTotal = (long)sqlite3_column_int64(w.subCount, 0);
+        w.subTotal = static_cast<long>(sqlite3_column_int64(w.subCount, 0));
         sqlite3_reset(w.subCount);
     }
     sqlite3_reset(w.subItems);
@@ -429,7 +429,7 @@ long ClRuleGenkashokyaku::LoadShisanKubunInfo(StSHISANKUBUNINFO** array, long* c
             return Fail(PELK_ERR, __LINE__, "no memory for the asset types");
         std::memcpy(block, types.data(), types.size() * sizeof(StSHISANKUBUNINFO));
         *array = static_cast<StSHISANKUBUNINFO*>(block);
-        *count = (long)types.size();
+        *count = static_cast<long>(types.size());
     }
     // The array is delivered even so; the caller learns of the value that
     // did not fit from the answer and the message manager.

@@ -59,11 +59,11 @@ int SelectedNumbers(ClLedgerStore* store, const std::string& userUtf8, long* fir
     int rc = sqlite3_prepare_v2(store->Db(), "SELECT selected_no1, selected_no2 FROM users WHERE user_id=?", -1, &st,
                                 nullptr);
     if (rc == SQLITE_OK) {
-        sqlite3_bind_text(st, 1, userUtf8.data(), (int)userUtf8.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 1, userUtf8.data(), static_cast<int>(userUtf8.size()), SQLITE_TRANSIENT);
         rc = sqlite3_step(st);
         if (rc == SQLITE_ROW) {
-            *first = (long)sqlite3_column_int(st, 0);
-            *second = (long)sqlite3_column_int(st, 1);
+            *first = static_cast<long>(sqlite3_column_int(st, 0));
+            *second = static_cast<long>(sqlite3_column_int(st, 1));
         }
     }
     int found = rc == SQLITE_ROW ? 1 : rc == SQLITE_DONE ? 0 : -1;
@@ -381,12 +381,12 @@ long ClSaveTextIO::GetData(StTEXTIOSAVEINFO* info)
     if (sqlite3_prepare_v2(store->Db(), "SELECT entries FROM item_orders WHERE data_id=? AND table_name=?", -1, &st,
                            nullptr) == SQLITE_OK) {
         sqlite3_bind_text(st, 1, m_szDataID, -1, SQLITE_STATIC);
-        sqlite3_bind_blob(st, 2, info->szTableName, (int)std::strlen(info->szTableName), SQLITE_STATIC);
+        sqlite3_bind_blob(st, 2, info->szTableName, static_cast<int>(std::strlen(info->szTableName)), SQLITE_STATIC);
         if (sqlite3_step(st) == SQLITE_ROW) {
             int n = sqlite3_column_bytes(st, 0);
             const void* bytes = sqlite3_column_blob(st, 0);
             if (n >= 0 && n <= TEXTIO_MAX_ENTRIES) {
-                info->nEntryCount = (int16_t)n;
+                info->nEntryCount = static_cast<int16_t>(n);
                 std::memset(info->cEntries, 0, sizeof info->cEntries);
                 if (n)
                     std::memcpy(info->cEntries, bytes, n);
@@ -411,7 +411,7 @@ long ClSaveTextIO::SetData(const StTEXTIOSAVEINFO* info)
                                  &st, nullptr) == SQLITE_OK;
     if (ok) {
         sqlite3_bind_text(st, 1, m_szDataID, -1, SQLITE_STATIC);
-        sqlite3_bind_blob(st, 2, info->szTableName, (int)std::strlen(info->szTableName), SQLITE_STATIC);
+        sqlite3_bind_blob(st, 2, info->szTableName, static_cast<int>(std::strlen(info->szTableName)), SQLITE_STATIC);
         sqlite3_bind_blob(st, 3, info->cEntries, info->nEntryCount, SQLITE_STATIC);
         ok = sqlite3_step(st) == SQLITE_DONE;
     }

@@ -66,9 +66,9 @@ public:
         size_t srcLeft = in.size();
         char* dst = &(*out)[0];
         size_t dstLeft = out->size();
-        if (iconv(m_cd, &src, &srcLeft, &dst, &dstLeft) == (size_t)-1)
+        if (iconv(m_cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1))
             return false;
-        if (iconv(m_cd, nullptr, nullptr, &dst, &dstLeft) == (size_t)-1)
+        if (iconv(m_cd, nullptr, nullptr, &dst, &dstLeft) == static_cast<size_t>(-1))
             return false;
         m_bDirty = false;
         out->resize(out->size() - dstLeft);
@@ -219,7 +219,7 @@ void SjisFreeThreadCaches()
 long SjisLength(const std::string& utf8)
 {
     std::string sjis;
-    return Utf8ToSjis(utf8, &sjis) ? (long)sjis.size() : -1;
+    return Utf8ToSjis(utf8, &sjis) ? static_cast<long>(sjis.size()) : -1;
 }
 
 std::string SjisRefusal(const std::string& utf8)
@@ -254,7 +254,7 @@ std::string SjisRefusal(const std::string& utf8)
             return "text is not valid UTF-8";
         if (!Utf8ToSjis(utf8.substr(pos, n), &sjis)) {
             char buf[64];
-            std::snprintf(buf, sizeof buf, "a character has no Shift-JIS form (U+%04X)", (unsigned)cp);
+            std::snprintf(buf, sizeof buf, "a character has no Shift-JIS form (U+%04X)", static_cast<unsigned>(cp));
             return buf;
         }
         pos += n;

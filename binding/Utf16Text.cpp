@@ -11,11 +11,11 @@ bool MultiByteToUtf16(unsigned codePage, const std::string& text, std::wstring* 
     if (text.empty())
         return true;
     const DWORD flags = strict ? MB_ERR_INVALID_CHARS : 0;
-    int n = MultiByteToWideChar(codePage, flags, text.data(), (int)text.size(), nullptr, 0);
+    int n = MultiByteToWideChar(codePage, flags, text.data(), static_cast<int>(text.size()), nullptr, 0);
     if (n <= 0)
         return false;
     out->resize(n);
-    return MultiByteToWideChar(codePage, flags, text.data(), (int)text.size(), &(*out)[0], n) == n;
+    return MultiByteToWideChar(codePage, flags, text.data(), static_cast<int>(text.size()), &(*out)[0], n) == n;
 }
 
 bool Utf16ToMultiByte(unsigned codePage, const std::wstring& text, std::string* out, bool strict)
@@ -35,12 +35,13 @@ bool Utf16ToMultiByte(unsigned codePage, const std::wstring& text, std::string* 
         flags = WC_NO_BEST_FIT_CHARS;
         pUsed = &usedDefault;
     }
-    int n = WideCharToMultiByte(codePage, flags, text.data(), (int)text.size(), nullptr, 0, nullptr, pUsed);
+    int n =
+        WideCharToMultiByte(codePage, flags, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, pUsed);
     if (n <= 0 || usedDefault)
         return false;
     out->resize(n);
-    n = WideCharToMultiByte(codePage, flags, text.data(), (int)text.size(), &(*out)[0], n, nullptr, pUsed);
-    return n == (int)out->size() && !usedDefault;
+    n = WideCharToMultiByte(codePage, flags, text.data(), static_cast<int>(text.size()), &(*out)[0], n, nullptr, pUsed);
+    return n == static_cast<int>(out->size()) && !usedDefault;
 }
 
 std::wstring Utf8ToUtf16(const std::string& utf8)

@@ -64,8 +64,8 @@ long ClTextAccessor::SaveOrder(unsigned char* dataId)
     for (long i = 0; i < count; ++i) {
         if (m_pOrder[i].item < 0 || m_pOrder[i].item > 127)
             return -1;
-        info.cEntries[i] = (signed char)m_pOrder[i].item;
+        info.cEntries[i] = static_cast<signed char>(m_pOrder[i].item);
     }
-    info.nEntryCount = (int16_t)count;
+    info.nEntryCount = static_cast<int16_t>(count);
     return saved->SetData(&info) != 0 ? -1 : 0;
 }

@@ -36,8 +36,8 @@ void Memory(long* currentKiB, long* peakKiB)
     PROCESS_MEMORY_COUNTERS pmc;
     std::memset(&pmc, 0, sizeof pmc);
     GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc);
-    *currentKiB = (long)(pmc.WorkingSetSize / 1024);
-    *peakKiB = (long)(pmc.PeakWorkingSetSize / 1024);
+    *currentKiB = static_cast<long>(pmc.WorkingSetSize / 1024);
+    *peakKiB = static_cast<long>(pmc.PeakWorkingSetSize / 1024);
 #else
     long pages = 0, resident = 0;
     FILE* f = std::fopen("/proc/self/statm", "r");

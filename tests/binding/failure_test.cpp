@@ -72,8 +72,9 @@ template <typename R>
         bool inField = i >= offset && i < offset + size;
         unsigned char expected = inField ? 0 : e[i];
         if (a[i] != expected) {
-            return ::testing::AssertionFailure() << "byte " << i << (inField ? " (in the refused field)" : "")
-                                                 << ": expected " << (int)expected << ", got " << (int)a[i];
+            return ::testing::AssertionFailure()
+                   << "byte " << i << (inField ? " (in the refused field)" : "") << ": expected "
+                   << static_cast<int>(expected) << ", got " << static_cast<int>(a[i]);
         }
     }
     return ::testing::AssertionSuccess();
@@ -428,7 +429,7 @@ std::string DamagedStore(const TempFolder& folder, const char* name, double frac
         return path;
     std::fseek(f, 0, SEEK_END);
     long size = std::ftell(f);
-    long offset = (long)(size * fraction) / 4096 * 4096;
+    long offset = static_cast<long>(size * fraction) / 4096 * 4096;
     EXPECT_GT(offset, 4096 * 8);
     std::string zeros(4 * 4096, '\0');
     std::fseek(f, offset, SEEK_SET);

@@ -38,7 +38,7 @@ protected:
     long Load(const char* table, const char* dataId, std::vector<int>* items, long* count)
     {
         char record[200];
-        ClTextAccessor acc(table, m_table.data(), (long)m_table.size(), record);
+        ClTextAccessor acc(table, m_table.data(), static_cast<long>(m_table.size()), record);
         std::vector<StTAORDER> order(200, StTAORDER{99});
         acc.SetOrder(order.data(), 1);
         long rc = acc.LoadOrder(reinterpret_cast<unsigned char*>(const_cast<char*>(dataId)));
@@ -52,11 +52,11 @@ protected:
     long Save(const char* table, const char* dataId, std::vector<int> items)
     {
         char record[200];
-        ClTextAccessor acc(table, m_table.data(), (long)m_table.size(), record);
+        ClTextAccessor acc(table, m_table.data(), static_cast<long>(m_table.size()), record);
         std::vector<StTAORDER> order;
         for (int v : items)
             order.push_back(StTAORDER{v});
-        acc.SetOrder(order.data(), (long)order.size());
+        acc.SetOrder(order.data(), static_cast<long>(order.size()));
         return acc.SaveOrder(reinterpret_cast<unsigned char*>(const_cast<char*>(dataId)));
     }
 

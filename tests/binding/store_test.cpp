@@ -55,7 +55,7 @@ template <typename R>
     for (size_t i = 0; i < sizeof(R); ++i) {
         if (e[i] != a[i]) {
             return ::testing::AssertionFailure() << "first difference at byte " << i << ": expected 0x" << std::hex
-                                                 << (int)e[i] << ", got 0x" << (int)a[i];
+                                                 << static_cast<int>(e[i]) << ", got 0x" << static_cast<int>(a[i]);
         }
     }
     return ::testing::AssertionSuccess();

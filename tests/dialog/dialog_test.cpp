@@ -286,7 +286,7 @@ TEST_F(ExportCondDlgTest, EveryWayToCancelShowsTheMessageAndEndsWith1006)
         {"Enter on cancel",
          [](CExportCondDlg& d) {
              // As tabbing there does: the focused button becomes the default one.
-             SendMessageA(d.m_hWnd, WM_NEXTDLGCTL, (WPARAM)d.GetDlgItem(IDC_CANCEL), TRUE);
+             SendMessageA(d.m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(d.GetDlgItem(IDC_CANCEL)), TRUE);
              PostKeyDown(d.GetDlgItem(IDC_CANCEL), VK_RETURN);
          }},
     };

@@ -49,9 +49,9 @@ TEST(Headers, ClientKindDecidesTheCorporationLines)
         Files f = Write(NewDataInfo("社", c.kind), 20240305);
         ASSERT_EQ(f.data.size(), 7u);
         ASSERT_EQ(f.ssc.size(), 17u);
-        EXPECT_EQ(f.data[3], c.dataLine4) << int(c.kind);
-        EXPECT_EQ(f.ssc[2], c.sscLine3) << int(c.kind);
-        EXPECT_EQ(f.ssc[10], c.sscLine11) << int(c.kind);
+        EXPECT_EQ(f.data[3], c.dataLine4) << static_cast<int>(c.kind);
+        EXPECT_EQ(f.ssc[2], c.sscLine3) << static_cast<int>(c.kind);
+        EXPECT_EQ(f.ssc[10], c.sscLine11) << static_cast<int>(c.kind);
         EXPECT_EQ(f.ssc[3], ";日付\t\t：2024/3/5");
     }
 }

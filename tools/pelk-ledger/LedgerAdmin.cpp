@@ -99,13 +99,13 @@ bool ClLedgerWriter::Run(sqlite3_stmt** st, const std::string& sql, const Ledger
     sqlite3_clear_bindings(*st);
     int next = 1;
     if (from > 0 || &table != &kDataSetTable) {
-        sqlite3_bind_text(*st, next++, m_strDataId.data(), (int)m_strDataId.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(*st, next++, m_strDataId.data(), static_cast<int>(m_strDataId.size()), SQLITE_TRANSIENT);
     }
     if (&table == &kSubItemTable)
         sqlite3_bind_int64(*st, next++, row[0].number);  // asset_no
     for (size_t i = from; i < table.count; ++i, ++next) {
         if (table.fields[i].kind == LK_TEXT) {
-            sqlite3_bind_text(*st, next, row[i].text.data(), (int)row[i].text.size(), SQLITE_TRANSIENT);
+            sqlite3_bind_text(*st, next, row[i].text.data(), static_cast<int>(row[i].text.size()), SQLITE_TRANSIENT);
         } else {
             sqlite3_bind_int64(*st, next, row[i].number);
         }
@@ -205,7 +205,7 @@ bool Exec(ClLedgerStore& store, const char* sql, std::initializer_list<std::stri
     bool ok = sqlite3_prepare_v2(store.Db(), sql, -1, &st, nullptr) == SQLITE_OK;
     int i = 1;
     for (const std::string& t : texts)
-        sqlite3_bind_text(st, i++, t.data(), (int)t.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, i++, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
     for (int64_t n : numbers)
         sqlite3_bind_int64(st, i++, n);
     ok = ok && sqlite3_step(st) == SQLITE_DONE;
@@ -306,7 +306,7 @@ bool ParseImportFile(const std::string& path, const LedgerTable& table, std::vec
         }
     }
     for (size_t f = 0; f < table.count; ++f) {
-        if (table.fields[f].required && !seen.count((int)f)) {
+        if (table.fields[f].required && !seen.count(static_cast<int>(f))) {
             *error =
                 path + ":" + std::to_string(header.line) + ": required column " + table.fields[f].name + " is missing";
             return false;
@@ -354,7 +354,7 @@ bool LedgerImport(ClLedgerStore& store, const std::string& dataId, const LedgerI
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(store.Db(), "SELECT 1 FROM data_sets WHERE data_id=?", -1, &st, nullptr);
         if (rc == SQLITE_OK) {
-            sqlite3_bind_text(st, 1, dataId.data(), (int)dataId.size(), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 1, dataId.data(), static_cast<int>(dataId.size()), SQLITE_TRANSIENT);
             rc = sqlite3_step(st);
         }
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
@@ -402,11 +402,11 @@ bool LedgerList(ClLedgerStore& store, std::ostream& out, std::string* error)
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(store.Db(), "SELECT selected_no2 FROM users WHERE user_id=?", -1, &st, nullptr);
         if (rc == SQLITE_OK) {
-            sqlite3_bind_text(st, 1, user.data(), (int)user.size(), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 1, user.data(), static_cast<int>(user.size()), SQLITE_TRANSIENT);
             rc = sqlite3_step(st);
         }
         if (rc == SQLITE_ROW)
-            selected = (long)sqlite3_column_int64(st, 0);
+            selected = static_cast<long>(sqlite3_column_int64(st, 0));
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
             unread = "selection";
         sqlite3_finalize(st);
@@ -431,7 +431,7 @@ bool LedgerList(ClLedgerStore& store, std::ostream& out, std::string* error)
     bool marked = false;
     int rc = SQLITE_DONE;
     while (ok && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-        long no = (long)sqlite3_column_int64(st, 1);
+        long no = static_cast<long>(sqlite3_column_int64(st, 1));
         // The first data set with the selected number is the one in use.
         bool mark = !marked && no == selected;
         marked = marked || mark;
@@ -439,7 +439,7 @@ bool LedgerList(ClLedgerStore& store, std::ostream& out, std::string* error)
         std::snprintf(line, sizeof line, "%c %-15s %4ld %5d %6d %08d-%08d %7lld  ", mark ? '*' : ' ',
                       reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), no, sqlite3_column_int(st, 2),
                       sqlite3_column_int(st, 3), sqlite3_column_int(st, 4), sqlite3_column_int(st, 5),
-                      (long long)sqlite3_column_int64(st, 6));
+                      static_cast<long long>(sqlite3_column_int64(st, 6)));
         out << line << reinterpret_cast<const char*>(sqlite3_column_text(st, 7)) << "\n";
     }
     ok = ok && rc == SQLITE_DONE;

@@ -83,11 +83,11 @@ bool GenerateDataSet(ClLedgerStore& store, const std::string& dataId, long dataN
             }
         }
         bool old = method == 1 || method == 2;
-        int year = old ? 1990 + (int)random.Below(17) : 2007 + (int)random.Below(18);
+        int year = old ? 1990 + static_cast<int>(random.Below(17)) : 2007 + static_cast<int>(random.Below(18));
         int64_t acquired = year * 10000 + (1 + random.Below(12)) * 100 + 1 + random.Below(28);
         int64_t yen = method == 7 ? 10000 + random.Below(190000) : 100000 + random.Below(50000000);
         int64_t cost = yen * 10000;
-        int life = 2 + (int)random.Below(48);
+        int life = 2 + static_cast<int>(random.Below(48));
         int64_t depr = cost / life;
         int64_t age = 2024 - year;
         int64_t accumulated = depr * age < cost ? depr * age : cost - 10000;
@@ -129,7 +129,7 @@ bool GenerateDataSet(ClLedgerStore& store, const std::string& dataId, long dataN
             set("disposal_date", 20250101);
         }
         ok = writer.AddAsset(asset, error);
-        long subCount = method == 4 ? 1 + (long)random.Below(5) : 0;
+        long subCount = method == 4 ? 1 + static_cast<long>(random.Below(5)) : 0;
         for (long j = 0; ok && j < subCount; ++j) {
             sub[0].number = i + 1;
             sub[1].number = j + 1;
@@ -166,14 +166,14 @@ bool LedgerGenerateMany(ClLedgerStore& store, const std::string& dataId, long da
         return false;
     // One data set keeps its ID and company name; several are numbered:
     // ID0001, ID0002, ... and the company name with the same number.
-    const int width = (int)std::to_string(dataSets).size();
+    const int width = static_cast<int>(std::to_string(dataSets).size());
     bool ok = true;
     for (long k = 1; ok && k <= dataSets; ++k) {
         std::string number = std::to_string(k);
-        number.insert(0, (size_t)(width - (int)number.size()), '0');
+        number.insert(0, static_cast<size_t>(width - static_cast<int>(number.size())), '0');
         std::string id = dataSets == 1 ? dataId : dataId + number;
         std::string company = dataSets == 1 ? std::string(u8"株式会社ベンチマーク") : u8"株式会社ベンチマーク" + number;
-        ok = GenerateDataSet(store, id, dataNo + k - 1, company, count, seed + (uint32_t)(k - 1), error);
+        ok = GenerateDataSet(store, id, dataNo + k - 1, company, count, seed + static_cast<uint32_t>(k - 1), error);
     }
     if (!ok) {
         store.Rollback();

@@ -70,7 +70,7 @@ bool ParseLong(const std::string& text, long* value)
     long long v = std::strtoll(text.c_str(), &end, 10);
     if (*end != '\0' || v < -2147483647LL - 1 || v > 2147483647LL)
         return false;
-    *value = (long)v;
+    *value = static_cast<long>(v);
     return true;
 }
 
@@ -255,7 +255,7 @@ int Run(const std::vector<std::string>& args)
             return Usage("generate needs --data ID --no N --count N [--seed S] [--datasets K]");
         }
         if (!OpenStore(store, path, &error) ||
-            !LedgerGenerateMany(store, opt["--data"], no, dataSets, count, (uint32_t)seed, &error)) {
+            !LedgerGenerateMany(store, opt["--data"], no, dataSets, count, static_cast<uint32_t>(seed), &error)) {
             return Fail(error);
         }
         return 0;
@@ -264,7 +264,7 @@ int Run(const std::vector<std::string>& args)
         long type = 0;
         if (i + 2 != args.size() || !ParseLong(args[i], &type))
             return Usage("folder takes TYPE and PATH");
-        if (!OpenStore(store, path, &error) || !LedgerSetFolder(store, (int)type, args[i + 1], &error)) {
+        if (!OpenStore(store, path, &error) || !LedgerSetFolder(store, static_cast<int>(type), args[i + 1], &error)) {
             return Fail(error);
         }
         return 0;
