@@ -145,20 +145,6 @@ bool ParseDecimal(const std::string& text, int places, int64_t* out, std::string
     return true;
 }
 
-bool IsCalendarDate(int64_t v)
-{
-    if (v == 0)
-        return true;
-    int64_t y = v / 10000, m = v / 100 % 100, d = v % 100;
-    if (y < 1000 || y > 9999 || m < 1 || m > 12 || d < 1)
-        return false;
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    int days = kDays[m - 1];
-    if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0))
-        days = 29;
-    return d <= days;
-}
-
 // The range check of a number of any kind but LK_TEXT, without building a
 // message: the walk checks every number of every row.
 bool NumberFits(LedgerKind kind, int64_t v)
@@ -263,6 +249,20 @@ void Put(void* record, size_t offset, T value)
 }
 
 }  // namespace
+
+bool IsCalendarDate(int64_t v)
+{
+    if (v == 0)
+        return true;
+    int64_t y = v / 10000, m = v / 100 % 100, d = v % 100;
+    if (y < 1000 || y > 9999 || m < 1 || m > 12 || d < 1)
+        return false;
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int days = kDays[m - 1];
+    if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0))
+        days = 29;
+    return d <= days;
+}
 
 const LedgerTable kDataSetTable = TABLE("data_sets", kDataSetFields);
 const LedgerTable kAssetTable = TABLE("assets", kAssetFields);

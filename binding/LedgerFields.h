@@ -64,6 +64,9 @@ int FieldIndex(const LedgerTable& table, const char* name);  // -1 when unknown
 // Parses the text form of one field (as in an import file) into value.
 // False with a reason in *problem.
 bool ParseField(const LedgerField& field, const std::string& text, LedgerValue* value, std::string* problem);
+// 0, or a calendar date yyyymmdd of the years 1000 to 9999: what a date field
+// holds, and what a date column of an exported file may show.
+bool IsCalendarDate(int64_t yyyymmdd);
 // Checks a value against its field (range, calendar date, Shift-JIS room).
 bool CheckField(const LedgerField& field, const LedgerValue& value, std::string* problem);
 

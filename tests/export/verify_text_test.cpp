@@ -9,6 +9,7 @@
 #include "Gk13VerifyFile.h"
 #include "Gk13VerifyLines.h"
 #include "Gk13VerifyText.h"
+#include "binding/LedgerFields.h"
 
 namespace {
 
@@ -216,9 +217,9 @@ TEST(VerifyNumbers, OnlyTheStrictForm)
 TEST(VerifyDates, CalendarDatesOfFourDigitYears)
 {
     for (int64_t good : {0, 20240229, 20000229, 10000101, 99991231, 20250331})
-        EXPECT_TRUE(Gk13IsCalendarDate(good)) << good;
+        EXPECT_TRUE(IsCalendarDate(good)) << good;
     for (int64_t bad : {20230229, 19000229, 20241301, 20240431, 20240100, 9991231, 100000101, 1, -20240101})
-        EXPECT_FALSE(Gk13IsCalendarDate(bad)) << bad;
+        EXPECT_FALSE(IsCalendarDate(bad)) << bad;
 }
 
 TEST(VerifyEncodings, ShiftJisAndUtf8)

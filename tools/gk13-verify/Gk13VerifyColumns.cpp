@@ -6,6 +6,7 @@
 #include <streambuf>
 
 #include "Gk13VerifyReport.h"
+#include "binding/LedgerFields.h"
 #include "binding/SjisText.h"
 #include "export/GkFormats.h"
 #include "export/GkRowColumns.h"
@@ -226,7 +227,7 @@ bool ClGk13Columns::CheckNumber(const StGk13Column& c, const StGk13Field& f, int
         *what = "does not fit the field: " + Quoted(f);
         return true;
     }
-    if (c.rule == GK13_RULE_DATE && (value % 10000 != 0 || !Gk13IsCalendarDate(value / 10000))) {
+    if (c.rule == GK13_RULE_DATE && (value % 10000 != 0 || !IsCalendarDate(value / 10000))) {
         *kind = GK13_P_DATE;
         *what = "not a calendar date (yyyymmdd): " + Quoted(f);
         return true;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "binding/LedgerFields.h"
 #include "binding/SjisText.h"
 #include "export/GkAccessors.h"
 #include "export/GkFileHeaders.h"
@@ -67,7 +68,7 @@ bool TailMatches(int tail, const char* p, const char* end)
         if (!Digits(&p, end, &y) || p == end || *p++ != '/' || !Digits(&p, end, &m) || p == end || *p++ != '/' ||
             !Digits(&p, end, &d) || p != end)
             return false;
-        return y > 0 && Gk13IsCalendarDate(y * 10000 + m * 100 + d);
+        return y > 0 && IsCalendarDate(y * 10000 + m * 100 + d);
     default:
         return p == end;
     }

@@ -247,20 +247,6 @@ int Gk13ParseNumber(const char* text, size_t n, int decimals, int64_t* tenThousa
     return GK13_NUMBER_OK;
 }
 
-bool Gk13IsCalendarDate(int64_t v)
-{
-    if (v == 0)
-        return true;
-    const int64_t y = v / 10000, m = v / 100 % 100, d = v % 100;
-    if (y < 1000 || y > 9999 || m < 1 || m > 12 || d < 1)
-        return false;
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    int days = kDays[m - 1];
-    if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0))
-        days = 29;
-    return d <= days;
-}
-
 std::string Gk13Shown(const char* text, size_t n, size_t room)
 {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);

@@ -46,9 +46,6 @@ enum Gk13NumberForm {
 // point at all) into ten-thousandths.
 int Gk13ParseNumber(const char* text, size_t n, int decimals, int64_t* tenThousandths);
 
-// 0, or a calendar date yyyymmdd of the years 1000 to 9999.
-bool Gk13IsCalendarDate(int64_t value);
-
 // Shift-JIS bytes as UTF-8 for a message: cut after `room` bytes at a
 // character boundary (with "…"), control characters as \t, \r or \xHH, and
 // a byte that is not part of a valid character as \xHH.
