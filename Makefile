@@ -52,7 +52,7 @@ guide: deps
 # Formats every C++ source and header git tracks with .clang-format
 # (Debian's clang-format, installed when missing).
 format:
-	@command -v clang-format >/dev/null || apt-get install -y -qq clang-format >/dev/null
+	@command -v clang-format >/dev/null || (apt-get update -qq && apt-get install -y -qq clang-format >/dev/null)
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
 
 clean:

@@ -32,12 +32,12 @@ make_store "$data/office-200x2500.db" --data C --no 1 --count 2500 --datasets 20
 make_store "$data/single-500000.db" --data ONE --no 1 --count 500000 --seed 1
 
 # Runs a command once, its output thrown away; prints "wall_seconds peak_kb".
-measure() {
+measure_wall() {
   /usr/bin/time -f "%e %M" -o "$data/time.txt" "$@" >/dev/null 2>&1 || true
   cat "$data/time.txt"
 }
-all_jobs() { rm -rf "$data/out-all"; measure "$export_bin" --store "$data/office-200x2500.db" --all --out-dir "$data/out-all" --jobs "$1" --no-progress; }
-single() { measure "$export_bin" --store "$data/single-500000.db" --data 1 --out "$data/out-single/assets.csv" --no-progress; }
+all_jobs() { rm -rf "$data/out-all"; measure_wall "$export_bin" --store "$data/office-200x2500.db" --all --out-dir "$data/out-all" --jobs "$1" --no-progress; }
+single() { measure_wall "$export_bin" --store "$data/single-500000.db" --data 1 --out "$data/out-single/assets.csv" --no-progress; }
 
 rounds=$data/all-rounds.txt
 : >"$rounds"
@@ -51,8 +51,6 @@ for i in $(seq "$runs"); do
 done
 
 # Columns of a round: jobs 2 wall peak, jobs 1 wall peak, single wall peak.
-col() { awk -v c="$1" '{ print $c }' "$rounds" | median; }
-ratio() { awk -v a="$1" -v b="$2" '{ printf "%.4f\n", $a / $b }' "$rounds" | median; }
 largest() { awk -v c="$1" '{ print $c }' "$rounds" | sort -n | tail -1; }
 echo "median wall s: --all --jobs 2 $(col 1), --all --jobs 1 $(col 3), one data set of 500,000 $(col 5)"
 echo "--all --jobs 2 / --all --jobs 1 (median of paired ratios): $(ratio 1 3)   target <= 0.6"

@@ -29,11 +29,6 @@ for n in 100000 1000000; do
   fi
 done
 
-# Runs a command once, its output thrown away; prints "cpu_seconds wall_seconds peak_kb".
-measure() {
-  /usr/bin/time -f "%U %S %e %M" -o "$data/time.txt" "$@" >/dev/null 2>&1 || true
-  awk '{ printf "%.2f %s %s\n", $1 + $2, $3, $4 }' "$data/time.txt"
-}
 export_1m() { measure "$export_bin" --store "$data/assets-1000000.db" --data 1 --out "$data/out-1m/assets.csv" --no-progress; }
 dump_1m() { measure sh -c "sqlite3 -csv '$data/assets-1000000.db' 'SELECT * FROM assets' > '$data/dump.csv'"; }
 export_100k() { measure "$export_bin" --store "$data/assets-100000.db" --data 1 --out "$data/out-100k/assets.csv" --no-progress; }
@@ -50,8 +45,6 @@ for i in $(seq "$runs"); do
 done
 
 # Columns of a round: export 1M cpu wall peak, dump 1M cpu wall peak, export 100k cpu wall peak.
-col() { awk -v c="$1" '{ print $c }' "$rounds" | median; }
-ratio() { awk -v a="$1" -v b="$2" '{ printf "%.4f\n", $a / $b }' "$rounds" | median; }
 echo "median cpu s: export 1M $(col 1), dump 1M $(col 4), export 100k $(col 7)"
 echo "median wall s: export 1M $(col 2), dump 1M $(col 5), export 100k $(col 8)"
 echo "export 1M / dump 1M, cpu (median of paired ratios): $(ratio 1 4)   target <= 0.6"

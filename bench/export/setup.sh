@@ -2,7 +2,8 @@
 # [BUILD_DIR] [RUNS]. Builds gk13-export and pelk-ledger in BUILD_DIR
 # (default build/bench-export, a Release tree) and sets root, build, runs,
 # export_bin, ledger and data (the folder of the generated stores); defines
-# median (of numbers on standard input).
+# median (of numbers on standard input), measure (one run's cpu, wall and peak),
+# col and ratio (medians over the rounds file $rounds).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${1:-$root/build/bench-export}
@@ -17,3 +18,15 @@ data=$build/bench-data
 mkdir -p "$data"
 
 median() { sort -g | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
+
+# Runs a command once, its output thrown away; prints "cpu_seconds wall_seconds
+# peak_kb" (the last line of time's report: a failing status adds one before it).
+measure() {
+  /usr/bin/time -f "%U %S %e %M" -o "$data/time.txt" "$@" >/dev/null 2>&1 || true
+  tail -n 1 "$data/time.txt" | awk '{ printf "%.2f %s %s\n", $1 + $2, $3, $4 }'
+}
+
+# Over the rounds file "$rounds", one line a round: the median of column C,
+# and the median of the paired ratios column A / column B.
+col() { awk -v c="$1" '{ print $c }' "$rounds" | median; }
+ratio() { awk -v a="$1" -v b="$2" '{ printf "%.4f\n", $a / $b }' "$rounds" | median; }

@@ -30,13 +30,6 @@ if [ ! -f "$store" ]; then
 fi
 file=$data/out-verify/assets.csv
 
-# Runs a command once, its output thrown away; prints "cpu_seconds wall_seconds peak_kb".
-# A verification that finds problems exits with 1, which time notes on a line
-# of its own before the figures.
-measure() {
-  /usr/bin/time -f "%U %S %e %M" -o "$data/time.txt" "$@" >/dev/null 2>&1 || true
-  tail -n 1 "$data/time.txt" | awk '{ printf "%.2f %s %s\n", $1 + $2, $3, $4 }'
-}
 export_1m() { measure "$export_bin" --store "$store" --data 1 --out "$file" --no-progress; }
 verify_1m() { measure "$verify_bin" "$file"; }
 
@@ -60,8 +53,6 @@ big_rows=$(measure "$verify_bin" "$data/verify-1g-rows.csv")
 big_line=$(measure "$verify_bin" "$data/verify-1g-line.csv")
 
 # Columns of a round: export cpu wall peak, verify cpu wall peak.
-col() { awk -v c="$1" '{ print $c }' "$rounds" | median; }
-ratio() { awk -v a="$1" -v b="$2" '{ printf "%.4f\n", $a / $b }' "$rounds" | median; }
 echo "median cpu s: export 1M $(col 1), verify 1M $(col 4)"
 echo "median wall s: export 1M $(col 2), verify 1M $(col 5)"
 echo "verify 1M / export 1M, cpu (median of paired ratios): $(ratio 4 1)   target <= 1.0"
