@@ -22,6 +22,12 @@ bool SameName(const char* a, const char* b)
 
 }  // namespace
 
+const StGKEDITION* GkEditions(int* count)
+{
+    *count = static_cast<int>(sizeof kEditions / sizeof kEditions[0]);
+    return kEditions;
+}
+
 const StGKEDITION* GkFindEdition(const char* name)
 {
     if (name == nullptr)

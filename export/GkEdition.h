@@ -10,6 +10,9 @@ struct StGKEDITION {
     const char* pszSettingsName;  // settings file of remembered paths, in the settings folder
 };
 
+// Every edition, in the order Alder, Birch, Cedar.
+const StGKEDITION* GkEditions(int* count);
+
 // The edition of the given name (compared without regard to case), or null.
 const StGKEDITION* GkFindEdition(const char* name);
 

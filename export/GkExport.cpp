@@ -7,6 +7,9 @@
 
 #include "binding/LedgerStore.h"
 #include "binding/PelkMsgMgr.h"
+#include "binding/SjisText.h"
+#include "export/GkOtherCompany.h"
+#include "export/GkPaths.h"
 
 std::string GkLedgerStorePath()
 {
@@ -88,45 +91,121 @@ bool ClGkExport::AttachRule()
 }
 
 // Settles where the files go before any of them is opened: each must fit its
-// path, be no folder or device, be neither the ledger store nor another file
-// of the run, and its folder must not be written by another export.
-bool ClGkExport::PrepareFiles()
+// path, be no folder, device or link, be neither the ledger store (nor one of
+// its companion files) nor another file of the run, the folder must hold no
+// other company's export unless that was allowed, and the folder's lock must
+// be taken.
+bool ClGkExport::PrepareFiles(const StDATAINFO* info)
 {
     m_strStorePath = GkLedgerStorePath();
     std::string finals[3];
+    const size_t nameStart = GkFileNameStart(m_strPath.c_str());
     for (short kind : {GK_FILE_DATA, GK_FILE_SSC, GK_FILE_LOG}) {
-        if (m_writer.PlanFile(kind, m_strPath.c_str(), &finals[kind]) &&
-            GkPathKindOf(finals[kind].c_str()) == GK_PATH_OTHER)
+        if (!m_writer.PlanFile(kind, m_strPath.c_str(), &finals[kind]))
+            continue;
+        int pathKind = GkPathKindOf(finals[kind].c_str());
+        if (pathKind == GK_PATH_OTHER || GkIsDeviceName(finals[kind].c_str() + nameStart))
             m_writer.NoteFailure(kind, GK_FAILURE_NOT_FILE);
+        else if (pathKind == GK_PATH_LINK)
+            m_writer.NoteFailure(kind, GK_FAILURE_LINK);
     }
     if (!m_writer.HasFailure())
         CheckSameFiles(finals);
+    if (!m_writer.HasFailure() && !m_bReplaceOtherCompany && info != nullptr) {
+        StGKOTHEREXPORT other;
+        if (GkFindOtherCompanyExport(m_strPath, *info, &other)) {
+            StGKFILESTATE* state = m_writer.NoteFailureOf(GK_FILE_DATA, GK_FAILURE_OTHER_COMPANY);
+            state->strOther = other.strFile;
+            state->strOtherCompany = other.strCompany;
+        }
+    }
     if (m_writer.HasFailure())
         return false;
-    if (m_staging.Begin(m_strPath.substr(0, GkFileNameStart(m_strPath.c_str()))) == GK_STAGE_BUSY) {
-        m_writer.NoteFailure(GK_FILE_DATA, GK_FAILURE_BUSY);
-        return false;
+    const std::string folder = m_strPath.substr(0, nameStart);
+    int staged = m_staging.Begin(folder);
+    if (staged == GK_STAGE_OK) {
+        m_writer.SetStaging(&m_staging);
+        return true;
     }
-    m_writer.SetStaging(&m_staging);
-    return true;
+    if (staged == GK_STAGE_BUSY) {
+        m_writer.NoteFailure(GK_FILE_DATA, GK_FAILURE_BUSY);
+    } else if (staged == GK_STAGE_NO_FOLDER) {
+        StGKFILESTATE* state = m_writer.NoteFailureOf(GK_FILE_DATA, GK_FAILURE_NO_FOLDER);
+        state->strOther = folder.empty() ? std::string(".") : folder;
+        state->nDetail = GkPathKindOf(state->strOther.c_str()) == GK_PATH_MISSING ? 0 : 1;
+    } else {
+        StGKFILESTATE* state = m_writer.NoteFailureOf(GK_FILE_DATA, GK_FAILURE_LOCK);
+        state->nDetail = staged;
+        state->strOther = m_staging.LockPath();
+    }
+    return false;
 }
+
+namespace {
+
+// The files the ledger store keeps beside it while it is used.
+const char* const kStoreCompanions[] = {"-journal", "-wal", "-shm"};
+
+// A path's folder part, "." when it has none.
+std::string FolderOf(const std::string& path, size_t nameStart)
+{
+    return nameStart == 0 ? std::string(".") : path.substr(0, nameStart);
+}
+
+}  // namespace
 
 // Files are compared by identity where they exist (a hard link or another
 // spelling of a path is the same file), and by name within their folder
 // where they do not yet.
 void ClGkExport::CheckSameFiles(const std::string finals[3])
 {
-    StGKFILEID store;
+    StGKFILEID store, storeFolder;
     bool haveStore = !m_strStorePath.empty() && GkFileIdentityUtf8(m_strStorePath, &store);
+    std::string storeFolderPath = LedgerDirName(m_strStorePath);
+    bool haveStoreFolder = haveStore && GkFileIdentityUtf8(storeFolderPath.empty() ? "." : storeFolderPath, &storeFolder);
+    // The store's companion files by identity where they exist, else by name.
+    std::string storeName = m_strStorePath.substr(storeFolderPath.empty() ? 0 : storeFolderPath.size() + 1);
+    std::string storeNameHere;  // in the encoding of the output paths
+#ifdef _WIN32
+    if (!Utf8ToSjis(storeName, &storeNameHere))
+        storeNameHere.clear();
+#else
+    storeNameHere = storeName;
+#endif
+    StGKFILEID companions[3];
+    bool haveCompanion[3] = {};
+    for (int c = 0; c < 3 && haveStore; ++c)
+        haveCompanion[c] = GkFileIdentityUtf8(m_strStorePath + kStoreCompanions[c], &companions[c]);
+
     StGKFILEID ids[3];
     bool have[3];
     const size_t nameStart = GkFileNameStart(m_strPath.c_str());
+    StGKFILEID folder;
+    bool inStoreFolder = haveStoreFolder && GkFileIdentity(FolderOf(m_strPath, nameStart).c_str(), &folder) &&
+                         folder == storeFolder;
     for (short kind : {GK_FILE_DATA, GK_FILE_SSC, GK_FILE_LOG}) {
         have[kind] = GkFileIdentity(finals[kind].c_str(), &ids[kind]);
-        if (have[kind] && haveStore && ids[kind] == store)
+        const char* name = finals[kind].c_str() + nameStart;
+        if (have[kind] && haveStore && ids[kind] == store) {
             m_writer.NoteFailure(kind, GK_FAILURE_SAME, GK_SAME_AS_STORE);
-        else if (GkIsStagingName(finals[kind].c_str() + nameStart))
+            continue;
+        }
+        if (GkIsStagingName(name)) {
             m_writer.NoteFailure(kind, GK_FAILURE_SAME, GK_SAME_AS_STAGING);
+            continue;
+        }
+        for (int c = 0; c < 3; ++c) {
+            bool same = have[kind] ? haveCompanion[c] && ids[kind] == companions[c]
+                                   : inStoreFolder && !storeNameHere.empty() &&
+                                         GkSameFileName(name, (storeNameHere + kStoreCompanions[c]).c_str());
+            if (same) {
+                if (StGKFILESTATE* state = m_writer.NoteFailureOf(kind, GK_FAILURE_SAME)) {
+                    state->nSameAs = GK_SAME_AS_COMPANION;
+                    state->strOther = m_strStorePath + kStoreCompanions[c];
+                }
+                break;
+            }
+        }
     }
     // The data file is the one the user named: it carries the report.
     static const short kPairs[][2] = {
@@ -151,7 +230,7 @@ int ClGkExport::BeginDataFile(const StDATAINFO* info)
         m_writer.WriteDataFileHeader(info);
         return 1;
     }
-    if (!PrepareFiles()) {
+    if (!PrepareFiles(info)) {
         // Nothing is opened, and the later steps write nothing.
         m_bRefused = true;
         return 1;
@@ -227,6 +306,33 @@ void ClGkExport::Finish()
     for (short kind : {GK_FILE_DATA, GK_FILE_SSC, GK_FILE_LOG})
         finals[kind] = m_writer.GetFileState(kind).strPath;
     short failedKind = GK_FILE_DATA;
-    if (!m_staging.Install(finals, m_writer.HasLogEntries(), &failedKind))
-        m_writer.NoteFailure(failedKind, GK_FAILURE_INSTALL);
+    std::string failedPath;
+    int installed = m_staging.Install(finals, m_writer.HasLogEntries(), OtherEditionLogs(finals), &failedKind,
+                                      &failedPath);
+    if (installed != GK_INSTALL_DONE) {
+        StGKFILESTATE* state = m_writer.NoteFailureOf(failedKind, GK_FAILURE_INSTALL);
+        if (state) {
+            state->nDetail = installed;
+            state->strOther = failedPath;
+        }
+    }
+}
+
+// The logs other editions wrote into the folder: they tell of files this run
+// replaces, so they go with them.
+std::vector<std::string> ClGkExport::OtherEditionLogs(const std::string finals[3]) const
+{
+    std::vector<std::string> logs;
+    const size_t nameStart = GkFileNameStart(m_strPath.c_str());
+    int count = 0;
+    const StGKEDITION* editions = GkEditions(&count);
+    for (const StGKEDITION* edition = editions; edition < editions + count; ++edition) {
+        std::string log = m_strPath.substr(0, nameStart) + edition->pszLogName;
+        bool target = false;
+        for (short kind : {GK_FILE_DATA, GK_FILE_SSC, GK_FILE_LOG})
+            target = target || GkSameFileName(log.c_str() + nameStart, finals[kind].c_str() + nameStart);
+        if (!target && GkPathKindOf(log.c_str()) == GK_PATH_FILE)
+            logs.push_back(log);
+    }
+    return logs;
 }

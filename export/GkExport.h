@@ -40,6 +40,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "binding/PelkBCore.h"
 #include "export/GkAssetLoop.h"
@@ -77,6 +78,9 @@ public:
     // The data set the rule object walks; by default the one the library
     // reports as the current user's selection.
     void SetDataID(const char* dataId) { m_strDataID = dataId ? dataId : ""; }
+    // Whether the files may replace those of another company's export in the
+    // folder (by default that is refused, GK_FAILURE_OTHER_COMPANY).
+    void SetReplaceOtherCompany(bool allow) { m_bReplaceOtherCompany = allow; }
     void SetProgress(GkProgressFn progress, void* context)
     {
         m_pfnProgress = progress;
@@ -98,8 +102,9 @@ public:
 
 private:
     bool AttachRule();
-    bool PrepareFiles();
+    bool PrepareFiles(const StDATAINFO* info);
     void CheckSameFiles(const std::string finals[3]);
+    std::vector<std::string> OtherEditionLogs(const std::string finals[3]) const;
     void NoteStoreFailure(const char* call, long asset, long count);
     void Finish();
 
@@ -113,6 +118,7 @@ private:
     std::string m_strWalkedID;
     std::string m_strStorePath;
     bool m_bRuleMissing = false;
+    bool m_bReplaceOtherCompany = false;
     bool m_bRefused = false;  // the files were refused before anything was opened
     StGKSTOREFAILURE m_storeFailure;
     GkProgressFn m_pfnProgress = nullptr;

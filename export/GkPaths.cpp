@@ -48,6 +48,31 @@ size_t GkFileNameStart(const char* path)
     return start;
 }
 
+bool GkIsDeviceName(const char* name)
+{
+    size_t length = strlen(name);
+    while (length > 0 && (name[length - 1] == '.' || name[length - 1] == ' '))
+        --length;
+    size_t base = 0;
+    while (base < length && name[base] != '.')
+        ++base;
+    // Windows also ignores spaces before the extension: "CON .txt" is CON.
+    while (base > 0 && name[base - 1] == ' ')
+        --base;
+    char upper[8] = {};
+    if (base == 0 || base >= sizeof upper)
+        return false;
+    for (size_t i = 0; i < base; ++i)
+        upper[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
+    static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    for (const char* device : kDevices) {
+        if (strcmp(upper, device) == 0)
+            return true;
+    }
+    return base == 4 && (memcmp(upper, "COM", 3) == 0 || memcmp(upper, "LPT", 3) == 0) && upper[3] >= '1' &&
+           upper[3] <= '9';
+}
+
 int GkBuildPath(short kind, const char* path, const char* logName, char* out)
 {
     memset(out, 0, GK_PATH_SIZE);

@@ -27,6 +27,12 @@ extern const char GK_SSC_FILE_NAME[];  // "syurui.SSC"
 // Where the file name of path starts (0 when it has no folder or drive part).
 size_t GkFileNameStart(const char* path);
 
+// Whether a file name is one Windows keeps for a device (CON, PRN, AUX, NUL,
+// COM1 to COM9, LPT1 to LPT9, CONIN$, CONOUT$), in any case, with or without
+// an extension, and with the trailing dots and spaces Windows drops: writing
+// to such a name writes to the device, never to a file.
+bool GkIsDeviceName(const char* name);
+
 // Builds the path of the file kind for output path P into out (GK_PATH_SIZE
 // bytes, zero-filled first). logName is the edition's error-log name. Answers
 // 1, or 0 when P or the result has more than GK_PATH_MAX bytes (out is then

@@ -147,6 +147,7 @@ void GkExportDataSet(const StDATAINFO& info, const StGKRUNREQUEST& request, StGK
         job.SetDataID(id);
     }
     job.SetProgress(request.pfnProgress, request.pProgressContext);
+    job.SetReplaceOtherCompany(request.bReplaceOtherCompany);
     if (request.bCheckOnly)
         job.SetCheckOnly(request.pfnEntry, request.pEntryContext, request.pfnDataLine, request.pDataLineContext);
     job.BeginDataFile(&info);

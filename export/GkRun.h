@@ -46,6 +46,7 @@ struct StGKRUNREQUEST {
     const StGKEDITION* pEdition = nullptr;  // null: the edition built in
     std::string strPath;                    // the asset data file to write; not used by a check
     bool bCheckOnly = false;                // convert without writing any file; the entries go to pfnEntry
+    bool bReplaceOtherCompany = false;      // the files may replace another company's export in the folder
     GkEntryFn pfnEntry = nullptr;
     void* pEntryContext = nullptr;
     GkDataLineFn pfnDataLine = nullptr;  // a check: each line the asset data file would hold

@@ -1,28 +1,38 @@
-// ClGkStaging: how the three files of one export reach the disk, whole or not
-// at all.
+// ClGkStaging: how the files of one export reach the disk, whole or not at
+// all, one export per folder.
 //
-// Every file is written under a temporary name in its target folder
-// ("~gk13D.tmp" for the asset data file, "~gk13S.tmp" for syurui.SSC,
-// "~gk13L.tmp" for the error log) and put in place by a rename only when the
-// whole run has succeeded (Install). Until then the files of an earlier run
-// stay exactly as they were; a run that fails or is abandoned removes its
-// temporary files (Discard, also on destruction). A run killed on the way
-// leaves them behind, and the next run into that folder removes them.
+// Guarantees (numbered for the tests that hold them):
+//   S1  A run writes only files it created itself: each file goes under a
+//       temporary name of its own ("~gk13D-<8 hex>.tmp" for the asset data
+//       file, S for syurui.SSC, L for the error log), created new; an
+//       existing file of that name is never opened, emptied or removed.
+//   S2  One export at a time writes into a folder: Begin takes an exclusive
+//       lock on the file "~gk13.lock" there (flock natively, LockFileEx on
+//       Windows), or the run does not start. A lock that is busy, a lock name
+//       taken by a link, a folder or a file that is no lock, a folder where
+//       the lock cannot be made or a file system without locks: each is a
+//       refusal of its own (GkStageResult), never a run without the lock.
+//   S3  Install puts the files in place all together or not at all: each
+//       existing target is first moved aside, then the new files are moved
+//       in, then the old ones are dropped. A step that fails moves back what
+//       was moved; the targets are then all old (GK_INSTALL_RESTORED), or,
+//       when even that fails, the answer says so (GK_INSTALL_MIXED).
+//   S4  The lock file holds the run's journal: its temporary names, then the
+//       moves of the install. A run killed on the way leaves its lock file,
+//       and the next run into the folder finishes or undoes what the journal
+//       says (removing that run's temporary files, moving back the old files
+//       of an install that did not end). A normal end removes the lock file.
+//   S5  A target that is no regular file (a folder, a device, a link) is
+//       never replaced; the caller refuses such targets before Begin.
 //
-// One export at a time writes into a folder: Begin takes a lock on the file
-// "~gk13.lock" beside the targets (flock natively, LockFileEx on Windows), and
-// a second export into the same folder is refused at once. Every export into
-// a folder writes its syurui.SSC, so the folder, not the file name, is what is
-// locked. The lock ends with Install or Discard; a killed holder's lock ends
-// with its process.
-//
-// The names are at most 10 bytes, the length of "syurui.SSC": wherever the
-// asset-type file fits, they fit. Paths are those the text layer opens (the
-// ANSI code page on Windows, bytes natively).
+// The temporary names are 19 bytes, the lock's 10; both are shorter than an
+// error log's name, so wherever the log's path fits, they fit. Paths are
+// those the text layer opens (the ANSI code page on Windows, bytes natively).
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Identity of an existing file: natively device and inode, on Windows volume
 // serial number and file index. Two paths name the same file exactly when
@@ -42,7 +52,9 @@ enum GkPathKind {
     GK_PATH_MISSING = 0,
     GK_PATH_FILE = 1,   // a regular file
     GK_PATH_OTHER = 2,  // a folder, a device, a pipe: nothing a run may replace
+    GK_PATH_LINK = 3,   // a symbolic link (or another reparse point on Windows), whatever it names
 };
+// The kind of the entry itself: a link is GK_PATH_LINK, not what it names.
 int GkPathKindOf(const char* path);
 // The size of an existing file; false when it cannot be read.
 bool GkFileSizeOf(const char* path, uint64_t* size);
@@ -50,12 +62,27 @@ bool GkFileSizeOf(const char* path, uint64_t* size);
 // Whether two file names in one folder name the same entry: case does not
 // count on Windows.
 bool GkSameFileName(const char* a, const char* b);
-// Whether a file name is one of the names this module keeps for itself.
+// Whether a file name is one of the names this module keeps for itself: the
+// lock's, or one of the form of its temporary names.
 bool GkIsStagingName(const char* name);
+// The lock file's name, "~gk13.lock".
+extern const char GK_LOCK_FILE_NAME[];
 
 enum GkStageResult {
     GK_STAGE_OK = 0,
-    GK_STAGE_BUSY = 1,  // another export holds the folder
+    GK_STAGE_BUSY = 1,         // another export holds the folder
+    GK_STAGE_NO_FOLDER = 2,    // nothing can be created in the folder (missing, or not writable)
+    GK_STAGE_LOCK_LINK = 3,    // the lock's name is a symbolic link
+    GK_STAGE_LOCK_OTHER = 4,   // a folder or a device has the lock's name
+    GK_STAGE_LOCK_FOREIGN = 5, // a file that is no export's lock has the lock's name
+    GK_STAGE_LOCK_DENIED = 6,  // the lock file exists and cannot be opened or replaced
+    GK_STAGE_NO_LOCKS = 7,     // the file system offers no locks
+};
+
+enum GkInstallResult {
+    GK_INSTALL_DONE = 0,      // every target is new
+    GK_INSTALL_RESTORED = 1,  // failed; every target is as it was
+    GK_INSTALL_MIXED = 2,     // failed, and the old files could not all be moved back
 };
 
 class ClGkStaging {
@@ -66,13 +93,13 @@ public:
     ClGkStaging(const ClGkStaging&) = delete;
     ClGkStaging& operator=(const ClGkStaging&) = delete;
 
-    // Takes the folder's lock and removes what a killed run left there.
-    // folder is the targets' path up to their file name (empty: the current
-    // folder). A folder where no lock can be made (a file system without
-    // locks) is staged unlocked: the files themselves then tell whether the
-    // folder can be written.
+    // Takes the folder's lock, settles what a killed run left there (S4) and
+    // creates this run's temporary files. folder is the targets' path up to
+    // their file name (empty: the current folder). A GkStageResult.
     int Begin(const std::string& folder);
     bool IsActive() const { return m_bActive; }
+    // The lock file's path (for messages).
+    std::string LockPath() const;
 
     // Where the file of a kind (GK_FILE_DATA, GK_FILE_SSC, GK_FILE_LOG) is
     // written until Install.
@@ -80,20 +107,25 @@ public:
 
     // Puts the files in place under the final paths (by kind) and ends the
     // staging. withLog false: the run wrote no log entry, so its empty log is
-    // dropped and an earlier run's log is removed (emptied when another
-    // program holds it). Every target is checked before the first rename, so
-    // a target that another program holds open (or that is read-only) fails
-    // the install with nothing replaced. False with the kind that failed.
-    bool Install(const std::string finals[3], bool withLog, short* failedKind);
+    // dropped and an earlier run's log is removed. alsoRemove: further
+    // targets that go with the old files (the logs other editions wrote
+    // there). A target that is read-only, or that another program holds open
+    // without sharing its deletion, fails the install before anything moves.
+    // A GkInstallResult; failedKind and failedPath name what failed.
+    int Install(const std::string finals[3], bool withLog, const std::vector<std::string>& alsoRemove,
+                short* failedKind, std::string* failedPath);
 
     // Removes the temporary files and ends the staging.
     void Discard();
 
 private:
+    struct Move;
+    bool WriteJournal(const std::string& text);
     void Unlock();
 
     bool m_bActive = false;
     std::string m_strFolder;
+    std::string m_strToken;  // the 8 hex digits of this run's names
 #ifdef _WIN32
     void* m_hLock = nullptr;  // HANDLE of the lock file, null when unlocked
 #else

@@ -109,11 +109,17 @@ bool ClGkWriter::PlanFile(short kind, const char* path, std::string* final)
 
 void ClGkWriter::NoteFailure(short kind, int failure, int sameAs)
 {
+    if (StGKFILESTATE* state = NoteFailureOf(kind, failure))
+        state->nSameAs = sameAs;
+}
+
+StGKFILESTATE* ClGkWriter::NoteFailureOf(short kind, int failure)
+{
     StGKFILESTATE& state = m_aState[kind];
     if (state.nFailure != GK_FAILURE_NONE)
-        return;
+        return nullptr;
     state.nFailure = failure;
-    state.nSameAs = sameAs;
+    return &state;
 }
 
 // The file of the kind, or in a check the sink's stream, takes the accessor's lines.
@@ -201,19 +207,40 @@ void ClGkWriter::WriteHeaderLines(short kind, const StGKHEADERLINE* lines, int c
 }
 
 // The header block (six lines) and the column-name line of the asset data file.
+namespace {
+
+// The tails of the asset data file's header lines for a data set (none: all zero).
+struct DataHeaderTails {
+    StDATAINFO none;
+    char company[sizeof none.szCompanyName + 1];
+    StGKHEADERTAILS tails;
+
+    explicit DataHeaderTails(const StDATAINFO* info)
+    {
+        if (info == nullptr) {
+            memset(&none, 0, sizeof none);
+            info = &none;
+        }
+        size_t length = strnlen(info->szCompanyName, sizeof info->szCompanyName);
+        memcpy(company, info->szCompanyName, length);
+        company[length] = '\0';
+        tails = {company, info->cClientKind, info->lPeriodStart, info->lPeriodEnd, 0};
+    }
+};
+
+}  // namespace
+
+std::string GkDataHeaderText(int index, const StDATAINFO* info)
+{
+    StGHEADERREC rec;
+    memset(&rec, 0, sizeof rec);
+    ComposeLine(rec, GK_DATA_HEADER[index], DataHeaderTails(info).tails);
+    return rec.szText;
+}
+
 int ClGkWriter::WriteDataFileHeader(const StDATAINFO* info)
 {
-    StDATAINFO none;
-    if (info == nullptr) {
-        memset(&none, 0, sizeof none);
-        info = &none;
-    }
-    char company[sizeof info->szCompanyName + 1];
-    size_t length = strnlen(info->szCompanyName, sizeof info->szCompanyName);
-    memcpy(company, info->szCompanyName, length);
-    company[length] = '\0';
-    const StGKHEADERTAILS tails = {company, info->cClientKind, info->lPeriodStart, info->lPeriodEnd, 0};
-    WriteHeaderLines(GK_FILE_DATA, GK_DATA_HEADER, GK_DATA_HEADER_COUNT, tails);
+    WriteHeaderLines(GK_FILE_DATA, GK_DATA_HEADER, GK_DATA_HEADER_COUNT, DataHeaderTails(info).tails);
 
     AttachTo(GK_FILE_DATA, m_accHead);
     m_accHead.SetMode(DELIM_COMMA, QUOTE_NONE);

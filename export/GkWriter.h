@@ -41,24 +41,32 @@ enum GkFileFailure {
     GK_FAILURE_OPEN = 2,      // the file could not be created or emptied
     GK_FAILURE_WRITE = 3,     // a line could not be written
     GK_FAILURE_CLOSE = 4,     // the file could not be closed (its last bytes may be lost)
-    GK_FAILURE_NOT_FILE = 5,  // a folder or a device has the file's name
+    GK_FAILURE_NOT_FILE = 5,  // a folder or a device has the file's name (also a name Windows keeps for a device)
     GK_FAILURE_SAME = 6,      // the file would be the ledger store or another file of the run (nSameAs)
     GK_FAILURE_BUSY = 7,      // another export is writing into the file's folder
-    GK_FAILURE_INSTALL = 8,   // the file could not be put in place (held open by another program, or read-only)
+    GK_FAILURE_INSTALL = 8,   // the files could not be put in place (nDetail: a GkInstallResult; strOther: the file)
+    GK_FAILURE_LOCK = 9,      // the folder's lock cannot be taken (nDetail: a GkStageResult; strOther: the lock)
+    GK_FAILURE_LINK = 10,     // the file's name is a symbolic link
+    GK_FAILURE_OTHER_COMPANY = 11,  // the folder holds another company's export (strOther, strOtherCompany)
+    GK_FAILURE_NO_FOLDER = 12,      // the folder does not exist, or nothing can be created in it (strOther)
 };
 
 // What a GK_FAILURE_SAME file would have been besides: a file kind of the run,
 // or one of these.
 enum {
-    GK_SAME_AS_STORE = 3,    // the ledger store
-    GK_SAME_AS_STAGING = 4,  // a name the run keeps for its temporary files
+    GK_SAME_AS_STORE = 3,      // the ledger store
+    GK_SAME_AS_STAGING = 4,    // a name the run keeps for its lock or temporary files
+    GK_SAME_AS_COMPANION = 5,  // a file the ledger store keeps beside it (strOther: its journal, WAL or index)
 };
 
 // What became of one file of the run. The first failure of the file is kept.
 struct StGKFILESTATE {
     std::string strPath;  // the path of the file (or, for GK_FAILURE_PATH, the one it would need)
     int nFailure = GK_FAILURE_NONE;
-    int nSameAs = -1;  // GK_FAILURE_SAME: what else the file would be
+    int nSameAs = -1;             // GK_FAILURE_SAME: what else the file would be
+    int nDetail = 0;              // GK_FAILURE_INSTALL, GK_FAILURE_LOCK: see GkFileFailure
+    std::string strOther;         // another path the failure concerns (see GkFileFailure)
+    std::string strOtherCompany;  // GK_FAILURE_OTHER_COMPANY: that company's name (Shift-JIS)
     bool bOpened = false;
 };
 
@@ -73,6 +81,10 @@ struct StGKSUMMARY {
 
 struct StGKHEADERLINE;
 struct StGKHEADERTAILS;
+
+// Header line `index` (0 to 5) of the asset data file of a data set, as the
+// writer writes it (without its line end).
+std::string GkDataHeaderText(int index, const StDATAINFO* info);
 
 class ClGkWriter {
 public:
@@ -92,6 +104,9 @@ public:
     bool PlanFile(short kind, const char* path, std::string* final);
     // Records a failure found before the file is opened (the first one counts).
     void NoteFailure(short kind, int failure, int sameAs = -1);
+    // The same with what else it concerns; the state to complete (or null
+    // when the file had failed already).
+    StGKFILESTATE* NoteFailureOf(short kind, int failure);
     // Files are written under the staging's temporary names from now on.
     void SetStaging(const ClGkStaging* staging) { m_pStaging = staging; }
     // No file is opened from now on; every line goes to the sink.

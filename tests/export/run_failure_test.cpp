@@ -25,6 +25,7 @@
 #include "binding/LedgerStore.h"
 #include "binding/PelkLink.h"
 #include "export/GkExport.h"
+#include "export/GkRun.h"
 #include "tool_support.h"
 
 namespace fs = std::filesystem;
@@ -67,9 +68,20 @@ public:
 };
 
 // The job's three steps into path for the data set dataId.
+// The record of a data set of the connected store.
+StDATAINFO InfoOf(const char* dataId)
+{
+    StDATAINFO info;
+    std::string reason;
+    if (GkFindDataSet(dataId, -1, &info, &reason) != GK_LOOKUP_FOUND)
+        info = NewDataInfo("社", 0);
+    return info;
+}
+
+// The job's three steps for a data set of the connected store.
 void RunJob(ClGkExport& job, const std::string& path, const char* dataId)
 {
-    StDATAINFO info = NewDataInfo("社", 0);
+    StDATAINFO info = InfoOf(dataId);
     job.SetPath(path.c_str());
     job.SetDataID(dataId);
     job.BeginDataFile(&info);
@@ -205,7 +217,8 @@ TEST_F(RunFailureTest, TheAssetDataFileMayNotBeOneOfTheFilesBesideIt)
     } cases[] = {
         {"syurui.SSC", "is the asset-type file that goes beside it"},
         {"PelkAlderGk13SysErr.txt", "is the error log that goes beside it"},
-        {"~gk13D.tmp", "has a name the export keeps for its temporary files"},
+        {"~gk13.lock", "has a name the export keeps for its lock or temporary files"},
+        {"~gk13d-0123abcd.tmp", "has a name the export keeps for its lock or temporary files"},
 #ifdef _WIN32
         {"SYURUI.ssc", "is the asset-type file that goes beside it"},  // one name to Windows
         {"syurui.SSC.", "is the asset-type file that goes beside it"},
@@ -226,7 +239,8 @@ TEST_F(RunFailureTest, ACleanRunLeavesNoLogOfAnEarlierRun)
     ToolRun entries = Export(store, {"--out", Out("assets.csv"), "--data", "2"});
     ASSERT_EQ(entries.code, GK13_EXIT_ENTRIES) << entries.err;
     ASSERT_TRUE(FileExists(Out("PelkAlderGk13SysErr.txt")));
-    ToolRun clean = Export(store, {"--out", Out("assets.csv")});
+    // DEMO01 over DEMO02: another company's files, replaced by consent.
+    ToolRun clean = Export(store, {"--out", Out("assets.csv"), "--replace-other-company"});
     EXPECT_EQ(clean.code, GK13_EXIT_CLEAN) << clean.err;
     auto files = Snapshot(m_out);
     EXPECT_EQ(files.size(), 2u);
@@ -298,7 +312,7 @@ TEST_F(RunFailureTest, ASecondExportIntoTheSameFolderIsRefused)
         RunJob(job, (fs::path(reference) / "assets.csv").string(), "DEMO01");
         ASSERT_FALSE(job.HasFailure());
     }
-    StDATAINFO info = NewDataInfo("社", 0);
+    StDATAINFO info = InfoOf("DEMO01");
     ClGkExport first;
     first.SetPath(Out("assets.csv").c_str());
     first.SetDataID("DEMO01");
@@ -349,7 +363,11 @@ TEST_F(RunFailureTest, AnExportKilledMidWalkLeavesTheEarlierFilesAndTheNextRunCl
     auto killed = Snapshot(m_out);
     EXPECT_EQ(killed["assets.csv"], before["assets.csv"]);
     EXPECT_EQ(killed["syurui.SSC"], before["syurui.SSC"]);
-    EXPECT_GT(killed["~gk13D.tmp"].size(), 0u);  // the kill came in the middle of the walk
+    size_t killedBytes = 0;  // the kill came in the middle of the walk
+    for (const auto& file : killed)
+        killedBytes += file.first.compare(0, 7, "~gk13d-") == 0 ? file.second.size() : 0;
+    EXPECT_GT(killedBytes, 0u);
+    EXPECT_EQ(killed.count("~gk13.lock"), 1u);  // the killed run's journal
     EXPECT_EQ(killed.count("PelkAlderGk13SysErr.txt"), 0u);
 
     ToolRun again = Export(store, {"--out", Out("assets.csv")});

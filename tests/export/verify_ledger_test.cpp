@@ -68,7 +68,8 @@ TEST_F(VerifyLedgerTest, ACheckRunHandsOverTheLinesAnExportWrites)
 {
     for (long dataNo : {1L, 2L}) {
         std::string written = m_dir.File("written.csv");
-        ToolRun exported = RunGk13Export(m_dir, m_store, {"--data", std::to_string(dataNo), "--out", written});
+        ToolRun exported = RunGk13Export(m_dir, m_store,
+                                         {"--data", std::to_string(dataNo), "--out", written, "--replace-other-company"});
         ASSERT_LE(exported.code, GK13_EXIT_ENTRIES) << exported.err;
 
         ClLedgerStore::SetPathOverride(m_store);

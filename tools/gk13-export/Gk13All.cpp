@@ -229,6 +229,7 @@ void Work(std::vector<Planned>& plan, std::atomic<size_t>& next, const Gk13Optio
         request.pEdition = o.edition;
         request.strPath = p.folder + kSeparator + "assets.csv";
         request.bCheckOnly = o.check;
+        request.bReplaceOtherCompany = o.replaceOtherCompany;
         request.pfnEntry = CollectEntry;
         request.pEntryContext = &p;
         Gk13ProgressOfJob progress{bar};

@@ -60,6 +60,7 @@ int RunOne(const Gk13Options& o, FILE* out, FILE* err)
     request.pEdition = o.edition;
     request.strPath = o.out;
     request.bCheckOnly = o.check;
+    request.bReplaceOtherCompany = o.replaceOtherCompany;
     request.pfnEntry = PrintEntry;
     request.pEntryContext = out;
     request.pfnFound = PrintDataSet;

@@ -31,6 +31,10 @@ const char kUsage[] = "Usage: gk13-export --out PATH [OPTIONS]             one d
                       "                      (default: one per processor)\n"
                       "  --check             run the conversion and print the log entries the export\n"
                       "                      would write; no file is written (no --out or --out-dir)\n"
+                      "  --replace-other-company\n"
+                      "                      write into a folder that holds another company's export\n"
+                      "                      (its syurui.SSC and error log are replaced); refused\n"
+                      "                      without this option, as a folder holds one company's export\n"
                       "  --no-progress       no progress bar, even on a terminal\n"
                       "  --help              this text\n"
                       "\n"
@@ -102,15 +106,25 @@ int Gk13ParseOptions(int argc, char** argv, Gk13Options* o, FILE* out, FILE* err
             fputs(kUsage, out);
             return GK13_HELP;
         }
-        if (a == "--no-progress" || a == "--all" || a == "--check") {
-            if (a == "--all")
-                o->all = true;
-            else if (a == "--check")
-                o->check = true;
-            else
-                o->progress = false;
-            continue;
+        static const struct {
+            const char* name;
+            bool Gk13Options::*flag;
+            bool value;
+        } kFlags[] = {
+            {"--all", &Gk13Options::all, true},
+            {"--check", &Gk13Options::check, true},
+            {"--no-progress", &Gk13Options::progress, false},
+            {"--replace-other-company", &Gk13Options::replaceOtherCompany, true},
+        };
+        bool flagged = false;
+        for (const auto& f : kFlags) {
+            if (a == f.name) {
+                o->*f.flag = f.value;
+                flagged = true;
+            }
         }
+        if (flagged)
+            continue;
         static const char* const kValued[] = {"--out",     "--out-dir", "--store", "--user",
                                               "--edition", "--data",    "--only",  "--jobs"};
         bool valued = false;

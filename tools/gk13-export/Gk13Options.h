@@ -19,6 +19,7 @@ struct Gk13Options {
     std::vector<std::string> only;  // --only: data IDs (as given: UTF-8 natively, the ANSI code page on Windows)
     int jobs = 0;                   // --jobs; 0: one per processor
     bool progress = true;
+    bool replaceOtherCompany = false;  // --replace-other-company
 };
 
 enum { GK13_PARSED = 0, GK13_HELP = -1 };

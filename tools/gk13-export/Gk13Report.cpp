@@ -31,23 +31,45 @@ const char* FileFailureText(int failure)
         return "could not be closed (its end may be missing)";
     case GK_FAILURE_NOT_FILE:
         return "is a folder or a device, not a file";
+    case GK_FAILURE_LINK:
+        return "is a symbolic link: give the path of the file it names";
     case GK_FAILURE_BUSY:
         return "another export is writing into its folder; try again when it has ended";
-    case GK_FAILURE_INSTALL:
-        return "could not be replaced: another program may hold it open, or it is read-only";
     default:
         return "";
     }
 }
 
-// Why a file of the run would be another file.
-std::string SameFileText(const StGKRUNRESULT& run, int sameAs)
+// Why the folder's lock could not be taken (a GkStageResult).
+std::string LockText(const StGKFILESTATE& s)
 {
-    switch (sameAs) {
+    const std::string lock = Gk13PathText(s.strOther);
+    switch (s.nDetail) {
+    case GK_STAGE_LOCK_LINK:
+        return "the folder's lock file " + lock + " is a symbolic link, which the export does not follow; remove it";
+    case GK_STAGE_LOCK_OTHER:
+        return "the folder's lock file " + lock + " is a folder or a device; remove it";
+    case GK_STAGE_LOCK_FOREIGN:
+        return lock + " is no export's lock file; the export neither uses nor removes it: move or rename it";
+    case GK_STAGE_LOCK_DENIED:
+        return "the folder's lock file " + lock +
+               " cannot be opened or replaced (another user's, in a folder where this user may not remove it)";
+    default:
+        return "the file system of " + lock +
+               " offers no locks, so another export could write into the folder at the same time";
+    }
+}
+
+// Why a file of the run would be another file.
+std::string SameFileText(const StGKRUNRESULT& run, const StGKFILESTATE& s)
+{
+    switch (s.nSameAs) {
     case GK_SAME_AS_STORE:
         return "is the ledger store " + run.strStorePath + " itself";
+    case GK_SAME_AS_COMPANION:
+        return "is a file the ledger store keeps beside it (" + s.strOther + ")";
     case GK_SAME_AS_STAGING:
-        return "has a name the export keeps for its temporary files";
+        return "has a name the export keeps for its lock or temporary files";
     case GK_FILE_SSC:
         return "is the asset-type file that goes beside it";
     case GK_FILE_LOG:
@@ -57,12 +79,39 @@ std::string SameFileText(const StGKRUNRESULT& run, int sameAs)
     }
 }
 
+// What became of one file, after its path.
+std::string FileStateText(const StGKRUNRESULT& run, const StGKFILESTATE& s)
+{
+    switch (s.nFailure) {
+    case GK_FAILURE_SAME:
+        return SameFileText(run, s);
+    case GK_FAILURE_LOCK:
+        return LockText(s);
+    case GK_FAILURE_NO_FOLDER:
+        return (s.nDetail == 0 ? "its folder " + Gk13PathText(s.strOther) + " does not exist"
+                               : "nothing can be created in its folder " + Gk13PathText(s.strOther));
+    case GK_FAILURE_OTHER_COMPANY:
+        return "the folder holds the export of another company, " + Gk13Utf8(s.strOtherCompany) + " (" +
+               Gk13PathText(s.strOther) +
+               "); its syurui.SSC and error log would be replaced. Export each company into a folder of its own, "
+               "or give --replace-other-company";
+    case GK_FAILURE_INSTALL:
+        return std::string(s.nDetail == GK_INSTALL_MIXED ? "could not be put in place, and the earlier files could "
+                                                           "not all be put back"
+                                                         : "could not be replaced: another program may hold it open, "
+                                                           "or it is read-only") +
+               (s.strOther.empty() || s.strOther == s.strPath ? "" : " (" + Gk13PathText(s.strOther) + ")");
+    default:
+        return FileFailureText(s.nFailure);
+    }
+}
+
 void ReportExportFailure(const StGKRUNRESULT& run, const char* prefix, FILE* err)
 {
     const StGKSTOREFAILURE& store = run.store;
     if (store.bFailed) {
         fprintf(err, "%sthe export failed: the ledger store could not be read\n  store: %s\n  data set: %s\n", prefix,
-                run.strStorePath.c_str(), store.strDataID.c_str());
+                run.strStorePath.c_str(), Gk13Utf8(store.strDataID).c_str());
         // The library's reason says which asset and field; without one, where
         // the walk stood is all there is to tell.
         if (!store.strReason.empty())
@@ -75,14 +124,17 @@ void ReportExportFailure(const StGKRUNRESULT& run, const char* prefix, FILE* err
     }
     if (run.bRuleMissing)
         fprintf(err, "  the depreciation records could not be read (no rule object)\n");
+    bool mixed = false;
     for (short kind : {GK_FILE_DATA, GK_FILE_SSC, GK_FILE_LOG}) {
         const StGKFILESTATE& s = run.files[kind];
-        if (s.nFailure == GK_FAILURE_SAME)
-            fprintf(err, "  %s: %s\n", Gk13PathText(s.strPath).c_str(), SameFileText(run, s.nSameAs).c_str());
-        else if (s.nFailure != GK_FAILURE_NONE)
-            fprintf(err, "  %s: %s\n", Gk13PathText(s.strPath).c_str(), FileFailureText(s.nFailure));
+        if (s.nFailure != GK_FAILURE_NONE)
+            fprintf(err, "  %s: %s\n", Gk13PathText(s.strPath).c_str(), FileStateText(run, s).c_str());
+        mixed = mixed || (s.nFailure == GK_FAILURE_INSTALL && s.nDetail == GK_INSTALL_MIXED);
     }
-    fprintf(err, "  files of an earlier export there were left as they were\n");
+    if (mixed)
+        fprintf(err, "  the folder now holds new and earlier files side by side: export again\n");
+    else
+        fprintf(err, "  files of an earlier export there were left as they were\n");
 }
 
 }  // namespace

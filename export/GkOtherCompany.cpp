@@ -1,0 +1,124 @@
+// Whose export a folder holds; see GkOtherCompany.h.
+#include "export/GkOtherCompany.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "export/GkPaths.h"
+#include "export/GkStaging.h"
+#include "export/GkWriter.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dirent.h>
+#endif
+
+namespace {
+
+// The header block is six short lines; this is more than enough of a file.
+const size_t kHeadBytes = 1024;
+
+// A header line as the writer wrote it: without the padding, the quotes and
+// the line end a spreadsheet may have added.
+std::string PlainLine(std::string line)
+{
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    while (!line.empty() && line.back() == ',')
+        line.pop_back();
+    if (line.size() >= 2 && line.front() == '"' && line.back() == '"') {
+        std::string unquoted;
+        for (size_t i = 1; i + 1 < line.size(); ++i) {
+            unquoted += line[i];
+            if (line[i] == '"' && line[i + 1] == '"')
+                ++i;
+        }
+        line = unquoted;
+    }
+    return line;
+}
+
+std::string ReadHead(const std::string& path)
+{
+    std::string head;
+    FILE* f = fopen(path.c_str(), "rb");
+    if (f == nullptr)
+        return head;
+    head.resize(kHeadBytes);
+    head.resize(fread(&head[0], 1, head.size(), f));
+    fclose(f);
+    return head;
+}
+
+// The names of the folder's entries, at most GK_OWNER_SCAN_LIMIT of them.
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+#ifdef _WIN32
+    WIN32_FIND_DATAA entry;
+    HANDLE h = FindFirstFileA((folder + "*").c_str(), &entry);
+    if (h == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+            names.push_back(entry.cFileName);
+    } while (names.size() < GK_OWNER_SCAN_LIMIT && FindNextFileA(h, &entry));
+    FindClose(h);
+#else
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr)
+        return names;
+    while (names.size() < GK_OWNER_SCAN_LIMIT) {
+        struct dirent* entry = readdir(dir);
+        if (entry == nullptr)
+            break;
+        if (entry->d_name[0] != '.' || (entry->d_name[1] != '\0' && entry->d_name[1] != '.'))
+            names.push_back(entry->d_name);
+    }
+    closedir(dir);
+#endif
+    return names;
+}
+
+}  // namespace
+
+bool GkCompanyOfDataFile(const std::string& head, std::string* company)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (lines.size() < 3) {
+        size_t end = head.find('\n', start);
+        if (end == std::string::npos)
+            return false;
+        lines.push_back(PlainLine(head.substr(start, end - start)));
+        start = end + 1;
+    }
+    const std::string companyHead = GkDataHeaderText(2, nullptr);
+    if (lines[0] != GkDataHeaderText(0, nullptr) || lines[1] != GkDataHeaderText(1, nullptr) ||
+        lines[2].compare(0, companyHead.size(), companyHead) != 0)
+        return false;
+    *company = lines[2].substr(companyHead.size());
+    return true;
+}
+
+bool GkFindOtherCompanyExport(const std::string& dataPath, const StDATAINFO& info, StGKOTHEREXPORT* found)
+{
+    const std::string ours = PlainLine(GkDataHeaderText(2, &info)).substr(GkDataHeaderText(2, nullptr).size());
+    const std::string folder = dataPath.substr(0, GkFileNameStart(dataPath.c_str()));
+    std::vector<std::string> paths = {dataPath};
+    for (const std::string& name : FolderNames(folder)) {
+        if (!GkIsStagingName(name.c_str()) && !GkSameFileName(name.c_str(), dataPath.c_str() + folder.size()))
+            paths.push_back(folder + name);
+    }
+    for (const std::string& path : paths) {
+        std::string company;
+        if (GkPathKindOf(path.c_str()) == GK_PATH_FILE && GkCompanyOfDataFile(ReadHead(path), &company) &&
+            company != ours) {
+            found->strFile = path;
+            found->strCompany = company;
+            return true;
+        }
+    }
+    return false;
+}
