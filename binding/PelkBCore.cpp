@@ -18,6 +18,7 @@
 #include "binding/LedgerKey.h"
 #include "binding/LedgerStore.h"
 #include "binding/PelkMsgMgr.h"
+#include "binding/SjisText.h"
 
 namespace {
 
@@ -32,6 +33,32 @@ long Fail(long code, long line, const std::string& reason)
 std::string SqlReason(sqlite3* db, int rc, const std::string& what)
 {
     return what + ": " + LedgerSqliteReason(db, rc);
+}
+
+// The data ID as the store keeps it: the caller's Shift-JIS in UTF-8. False
+// when the bytes are no Shift-JIS text.
+bool StoreDataID(const char* sjis, std::string* utf8)
+{
+    return SjisToUtf8(std::string(sjis, strnlen(sjis, 16)), utf8);
+}
+
+// A walk of a data set the store does not hold is a failure, not a walk of
+// no assets: an ID in the wrong encoding, or one removed since it was chosen,
+// must not pass for an empty ledger. 0 when the data set is there; else the
+// failure's code, with the reason given (what: the read that failed).
+long CheckDataSetExists(sqlite3* db, const std::string& dataId, const std::string& what, long line)
+{
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT 1 FROM data_sets WHERE data_id=?", -1, &st, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_bind_text(st, 1, dataId.c_str(), -1, SQLITE_TRANSIENT);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(st);
+    std::string reason = rc == SQLITE_ROW    ? std::string()
+                         : rc == SQLITE_DONE ? "the store holds no data set " + dataId
+                                             : SqlReason(db, rc, what);
+    sqlite3_finalize(st);
+    return reason.empty() ? 0 : Fail(PELK_ERR, line, reason);
 }
 
 }  // namespace
@@ -65,6 +92,7 @@ long ClRuleBase::AttachOptLink(ClOptLink* optLink)
 // set, which has no rows to read).
 struct ClRuleGenkashokyaku::Walk {
     ClLedgerStore* store = nullptr;
+    std::string dataId;    // the data set walked, as the store keeps its ID (UTF-8)
     bool reading = false;  // the walk holds a read transaction of the store
     bool ready = false;    // MoveReady succeeded
     sqlite3_stmt* assets = nullptr;
@@ -130,6 +158,7 @@ struct ClRuleGenkashokyaku::Walk {
         if (reading && Live())
             store->EndRead();
         store = nullptr;
+        dataId.clear();
         reading = false;
         ready = false;
         count = 0;
@@ -165,17 +194,25 @@ long ClRuleGenkashokyaku::MoveReady(StFINDINFO* find, long sortType, long sumTyp
         return PELK_OK;
     }
     sqlite3* db = store->Db();
-    const std::string what = "the assets of data set " + LedgerAscii(m_szDataID, sizeof m_szDataID) + " cannot be read";
+    if (!StoreDataID(m_szDataID, &w.dataId)) {
+        w.Finish();
+        return Fail(PELK_ERR, __LINE__, "the data ID is no Shift-JIS text");
+    }
+    const std::string what = "the assets of data set " + w.dataId + " cannot be read";
     if (!store->BeginRead()) {
         long code = Fail(PELK_ERR, __LINE__, SqlReason(db, SQLITE_ERROR, what));
         w.Finish();
         return code;
     }
     w.reading = true;
+    if (long missing = CheckDataSetExists(db, w.dataId, what, __LINE__)) {
+        w.Finish();
+        return missing;
+    }
     sqlite3_stmt* count = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM assets WHERE data_id=?", -1, &count, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_bind_text(count, 1, m_szDataID, -1, SQLITE_TRANSIENT);
+        rc = sqlite3_bind_text(count, 1, w.dataId.c_str(), -1, SQLITE_TRANSIENT);
     if (rc == SQLITE_OK)
         rc = sqlite3_step(count);
     if (rc == SQLITE_ROW) {
@@ -185,7 +222,7 @@ long ClRuleGenkashokyaku::MoveReady(StFINDINFO* find, long sortType, long sumTyp
             "SELECT asset_id, " + ColumnList(kAssetTable) + " FROM assets WHERE data_id=? ORDER BY asset_no";
         rc = sqlite3_prepare_v3(db, assets.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &w.assets, nullptr);
         if (rc == SQLITE_OK)
-            rc = sqlite3_bind_text(w.assets, 1, m_szDataID, -1, SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text(w.assets, 1, w.dataId.c_str(), -1, SQLITE_TRANSIENT);
     }
     if (rc != SQLITE_OK) {
         // The reason is taken before the statement and the transaction end.
@@ -298,7 +335,7 @@ long ClRuleGenkashokyaku::MoveReadyIkkatsu(unsigned char* key)
     if (!owned) {
         sqlite3_reset(w.subOwner);
         sqlite3_bind_int64(w.subOwner, 1, assetId);
-        sqlite3_bind_text(w.subOwner, 2, m_szDataID, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(w.subOwner, 2, w.dataId.c_str(), -1, SQLITE_TRANSIENT);
         rc = sqlite3_step(w.subOwner);
         owned = rc == SQLITE_ROW;
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
@@ -395,17 +432,23 @@ long ClRuleGenkashokyaku::LoadShisanKubunInfo(StSHISANKUBUNINFO** array, long* c
     if (!m_szDataID[0])
         return PELK_OK;  // no data set selected: no types
     sqlite3* db = store->Db();
-    const std::string what =
-        "the asset types of data set " + LedgerAscii(m_szDataID, sizeof m_szDataID) + " cannot be read";
+    std::string dataId;
+    if (!StoreDataID(m_szDataID, &dataId))
+        return Fail(PELK_ERR, __LINE__, "the data ID is no Shift-JIS text");
+    const std::string what = "the asset types of data set " + dataId + " cannot be read";
     if (!store->BeginRead())
         return Fail(PELK_ERR, __LINE__, SqlReason(db, SQLITE_ERROR, what));
+    if (long missing = CheckDataSetExists(db, dataId, what, __LINE__)) {
+        store->EndRead();
+        return missing;
+    }
     std::vector<StSHISANKUBUNINFO> types;
     std::string valueReason;  // the first asset type that did not fit its record
     sqlite3_stmt* st = nullptr;
     std::string sql = "SELECT " + ColumnList(kAssetTypeTable) + " FROM asset_types WHERE data_id=? ORDER BY code";
     int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_bind_text(st, 1, m_szDataID, -1, SQLITE_TRANSIENT);
+        rc = sqlite3_bind_text(st, 1, dataId.c_str(), -1, SQLITE_TRANSIENT);
     if (rc == SQLITE_OK) {
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             StSHISANKUBUNINFO record;

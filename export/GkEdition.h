@@ -19,3 +19,8 @@ const StGKEDITION* GkFindEdition(const char* name);
 // The edition of a caller that names none: Alder. (Each Windows program names
 // its own, app/Edition.cpp.)
 const StGKEDITION* GkDefaultEdition();
+
+// The edition of the package a command-line tool was installed with: the one
+// whose program file ("Pelk<Edition>17ToGk13.exe") lies beside the running
+// executable, when exactly one does; else GkDefaultEdition().
+const StGKEDITION* GkInstalledEdition();

@@ -72,6 +72,15 @@ bool GkSelectedDataNo(const std::string& user, long* dataNo)
     return id[0] != '\0' && users->GetSelectedNo(id, &first, dataNo) == 0;
 }
 
+namespace {
+
+std::string IdText(const StDATAINFO& info)
+{
+    return std::string(info.szDataID, strnlen(info.szDataID, sizeof info.szDataID));
+}
+
+}  // namespace
+
 int GkFindDataSet(const std::string& dataId, long dataNo, StDATAINFO* found, std::string* reason)
 {
     ClSetData* set = static_cast<ClSetData*>(ClDataMgr::Inst()->GetSetObject(5, 1));
@@ -93,13 +102,27 @@ int GkFindDataSet(const std::string& dataId, long dataNo, StDATAINFO* found, std
         bool match = dataId.empty() ? record.lDataNo == dataNo
                                     : strncmp(record.szDataID, dataId.c_str(), sizeof record.szDataID) == 0 &&
                                           dataId.size() < sizeof record.szDataID;
-        if (match) {
-            // A record that could not be filled whole is still delivered; only
-            // the message manager tells.
-            lookup = messages->GetLastErrorCode() < 0 ? GK_LOOKUP_FAILED : GK_LOOKUP_FOUND;
+        if (!match)
+            continue;
+        // A record that could not be filled whole is still delivered; only
+        // the message manager tells.
+        if (messages->GetLastErrorCode() < 0) {
+            lookup = GK_LOOKUP_FAILED;
             *found = record;
             break;
         }
+        if (lookup == GK_LOOKUP_FOUND) {
+            // IDs are unique; a number is only by agreement: the user would
+            // get whichever came first.
+            lookup = GK_LOOKUP_AMBIGUOUS;
+            *reason = "the data sets " + IdText(*found) + " and " + IdText(record) + " both have the number " +
+                      std::to_string(dataNo);
+            break;
+        }
+        lookup = GK_LOOKUP_FOUND;
+        *found = record;
+        if (!dataId.empty())
+            break;
     }
     if (walked < 0)
         lookup = GK_LOOKUP_FAILED;
@@ -190,6 +213,9 @@ void GkRun(const StGKRUNREQUEST& request, StGKRUNRESULT* result)
         return;
     case GK_LOOKUP_FAILED:
         result->nOutcome = GK_OUTCOME_UNREADABLE;
+        return;
+    case GK_LOOKUP_AMBIGUOUS:
+        result->nOutcome = GK_OUTCOME_AMBIGUOUS;
         return;
     default:
         break;

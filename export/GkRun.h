@@ -34,6 +34,7 @@ enum GkOutcome {
     GK_OUTCOME_PAST_RESULTS = 3,  // refused: the data set holds past results only
     GK_OUTCOME_NO_DATA_SET = 4,   // no data set is chosen, or none has that ID or number (strReason)
     GK_OUTCOME_UNREADABLE = 5,    // the data sets could not be read (strReason: the library's reason)
+    GK_OUTCOME_AMBIGUOUS = 6,     // several data sets have the number asked for (strReason names them)
 };
 
 // Called once the data set of a run has been found, before it is exported.
@@ -78,11 +79,13 @@ void GkDisconnect();
 // user empty: the current user. False when there is no such user.
 bool GkSelectedDataNo(const std::string& user, long* dataNo);
 
-enum GkLookup { GK_LOOKUP_FOUND, GK_LOOKUP_NONE, GK_LOOKUP_FAILED };
-// The first data set whose ID is dataId (when not empty), else whose number is
+enum GkLookup { GK_LOOKUP_FOUND, GK_LOOKUP_NONE, GK_LOOKUP_FAILED, GK_LOOKUP_AMBIGUOUS };
+// The data set whose ID is dataId (when not empty), else whose number is
 // dataNo, walked as the data-set cursor delivers them. A walk that fails, or
 // a record the library could not fill whole, is GK_LOOKUP_FAILED with the
-// library's reason, never "none".
+// library's reason, never "none". A number that several data sets have names
+// none of them: GK_LOOKUP_AMBIGUOUS, with the reason naming the first two
+// (found is the first).
 int GkFindDataSet(const std::string& dataId, long dataNo, StDATAINFO* found, std::string* reason);
 
 bool GkIsPastResults(const StDATAINFO& info);

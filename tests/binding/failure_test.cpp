@@ -373,17 +373,16 @@ TEST_F(BadValueTest, EachAnswersNegativeNamingRowAndFieldAndFillsTheOtherFields)
 
 // ---- walks without a data set ------------------------------------------------------
 
-TEST(EmptyWalkTest, NoDataSetSelectedOrNoneOfThatIdIsAWalkOfNothingNotAFailure)
+TEST(EmptyWalkTest, NoDataSetSelectedIsAWalkOfNothingAndAnUnknownOneAFailure)
 {
     TempFolder folder;
     std::string path = folder.File("ledger.db");
     BuildFixtureStore(path);
     ASSERT_EQ(Connect(path), 0);
-    for (const char* dataId : {"", "NOPE"}) {
-        SCOPED_TRACE(dataId);
+    {
         ClRuleGenkashokyaku rule;
         ClearMessage();
-        EXPECT_EQ(Ready(rule, dataId), 0) << Reason();
+        EXPECT_EQ(Ready(rule, ""), 0) << Reason();
         long n = -1;
         EXPECT_EQ(rule.GetCount(&n), 0);
         EXPECT_EQ(n, 0);
@@ -396,6 +395,19 @@ TEST(EmptyWalkTest, NoDataSetSelectedOrNoneOfThatIdIsAWalkOfNothingNotAFailure)
         AssetRecords got;
         EXPECT_LT(got.Move(rule, 0), 0) << "there is no asset 0";
         rule.MoveFinish();
+    }
+    // A data set the store does not hold must not pass for one without
+    // assets: an export of it would be an empty file called a success.
+    {
+        ClRuleGenkashokyaku rule;
+        ClearMessage();
+        EXPECT_EQ(Ready(rule, "NOPE"), PELK_ERR);
+        EXPECT_EQ(Reason(), "the store holds no data set NOPE");
+        StSHISANKUBUNINFO* types = nullptr;
+        long count = -1;
+        EXPECT_EQ(rule.LoadShisanKubunInfo(&types, &count), PELK_ERR);
+        EXPECT_EQ(Reason(), "the store holds no data set NOPE");
+        EXPECT_EQ(types, nullptr);
     }
     // Without a store even an empty walk fails.
     Disconnect();

@@ -49,7 +49,7 @@ struct Planned {
     int state = PLAN_RUN;
     std::string why;  // PLAN_REFUSED, PLAN_MISSING
     StGKRUNRESULT result;
-    std::vector<std::string> entries;  // a check's first entries (Shift-JIS)
+    FILE* entries = nullptr;  // a check's entries (Shift-JIS), kept on disk until printed
     long entryCount = 0;
 };
 
@@ -67,22 +67,27 @@ bool IsFolder(const std::string& path)
 // Creates every missing level of a folder; true when it is a folder then.
 bool MakeFolders(const std::string& path)
 {
-    for (size_t i = 1; i <= path.size(); ++i) {
+    for (size_t i = 0; i < path.size(); ++i) {
 #ifdef _WIN32
-        if (i < path.size() && GkIsLeadByte(static_cast<unsigned char>(path[i - 1]))) {
+        if (GkIsLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
             ++i;  // a double-byte character: its second byte is no separator
             continue;
         }
 #endif
-        if (i < path.size() && path[i] != kSeparator && path[i] != '/')
-            continue;
-        std::string level = path.substr(0, i);
+        if (i > 0 && (path[i] == kSeparator || path[i] == '/')) {
+            std::string level = path.substr(0, i);
 #ifdef _WIN32
-        _mkdir(level.c_str());
+            _mkdir(level.c_str());
 #else
-        mkdir(level.c_str(), 0777);
+            mkdir(level.c_str(), 0777);
 #endif
+        }
     }
+#ifdef _WIN32
+    _mkdir(path.c_str());
+#else
+    mkdir(path.c_str(), 0777);
+#endif
     return IsFolder(path);
 }
 
@@ -137,25 +142,25 @@ std::string IdOf(const StDATAINFO& info)
     return std::string(info.szDataID, strnlen(info.szDataID, sizeof info.szDataID));
 }
 
-// Settles every data set before any runs (see the top of this file).
+// Settles every data set before any runs (see the top of this file). A
+// folder name is compared with every data set of the store, not only those
+// asked for: an ID that differs from an earlier one only in letter case
+// names the earlier one's folder on Windows, whatever --only says.
 std::vector<Planned> Plan(const std::vector<StDATAINFO>& sets, const Gk13Options& o, const std::string& dir)
 {
-    std::vector<Planned> plan;
+    std::vector<Planned> all;
     for (const StDATAINFO& info : sets) {
-        std::string id = IdOf(info);
-        if (!o.only.empty() && std::find(o.only.begin(), o.only.end(), NativeForm(id)) == o.only.end())
-            continue;
         Planned p;
         p.info = info;
-        p.id = id;
-        p.folder = dir + kSeparator + NativeForm(id);
+        p.id = IdOf(info);
+        p.folder = dir + kSeparator + NativeForm(p.id);
         if (GkIsPastResults(info)) {
             p.state = PLAN_SKIPPED;
-        } else if (!Gk13FolderNameOk(id, &p.why)) {
+        } else if (!Gk13FolderNameOk(p.id, &p.why)) {
             p.state = PLAN_REFUSED;
         } else {
-            for (const Planned& earlier : plan) {
-                if (earlier.state == PLAN_RUN && Gk13SameFolderName(earlier.id, id)) {
+            for (const Planned& earlier : all) {
+                if (earlier.state == PLAN_RUN && Gk13SameFolderName(earlier.id, p.id)) {
                     p.state = PLAN_REFUSED;
                     p.why = "its folder would be the one of data set " + Gk13Utf8(earlier.id) +
                             " (the IDs differ only in letter case)";
@@ -163,7 +168,12 @@ std::vector<Planned> Plan(const std::vector<StDATAINFO>& sets, const Gk13Options
                 }
             }
         }
-        plan.push_back(p);
+        all.push_back(p);
+    }
+    std::vector<Planned> plan;
+    for (const Planned& p : all) {
+        if (o.only.empty() || std::find(o.only.begin(), o.only.end(), NativeForm(p.id)) != o.only.end())
+            plan.push_back(p);
     }
     for (const std::string& wanted : o.only) {
         bool listed = false;
@@ -199,11 +209,34 @@ long CountAssets(const std::vector<Planned>& plan)
     return total;
 }
 
+// A file for a check's entries that goes when it is closed.
+FILE* OpenScratch()
+{
+#ifdef _WIN32
+    char folder[MAX_PATH + 1] = {}, path[MAX_PATH + 1] = {};
+    if (!GetTempPathA(MAX_PATH, folder) || !GetTempFileNameA(folder, "gk", 0, path))
+        return nullptr;
+    return fopen(path, "w+bD");  // D: deleted when closed
+#else
+    return tmpfile();
+#endif
+}
+
+// A check's entries go to disk as they come: memory does not grow with them,
+// and every one is printed, in the data sets' order, after the run.
 void CollectEntry(void* context, const char* entry, size_t length)
 {
     Planned* p = static_cast<Planned*>(context);
-    if (++p->entryCount <= GK13_SHOWN_ENTRIES)
-        p->entries.emplace_back(entry, length);
+    ++p->entryCount;
+    if (p->entries == nullptr)
+        p->entries = OpenScratch();
+    if (p->entries) {
+        // Each entry as it came, after its length: printed as the single run
+        // prints it, whatever bytes it holds.
+        uint32_t n = static_cast<uint32_t>(length);
+        fwrite(&n, sizeof n, 1, p->entries);
+        fwrite(entry, 1, length, p->entries);
+    }
 }
 
 // One worker: its own connection, then data sets until none is left.
@@ -271,23 +304,44 @@ const char* OutcomeText(const Planned& p)
     }
 }
 
+// The data set's files were written (or checked) whole: its counts are real.
 bool Ran(const Planned& p)
 {
-    return p.state == PLAN_RUN && (p.result.nOutcome == GK_OUTCOME_CLEAN || p.result.nOutcome == GK_OUTCOME_ENTRIES ||
-                                   p.result.nOutcome == GK_OUTCOME_FAILED);
+    return p.state == PLAN_RUN && (p.result.nOutcome == GK_OUTCOME_CLEAN || p.result.nOutcome == GK_OUTCOME_ENTRIES);
+}
+
+// The four outcomes the table counts.
+enum TableOutcome { TABLE_CLEAN, TABLE_ENTRIES, TABLE_FAILED, TABLE_SKIPPED, TABLE_OUTCOMES };
+
+int TableOutcomeOf(const Planned& p)
+{
+    if (p.state == PLAN_SKIPPED)
+        return TABLE_SKIPPED;
+    if (p.state != PLAN_RUN)
+        return TABLE_FAILED;
+    switch (p.result.nOutcome) {
+    case GK_OUTCOME_CLEAN:
+        return TABLE_CLEAN;
+    case GK_OUTCOME_ENTRIES:
+        return TABLE_ENTRIES;
+    default:
+        return TABLE_FAILED;
+    }
 }
 
 void PrintTable(const std::vector<Planned>& plan, FILE* out)
 {
     fprintf(out, "%-16s %5s  %s %8s %7s %9s  %s\n", "data id", "no.", Column("company", 24).c_str(), "rows", "errors",
             "warnings", "outcome");
-    long rows = 0, errors = 0, warnings = 0, counts[4] = {};  // clean, entries, failed, skipped
+    long rows = 0, errors = 0, warnings = 0, counts[TABLE_OUTCOMES] = {};
     for (const Planned& p : plan) {
         char company[sizeof p.info.szCompanyName + 1] = {};
         memcpy(company, p.info.szCompanyName, sizeof p.info.szCompanyName);
         std::string no = p.state == PLAN_MISSING ? "-" : std::to_string(p.info.lDataNo);
         fprintf(out, "%s %5s  %s", Column(p.id, 16).c_str(), no.c_str(), Column(company, 24).c_str());
         if (Ran(p)) {
+            // A failed data set wrote no row: its counts are neither shown
+            // nor added to the total.
             const StGKSUMMARY& s = p.result.summary;
             fprintf(out, " %8ld %7ld %9ld", s.lAssetRows + s.lSubItemRows, p.result.Errors(), p.result.Warnings());
             rows += s.lAssetRows + s.lSubItemRows;
@@ -297,27 +351,33 @@ void PrintTable(const std::vector<Planned>& plan, FILE* out)
             fprintf(out, " %8s %7s %9s", "-", "-", "-");
         }
         fprintf(out, "  %s\n", OutcomeText(p));
-        int outcome = p.state == PLAN_SKIPPED ? 3 : p.state != PLAN_RUN ? 2 : std::min(p.result.nOutcome, 2);
-        ++counts[outcome];
+        ++counts[TableOutcomeOf(p)];
     }
     fprintf(out,
             "total: %zu data sets (%ld clean, %ld with log entries, %ld failed, %ld skipped); rows %ld, errors %ld, "
             "warnings %ld\n",
-            plan.size(), counts[0], counts[1], counts[2], counts[3], rows, errors, warnings);
+            plan.size(), counts[TABLE_CLEAN], counts[TABLE_ENTRIES], counts[TABLE_FAILED], counts[TABLE_SKIPPED], rows,
+            errors, warnings);
 }
 
-void PrintCheckEntries(const std::vector<Planned>& plan, FILE* out)
+void PrintCheckEntries(std::vector<Planned>& plan, FILE* out)
 {
-    for (const Planned& p : plan) {
+    for (Planned& p : plan) {
         if (p.entryCount == 0)
             continue;
         fprintf(out, "== %s (no. %ld): %ld entries\n", Gk13Utf8(p.id).c_str(), static_cast<long>(p.info.lDataNo),
                 p.entryCount);
-        for (const std::string& entry : p.entries)
+        bool whole = p.entries != nullptr && fflush(p.entries) == 0 && fseek(p.entries, 0, SEEK_SET) == 0;
+        std::string entry;
+        for (uint32_t n = 0; whole && fread(&n, sizeof n, 1, p.entries) == 1;) {
+            entry.resize(n);
+            whole = n == 0 || fread(&entry[0], 1, n, p.entries) == n;
             fputs(Gk13Utf8(entry).c_str(), out);
+        }
+        whole = whole && !ferror(p.entries);
+        if (!whole)
+            fprintf(out, "(the entries could not be kept for printing: no room for a temporary file)\n");
         fputc('\n', out);
-        if (p.entryCount > GK13_SHOWN_ENTRIES)
-            fprintf(out, "\xE2\x80\xA6 and %ld more\n", p.entryCount - GK13_SHOWN_ENTRIES);
     }
 }
 
@@ -422,6 +482,16 @@ int Gk13RunAll(const Gk13Options& o, FILE* out, FILE* err)
                      : p.state == PLAN_RUN   ? Gk13ExitCode(p.result.nOutcome)
                                              : GK13_EXIT_FAILED;
         code = std::max(code, status);
+    }
+    for (Planned& p : plan) {
+        if (p.entries)
+            fclose(p.entries);
+    }
+    bool anyRan = std::any_of(plan.begin(), plan.end(), [](const Planned& p) { return p.state == PLAN_RUN; });
+    if (!anyRan) {
+        fprintf(err, "gk13-export: no data set was %s: each was skipped, refused or not found\n",
+                o.check ? "checked" : "exported");
+        code = GK13_EXIT_FAILED;
     }
     if (o.check)
         fprintf(out, "check only: no file was written\n");

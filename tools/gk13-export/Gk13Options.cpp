@@ -19,8 +19,10 @@ const char kUsage[] = "Usage: gk13-export --out PATH [OPTIONS]             one d
                       "  --out PATH          the asset data file to write\n"
                       "  --store PATH        the ledger store (default: PELK_LEDGER_STORE, else the\n"
                       "                      per-user store)\n"
-                      "  --edition NAME      Alder (default), Birch or Cedar: the application type\n"
-                      "                      declared when connecting and the name of the error log\n"
+                      "  --edition NAME      Alder, Birch or Cedar: the application type declared\n"
+                      "                      when connecting and the name of the error log (default:\n"
+                      "                      the edition of the program installed beside this tool,\n"
+                      "                      else Alder)\n"
                       "  --user USER_ID      take this user's selected data set (default: the current user)\n"
                       "  --data DATA_NO      export the data set of this number instead\n"
                       "  --all               export every data set that is not past results (those\n"
@@ -99,7 +101,7 @@ bool CheckCombination(const Gk13Options& o, FILE* err)
 
 int Gk13ParseOptions(int argc, char** argv, Gk13Options* o, FILE* out, FILE* err)
 {
-    std::string edition = "Alder";
+    std::string edition = GkInstalledEdition()->pszName;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {

@@ -207,6 +207,10 @@ void Gk13ReportFailure(const StGKRUNRESULT& run, const char* prefix, FILE* err)
         else
             fprintf(err, "%sthe store has %s\n", prefix, run.strReason.c_str());
         break;
+    case GK_OUTCOME_AMBIGUOUS:
+        fprintf(err, "%s%s: a number must name one data set (give each its own number with pelk-ledger)\n", prefix,
+                Gk13Utf8(run.strReason).c_str());
+        break;
     case GK_OUTCOME_UNREADABLE:
         fprintf(err, "%sthe data sets of the ledger store could not be read\n  store: %s\n  %s\n", prefix,
                 run.strStorePath.c_str(), run.strReason.empty() ? "(no reason given)" : run.strReason.c_str());
