@@ -502,7 +502,10 @@ void Recover(const std::string& folder, const Journal& journal)
         if (!m.backup.empty() && IsOwnName(m.backup, "old"))
             RemoveFile(folder + m.backup);
     }
-    for (const std::string& temp : journal.temps) {
+    std::vector<std::string> temps = journal.temps;
+    for (const JournalMove& m : journal.moves)
+        temps.push_back(m.temp);
+    for (const std::string& temp : temps) {
         if (IsOwnName(temp, "tmp") && GkPathKindOf((folder + temp).c_str()) == GK_PATH_FILE)
             RemoveFile(folder + temp);
     }

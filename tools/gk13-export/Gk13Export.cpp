@@ -23,7 +23,8 @@ void PrintDataSet(void* context, const StDATAINFO& info)
     memcpy(id, info.szDataID, sizeof info.szDataID);
     char company[sizeof info.szCompanyName + 1] = {};
     memcpy(company, info.szCompanyName, sizeof info.szCompanyName);
-    fprintf(static_cast<FILE*>(context), "data set %s (no. %ld): %s, %d to %d\n", id, static_cast<long>(info.lDataNo),
+    fprintf(static_cast<FILE*>(context), "data set %s (no. %ld): %s, %d to %d\n", Gk13Utf8(id).c_str(),
+            static_cast<long>(info.lDataNo),
             Gk13Utf8(company).c_str(), static_cast<int>(info.lPeriodStart), static_cast<int>(info.lPeriodEnd));
 }
 
