@@ -1,5 +1,9 @@
 #include "tests/app/TestStore.h"
 
+#include <sqlite3.h>
+
+#include <set>
+
 #include "LedgerAdmin.h"
 #include "binding/LedgerStore.h"
 #include "binding/PelkCmn.h"
@@ -46,17 +50,26 @@ TestStore::TestStore(const std::vector<TestDataSet>* dataSets, long selectedNo)
     ClLedgerStore store;
     if (!store.Create(storePath, &error))
         return;
+    std::set<long> numbers;
     for (const TestDataSet& d : *dataSets) {
+        // The tool refuses a number another data set has; a store written by
+        // other means may still hold one twice, so such a data set is added
+        // under a free number and then given its own.
+        const bool shared = !numbers.insert(d.no).second;
         LedgerRow row;
         if (!LedgerMakeRow(kDataSetTable,
                            {{"data_id", d.id},
-                            {"data_no", std::to_string(d.no)},
+                            {"data_no", std::to_string(shared ? 900000 + numbers.size() : d.no)},
                             {"company_name", d.companyUtf8},
                             {"period_start", std::to_string(d.start)},
                             {"period_end", std::to_string(d.end)},
                             {"data_kind", std::to_string(d.kind)}},
                            &row, &error) ||
             !LedgerAddDataSet(store, row, &error))
+            return;
+        const std::string renumber =
+            "UPDATE data_sets SET data_no=" + std::to_string(d.no) + " WHERE data_id='" + d.id + "'";
+        if (shared && sqlite3_exec(store.Db(), renumber.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
             return;
     }
     if (!LedgerSetCurrentUser(store, "tester", &error) || !LedgerSelect(store, "tester", 1, selectedNo, &error) ||

@@ -67,7 +67,7 @@ void BuildFixtureStore(const std::string& path)
         std::string name;
     } sets[] = {{"FIX1", "5", "0", "1", u8"株式会社表示"},
                 {"FIX2", "7", "99", "4", longName},
-                {"FIX3", "7", "0", "0", u8"後続"}};
+                {"FIX3", "8", "0", "0", u8"後続"}};
     for (const auto& s : sets) {
         ASSERT_TRUE(LedgerMakeRow(kDataSetTable,
                                   {{"data_id", s.id},
@@ -85,6 +85,10 @@ void BuildFixtureStore(const std::string& path)
     ASSERT_TRUE(LedgerImport(store, "FIX1", files, &error)) << error;
     ASSERT_TRUE(LedgerSetCurrentUser(store, "u1", &error)) << error;
     ASSERT_TRUE(LedgerSelect(store, "u1", 1, 5, &error)) << error;
+    // The tool refuses a number another data set has and an empty asset
+    // code; a store written by other means may still hold them.
+    RawSql(path, "UPDATE data_sets SET data_no=7 WHERE data_id='FIX3';"
+                 "UPDATE assets SET code='' WHERE data_id='FIX1' AND asset_no=2");
 }
 
 void RawSql(const std::string& path, const std::string& sql)

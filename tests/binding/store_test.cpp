@@ -259,7 +259,8 @@ TEST_F(StoreTest, AssetRecordsAreFilledByteForByte)
     PutNum<StKOTEINENINFO, int64_t>(y1, offsetof(StKOTEINENINFO, forceEntryAmount), 30000000LL);
     EXPECT_TRUE(SameBytes(y1, year[0]));
 
-    // Asset 2: nothing but its number was given, so everything is zero.
+    // Asset 2: nothing but its number is stored (its code blanked behind the
+    // tool's back), so everything is zero.
     A e2;
     std::memset(&e2, 0, sizeof e2);
     std::memcpy(e2.ikkatsuKey, asset[1].ikkatsuKey, sizeof e2.ikkatsuKey);

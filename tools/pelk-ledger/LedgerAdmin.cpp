@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <map>
 #include <ostream>
 #include <set>
@@ -123,8 +124,32 @@ bool ClLedgerWriter::Run(sqlite3_stmt** st, const std::string& sql, const Ledger
     return true;
 }
 
+// Another data set that has the number dataNo, in *holder (empty: none).
+bool ClLedgerWriter::NumberHolder(int64_t dataNo, const std::string& id, std::string* holder, std::string* error)
+{
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(m_store.Db(), "SELECT data_id FROM data_sets WHERE data_no=? AND data_id<>? LIMIT 1",
+                                -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_int64(st, 1, dataNo);
+        sqlite3_bind_text(st, 2, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(st);
+    }
+    holder->clear();
+    if (rc == SQLITE_ROW)
+        *holder = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        *error = m_store.StoreFault();
+        m_bStoreFailed = true;
+        return false;
+    }
+    return true;
+}
+
 bool ClLedgerWriter::AddDataSet(const LedgerRow& row, std::string* error)
 {
+    m_bStoreFailed = false;
     if (row[FieldIndex(kDataSetTable, "data_no")].number <= 0) {
         *error = "data_no: must be 1 or more";
         return false;
@@ -138,6 +163,21 @@ bool ClLedgerWriter::AddDataSet(const LedgerRow& row, std::string* error)
     }
     if (id.empty()) {
         *error = "data_id: must not be empty";
+        return false;
+    }
+    const int64_t start = row[FieldIndex(kDataSetTable, "period_start")].number;
+    const int64_t end = row[FieldIndex(kDataSetTable, "period_end")].number;
+    if (start != 0 && end != 0 && end < start) {
+        *error = "period_end: " + std::to_string(end) + " is before period_start " + std::to_string(start);
+        return false;
+    }
+    // A number names the data set a user selects: it must name one.
+    std::string holder;
+    if (!NumberHolder(row[FieldIndex(kDataSetTable, "data_no")].number, id, &holder, error))
+        return false;
+    if (!holder.empty()) {
+        *error = "data_no: " + std::to_string(row[FieldIndex(kDataSetTable, "data_no")].number) +
+                 " is already the number of data set " + holder;
         return false;
     }
     sqlite3_stmt* st = nullptr;
@@ -274,34 +314,81 @@ bool LedgerSetFolder(ClLedgerStore& store, int type, const std::string& path, st
 
 namespace {
 
-struct ParsedRow {
-    long line;
-    LedgerRow row;
+// A text of an import file as the terminal shows it: UTF-8 as it is; other
+// bytes (an export's Shift-JIS, say) read as Shift-JIS, else escaped.
+bool IsUtf8(const std::string& bytes)
+{
+    for (size_t i = 0; i < bytes.size();) {
+        unsigned char c = static_cast<unsigned char>(bytes[i]);
+        size_t n = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 9;
+        if (n == 9 || (n > 0 && i + n >= bytes.size()))
+            return false;
+        for (size_t k = 1; k <= n; ++k) {
+            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80)
+                return false;
+        }
+        i += n + 1;
+    }
+    return true;
+}
+
+std::string Shown(const std::string& bytes)
+{
+    std::string utf8;
+    if (IsUtf8(bytes))
+        return bytes;
+    if (SjisToUtf8(bytes, &utf8))
+        return utf8;
+    return LedgerAscii(bytes, 80);
+}
+
+// The first line of the asset data file and of the asset-type file an
+// export writes (Shift-JIS): such a file is no import file.
+const struct {
+    const char* start;
+    const char* what;
+} kExportedFiles[] = {
+    {"バージョン=", "the asset data file of an export (Shift-JIS)"},
+    {";/////", "the asset-type file of an export (Shift-JIS)"},
 };
 
-// Reads one import file into rows of `table`, checking every value.
-bool ParseImportFile(const std::string& path, const LedgerTable& table, std::vector<ParsedRow>* rows,
-                     std::string* error)
+std::string LooksLikeExport(const CsvRecord& header)
 {
-    std::vector<CsvRecord> records;
-    if (!ReadCsvFile(path, &records, error))
+    const std::string& first = header.fields[0];
+    for (const auto& f : kExportedFiles) {
+        if (first.compare(0, strlen(f.start), f.start) == 0)
+            return std::string(": the file looks like ") + f.what + ", not an import file";
+    }
+    return std::string();
+}
+
+// Reads one import file and hands each row of `table`, every value checked,
+// to add(line, row); stops at the first refusal, which names the file, line
+// and column.
+template <typename Add>
+bool ImportFile(ClCsvReader& reader, const LedgerTable& table, std::string* error, Add add)
+{
+    const std::string& path = reader.Name();
+    CsvRecord header;
+    int got = reader.Next(&header, error);
+    if (got < 0)
         return false;
-    if (records.empty()) {
+    if (got == 0) {
         *error = path + ": the header row is missing";
         return false;
     }
-    const CsvRecord& header = records[0];
+    const std::string exported = LooksLikeExport(header);
     std::vector<int> fieldOf(header.fields.size());
     std::set<int> seen;
     for (size_t c = 0; c < header.fields.size(); ++c) {
         fieldOf[c] = FieldIndex(table, header.fields[c].c_str());
         std::string where = path + ":" + std::to_string(header.line) + ": column " + std::to_string(c + 1);
         if (fieldOf[c] < 0) {
-            *error = where + " (" + header.fields[c] + "): unknown column";
+            *error = where + " (" + Shown(header.fields[c]) + "): unknown column" + exported;
             return false;
         }
         if (!seen.insert(fieldOf[c]).second) {
-            *error = where + " (" + header.fields[c] + "): column given twice";
+            *error = where + " (" + Shown(header.fields[c]) + "): column given twice";
             return false;
         }
     }
@@ -312,26 +399,33 @@ bool ParseImportFile(const std::string& path, const LedgerTable& table, std::vec
             return false;
         }
     }
-    for (size_t r = 1; r < records.size(); ++r) {
-        const CsvRecord& rec = records[r];
+    CsvRecord rec;
+    LedgerRow row;
+    while ((got = reader.Next(&rec, error)) > 0) {
         if (rec.fields.size() != header.fields.size()) {
             *error = path + ":" + std::to_string(rec.line) + ": " + std::to_string(rec.fields.size()) +
                      " fields, the header has " + std::to_string(header.fields.size());
             return false;
         }
-        ParsedRow parsed{rec.line, EmptyRow(table)};
+        row = EmptyRow(table);
         for (size_t c = 0; c < rec.fields.size(); ++c) {
             const LedgerField& field = table.fields[fieldOf[c]];
             std::string problem;
-            if (!ParseField(field, rec.fields[c], &parsed.row[fieldOf[c]], &problem)) {
+            // A key or a required text left empty would be stored as 0 or "".
+            if (field.required && rec.fields[c].empty())
+                problem = "a value is required";
+            else
+                ParseField(field, rec.fields[c], &row[fieldOf[c]], &problem);
+            if (!problem.empty()) {
                 *error = path + ":" + std::to_string(rec.line) + ": column " + std::to_string(c + 1) + " (" +
                          field.name + "): " + problem;
                 return false;
             }
         }
-        rows->push_back(parsed);
+        if (!add(rec.line, row))
+            return false;
     }
-    return true;
+    return got == 0;
 }
 
 // The column number of a field in a file's header, for messages.
@@ -344,11 +438,24 @@ std::string KeyWhere(const std::string& path, long line, const char* key)
 
 bool LedgerImport(ClLedgerStore& store, const std::string& dataId, const LedgerImportFiles& files, std::string* error)
 {
-    std::vector<ParsedRow> types, assets, subItems;
-    if ((!files.assetTypes.empty() && !ParseImportFile(files.assetTypes, kAssetTypeTable, &types, error)) ||
-        (!files.assets.empty() && !ParseImportFile(files.assets, kAssetTable, &assets, error)) ||
-        (!files.subItems.empty() && !ParseImportFile(files.subItems, kSubItemTable, &subItems, error))) {
-        return false;
+    // Every file is opened before anything is written: a path that is no
+    // file is named as such. Rows are then read and inserted one at a time
+    // inside one write transaction, so memory does not grow with the files
+    // and a refusal anywhere leaves the store as it was.
+    struct Kind {
+        const std::string& path;
+        const LedgerTable& table;
+        bool (ClLedgerWriter::*add)(const LedgerRow&, std::string*);
+        const char* key;
+        ClCsvReader reader;
+    } kinds[] = {
+        {files.assetTypes, kAssetTypeTable, &ClLedgerWriter::AddAssetType, "code", {}},
+        {files.assets, kAssetTable, &ClLedgerWriter::AddAsset, "asset_no", {}},
+        {files.subItems, kSubItemTable, &ClLedgerWriter::AddSubItem, "asset_no/item_no", {}},
+    };
+    for (Kind& k : kinds) {
+        if (!k.path.empty() && !k.reader.Open(k.path, error))
+            return false;
     }
     return InWrite(store, error, [&] {
         sqlite3_stmt* st = nullptr;
@@ -366,23 +473,19 @@ bool LedgerImport(ClLedgerStore& store, const std::string& dataId, const LedgerI
             return false;
         }
         ClLedgerWriter writer(store, dataId);
-        std::string problem;
-        // A row refused by the store itself names the store, not the row.
-        auto refuse = [&](const std::string& path, long line, const char* key) {
-            *error = writer.StoreFailed() ? problem : KeyWhere(path, line, key) + ": " + problem;
-            return false;
-        };
-        for (const ParsedRow& r : types) {
-            if (!writer.AddAssetType(r.row, &problem))
-                return refuse(files.assetTypes, r.line, "code");
-        }
-        for (const ParsedRow& r : assets) {
-            if (!writer.AddAsset(r.row, &problem))
-                return refuse(files.assets, r.line, "asset_no");
-        }
-        for (const ParsedRow& r : subItems) {
-            if (!writer.AddSubItem(r.row, &problem))
-                return refuse(files.subItems, r.line, "asset_no/item_no");
+        for (Kind& k : kinds) {
+            if (k.path.empty())
+                continue;
+            std::string problem;
+            bool ok = ImportFile(k.reader, k.table, error, [&](long line, const LedgerRow& row) {
+                if ((writer.*k.add)(row, &problem))
+                    return true;
+                // A row refused by the store itself names the store, not the row.
+                *error = writer.StoreFailed() ? problem : KeyWhere(k.path, line, k.key) + ": " + problem;
+                return false;
+            });
+            if (!ok)
+                return false;
         }
         return true;
     });

@@ -34,7 +34,10 @@ public:
     ClLedgerWriter(const ClLedgerWriter&) = delete;
     ClLedgerWriter& operator=(const ClLedgerWriter&) = delete;
 
-    bool AddDataSet(const LedgerRow& row, std::string* error);  // dataId is row's data_id
+    // dataId is row's data_id. Refused besides the field checks: an empty or
+    // odd ID, a number below 1 or another data set's, a period that ends
+    // before it starts.
+    bool AddDataSet(const LedgerRow& row, std::string* error);
     bool AddAssetType(const LedgerRow& row, std::string* error);
     bool AddAsset(const LedgerRow& row, std::string* error);
     bool AddSubItem(const LedgerRow& row, std::string* error);
@@ -44,6 +47,7 @@ public:
     bool StoreFailed() const { return m_bStoreFailed; }
 
 private:
+    bool NumberHolder(int64_t dataNo, const std::string& id, std::string* holder, std::string* error);
     bool Run(sqlite3_stmt** st, const std::string& sql, const LedgerTable& table, size_t from, const LedgerRow& row,
              std::string* error);
 

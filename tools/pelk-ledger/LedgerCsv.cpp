@@ -1,102 +1,168 @@
 // CSV reading for the import files.
 #include "LedgerCsv.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "binding/LedgerStore.h"
 #include "binding/Utf16Text.h"
 
-bool ParseCsvText(const std::string& text, const std::string& name, std::vector<CsvRecord>* records, std::string* error)
+namespace {
+
+const size_t kChunk = 1 << 16;
+
+// Why a path that is no regular file cannot be imported; empty for a file.
+std::string NotAFile(const std::string& path)
 {
-    records->clear();
-    size_t i = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    long line = 1;
-    while (i < text.size()) {
-        CsvRecord record;
-        record.line = line;
-        std::string field;
-        bool quotedField = false;
-        for (;;) {
-            if (i < text.size() && text[i] == '"' && field.empty() && !quotedField) {
-                quotedField = true;
-                long startLine = line;
-                ++i;
-                for (;;) {
-                    if (i >= text.size()) {
-                        *error = name + ":" + std::to_string(startLine) + ": a quoted field is not closed";
-                        return false;
-                    }
-                    if (text[i] == '"') {
-                        if (i + 1 < text.size() && text[i + 1] == '"') {
-                            field += '"';
-                            i += 2;
-                            continue;
-                        }
-                        ++i;
-                        break;
-                    }
-                    if (text[i] == '\n')
-                        ++line;
-                    field += text[i++];
-                }
-                if (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r') {
-                    *error = name + ":" + std::to_string(line) + ": text after a closing quote";
-                    return false;
-                }
-                continue;
-            }
-            if (i >= text.size() || text[i] == '\n' ||
-                (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
-                record.fields.push_back(field);
-                if (i < text.size())
-                    i += text[i] == '\r' ? 2 : 1;
-                ++line;
-                break;
-            }
-            if (text[i] == ',') {
-                record.fields.push_back(field);
-                field.clear();
-                quotedField = false;
-                ++i;
-                continue;
-            }
-            if (quotedField) {
-                *error = name + ":" + std::to_string(line) + ": text after a closing quote";
-                return false;
-            }
-            field += text[i++];
-        }
-        // A blank line carries no record.
-        if (!(record.fields.size() == 1 && record.fields[0].empty() && !quotedField)) {
-            records->push_back(record);
-        }
+    switch (LedgerPathType(path)) {
+    case LEDGER_PATH_FILE:
+        return std::string();
+    case LEDGER_PATH_MISSING:
+        return path + ": cannot be read (the file does not exist)";
+    case LEDGER_PATH_FOLDER:
+        // A folder opens as an empty stream on some systems.
+        return path + ": is a folder, not a file that can be read";
+    case LEDGER_PATH_OTHER:
+        // A device such as /dev/zero never ends.
+        return path + ": is a device, pipe or socket, not a file that can be read";
+    default:
+        return path + ": cannot be read";
+    }
+}
+
+}  // namespace
+
+ClCsvReader::~ClCsvReader()
+{
+    if (m_pFile)
+        fclose(m_pFile);
+}
+
+bool ClCsvReader::Open(const std::string& path, std::string* error)
+{
+    m_strName = path;
+    *error = NotAFile(path);
+    if (!error->empty())
+        return false;
+#ifdef _WIN32
+    m_pFile = _wfopen(Utf8ToUtf16(path).c_str(), L"rb");
+#else
+    m_pFile = fopen(path.c_str(), "rb");
+#endif
+    if (!m_pFile) {
+        *error = path + ": cannot be read";
+        return false;
     }
     return true;
 }
 
-bool ReadCsvFile(const std::string& path, std::vector<CsvRecord>* records, std::string* error)
+void ClCsvReader::OpenText(const std::string& text, const std::string& name)
 {
-    // A folder opens as an empty stream on some systems: say what it is
-    // rather than that its header row is missing.
-    if (LedgerPathType(path) == LEDGER_PATH_FOLDER) {
-        *error = path + ": is a folder, not a file that can be read";
+    m_strName = name;
+    m_buffer = text;
+    m_nAt = 0;
+}
+
+bool ClCsvReader::Fill()
+{
+    if (!m_pFile)
         return false;
+    m_buffer.resize(kChunk);
+    size_t n = fread(&m_buffer[0], 1, kChunk, m_pFile);
+    m_buffer.resize(n);
+    m_nAt = 0;
+    m_bReadError = m_bReadError || ferror(m_pFile);
+    return n > 0;
+}
+
+int ClCsvReader::Peek()
+{
+    if (m_nAt >= m_buffer.size() && !Fill())
+        return EOF;
+    return static_cast<unsigned char>(m_buffer[m_nAt]);
+}
+
+int ClCsvReader::Get()
+{
+    int c = Peek();
+    if (c != EOF)
+        ++m_nAt;
+    return c;
+}
+
+int ClCsvReader::Next(CsvRecord* record, std::string* error)
+{
+    if (!m_bStarted) {
+        m_bStarted = true;
+        // The byte-order mark is taken only whole.
+        if (Peek() == 0xEF && m_nAt + 3 <= m_buffer.size() && m_buffer.compare(m_nAt, 3, "\xEF\xBB\xBF") == 0)
+            m_nAt += 3;
     }
-#ifdef _WIN32
-    std::ifstream in(Utf8ToUtf16(path).c_str(), std::ios::binary);
-#else
-    std::ifstream in(path, std::ios::binary);
-#endif
-    if (!in) {
-        *error = path + ": cannot be read";
-        return false;
+    auto refuse = [&](long line, const char* what) {
+        *error = m_strName + ":" + std::to_string(line) + ": " + what;
+        return -1;
+    };
+    for (;;) {
+        if (Peek() == EOF)
+            return m_bReadError ? refuse(m_lLine, "cannot be read") : 0;
+        record->line = m_lLine;
+        record->fields.clear();
+        std::string field;
+        bool quoted = false;
+        for (;;) {
+            int c = Peek();
+            if (c == '"' && field.empty() && !quoted) {
+                quoted = true;
+                const long start = m_lLine;
+                Get();
+                for (;;) {
+                    c = Get();
+                    if (c == EOF)
+                        return refuse(start, m_bReadError ? "cannot be read" : "a quoted field is not closed");
+                    if (c == '"') {
+                        if (Peek() != '"')
+                            break;
+                        Get();
+                    } else if (c == '\n') {
+                        ++m_lLine;
+                    }
+                    field += static_cast<char>(c);
+                }
+                c = Peek();
+                if (c != EOF && c != ',' && c != '\n' && c != '\r')
+                    return refuse(m_lLine, "text after a closing quote");
+                continue;
+            }
+            if (c == '\r') {
+                Get();
+                if (Peek() == '\n')
+                    c = '\n';  // CR LF ends the line; a lone CR is text
+                else if (quoted)
+                    return refuse(m_lLine, "text after a closing quote");
+                else {
+                    field += '\r';
+                    continue;
+                }
+            }
+            if (c == EOF || c == '\n') {
+                if (c == '\n')
+                    Get();
+                record->fields.push_back(field);
+                ++m_lLine;
+                break;
+            }
+            Get();
+            if (c == ',') {
+                record->fields.push_back(field);
+                field.clear();
+                quoted = false;
+                continue;
+            }
+            if (quoted)
+                return refuse(m_lLine, "text after a closing quote");
+            field += static_cast<char>(c);
+        }
+        if (m_bReadError)
+            return refuse(record->line, "cannot be read");
+        // A blank line carries no record.
+        if (!(record->fields.size() == 1 && record->fields[0].empty() && !quoted))
+            return 1;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) {
-        *error = path + ": cannot be read";
-        return false;
-    }
-    return ParseCsvText(content.str(), path, records, error);
 }

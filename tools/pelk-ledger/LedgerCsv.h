@@ -4,8 +4,12 @@
 // and a quoted field may span lines); lines end in LF or CR LF; a UTF-8
 // byte-order mark at the start is skipped. Every record remembers the line
 // it starts on, so that errors can name the file, line and column.
+//
+// Records are read one at a time through a buffer of fixed size: memory
+// does not grow with the file, only with the longest record.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,8 +18,37 @@ struct CsvRecord {
     std::vector<std::string> fields;
 };
 
-// Reads the whole file. False with a message naming the file (and line)
-// when it is a folder, cannot be read or a quote is not closed.
-bool ReadCsvFile(const std::string& path, std::vector<CsvRecord>* records, std::string* error);
-bool ParseCsvText(const std::string& text, const std::string& name, std::vector<CsvRecord>* records,
-                  std::string* error);
+class ClCsvReader {
+public:
+    ClCsvReader() = default;
+    ~ClCsvReader();
+    ClCsvReader(const ClCsvReader&) = delete;
+    ClCsvReader& operator=(const ClCsvReader&) = delete;
+
+    // Opens an import file. False with a message naming the file when it is
+    // missing, a folder, a device, pipe or socket (which could be read
+    // without end), or cannot be read.
+    bool Open(const std::string& path, std::string* error);
+    // Reads from text already in memory; name stands for the file in messages.
+    void OpenText(const std::string& text, const std::string& name);
+
+    // The next record: 1 read, 0 no record is left, -1 refused (*error names
+    // the file and line: an unclosed quote, text after a closing quote, a
+    // read error).
+    int Next(CsvRecord* record, std::string* error);
+
+    const std::string& Name() const { return m_strName; }
+
+private:
+    int Peek();  // the next byte, or EOF
+    int Get();
+    bool Fill();
+
+    FILE* m_pFile = nullptr;
+    std::string m_strName;
+    std::string m_buffer;
+    size_t m_nAt = 0;
+    bool m_bReadError = false;
+    bool m_bStarted = false;  // the byte-order mark has been looked for
+    long m_lLine = 1;
+};

@@ -1,6 +1,7 @@
 // pelk-ledger: the accounting side's own command-line tool for the ledger
 // store (create it, fill the demo, list data sets, choose the user and the
 // selected data set, import and generate data).
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -101,6 +102,31 @@ bool ParseOptions(const std::vector<std::string>& args, size_t from, const std::
     return true;
 }
 
+// The options of `dataset` and `generate` and the fields they fill: a
+// refused value is named by the option the user typed.
+const struct {
+    const char* field;
+    const char* option;
+} kDataSetOptions[] = {
+    {"data_id", "--id"},     {"data_no", "--no"},     {"company_name", "--name"},  {"period_start", "--start"},
+    {"period_end", "--end"}, {"data_kind", "--kind"}, {"client_kind", "--client"},
+};
+
+std::string InOptionTerms(std::string error)
+{
+    for (const auto& o : kDataSetOptions) {
+        const size_t n = strlen(o.field);
+        for (size_t at = error.find(o.field); at != std::string::npos; at = error.find(o.field, at + 1)) {
+            const bool startsWord = at == 0 || error[at - 1] == ' ';
+            const bool endsWord = at + n == error.size() || (!isalnum(error[at + n]) && error[at + n] != '_');
+            bool whole = startsWord && endsWord;
+            if (whole)
+                error.replace(at, n, o.option);
+        }
+    }
+    return error;
+}
+
 bool OpenStore(ClLedgerStore& store, const std::string& path, std::string* error)
 {
     if (store.Open(path, error))
@@ -190,6 +216,11 @@ int Run(const std::vector<std::string>& args)
             return Usage("select takes one DATA_NO");
         if (opt.count("--first") && !ParseLong(opt["--first"], &first))
             return Usage("--first needs a number");
+        // Numbers of data sets start at 1; 0 selects none.
+        if (second < 0)
+            return Fail("select: DATA_NO " + pos[0] + " is negative: a data-set number is 1 or more (0: none)");
+        if (first < 0)
+            return Fail("select: --first " + opt["--first"] + " is negative: it is 0 or more");
         if (!OpenStore(store, path, &error))
             return Fail(error);
         std::string user = opt.count("--user") ? opt["--user"] : std::string();
@@ -223,10 +254,12 @@ int Run(const std::vector<std::string>& args)
                             {"data_kind", opt.count("--kind") ? opt["--kind"] : "0"},
                             {"client_kind", opt.count("--client") ? opt["--client"] : "0"}},
                            &row, &error)) {
-            return Fail(error);
+            return Fail(InOptionTerms(error));
         }
-        if (!OpenStore(store, path, &error) || !LedgerAddDataSet(store, row, &error))
+        if (!OpenStore(store, path, &error))
             return Fail(error);
+        if (!LedgerAddDataSet(store, row, &error))
+            return Fail(InOptionTerms(error));
         return 0;
     }
     if (command == "import") {
@@ -254,10 +287,10 @@ int Run(const std::vector<std::string>& args)
             (opt.count("--datasets") && !ParseLong(opt["--datasets"], &dataSets))) {
             return Usage("generate needs --data ID --no N --count N [--seed S] [--datasets K]");
         }
-        if (!OpenStore(store, path, &error) ||
-            !LedgerGenerateMany(store, opt["--data"], no, dataSets, count, static_cast<uint32_t>(seed), &error)) {
+        if (!OpenStore(store, path, &error))
             return Fail(error);
-        }
+        if (!LedgerGenerateMany(store, opt["--data"], no, dataSets, count, static_cast<uint32_t>(seed), &error))
+            return Fail(InOptionTerms(error));
         return 0;
     }
     if (command == "folder") {
