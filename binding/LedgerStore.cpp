@@ -297,7 +297,15 @@ bool ClLedgerStore::Open(const std::string& path, std::string* error)
     // A connection is used by one thread only: no locking on every call.
     int rc = sqlite3_open_v2(path.c_str(), &m_pDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        *error = "the file cannot be opened (" + DbError() + ")";
+        // SQLite says only "unable to open database file"; the system's
+        // error says why (too many open files, no permission).
+        int system = m_pDb ? sqlite3_system_errno(m_pDb) : 0;
+#ifdef _WIN32
+        std::string cause = system ? ": system error " + std::to_string(system) : std::string();
+#else
+        std::string cause = system ? std::string(": ") + strerror(system) : std::string();
+#endif
+        *error = "the file cannot be opened (" + DbError() + cause + ")";
         Close();
         return false;
     }

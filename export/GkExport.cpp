@@ -1,6 +1,7 @@
 // ClGkExport: the three steps of one export run; see GkExport.h.
 #include "export/GkExport.h"
 
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <new>
@@ -122,7 +123,9 @@ bool ClGkExport::PrepareFiles(const StDATAINFO* info)
     if (m_writer.HasFailure())
         return false;
     const std::string folder = m_strPath.substr(0, nameStart);
+    errno = 0;
     int staged = m_staging.Begin(folder);
+    const int systemError = errno;  // why the lock or a temporary file could not be made
     if (staged == GK_STAGE_OK) {
         m_writer.SetStaging(&m_staging);
         return true;
@@ -133,6 +136,8 @@ bool ClGkExport::PrepareFiles(const StDATAINFO* info)
         StGKFILESTATE* state = m_writer.NoteFailureOf(GK_FILE_DATA, GK_FAILURE_NO_FOLDER);
         state->strOther = folder.empty() ? std::string(".") : folder;
         state->nDetail = GkPathKindOf(state->strOther.c_str()) == GK_PATH_MISSING ? 0 : 1;
+        // A missing file on the way says nothing about an existing folder.
+        state->nSystemError = state->nDetail && systemError != ENOENT ? systemError : 0;
     } else {
         StGKFILESTATE* state = m_writer.NoteFailureOf(GK_FILE_DATA, GK_FAILURE_LOCK);
         state->nDetail = staged;
@@ -307,8 +312,8 @@ void ClGkExport::Finish()
         finals[kind] = m_writer.GetFileState(kind).strPath;
     short failedKind = GK_FILE_DATA;
     std::string failedPath;
-    int installed = m_staging.Install(finals, m_writer.HasLogEntries(), OtherEditionLogs(finals), &failedKind,
-                                      &failedPath);
+    int installed =
+        m_staging.Install(finals, m_writer.HasLogEntries(), OtherEditionLogs(finals), &failedKind, &failedPath);
     if (installed != GK_INSTALL_DONE) {
         StGKFILESTATE* state = m_writer.NoteFailureOf(failedKind, GK_FAILURE_INSTALL);
         if (state) {

@@ -201,6 +201,17 @@ void GkRun(const StGKRUNREQUEST& request, StGKRUNRESULT* result)
     long dataNo = request.lDataNo;
     if (request.strDataID.empty() && dataNo < 0 && !GkSelectedDataNo(request.strUserID, &dataNo)) {
         result->strReason = "no user with a selected data set";
+        // No user, or users that cannot be read: the selected data set tells
+        // the two apart, failing only when the store could not be read.
+        ClMsgMgr* messages = ClMsgMgr::Inst();
+        messages->SetLastError(0, nullptr, 0);
+        ClSetData* set = static_cast<ClSetData*>(ClDataMgr::Inst()->GetSetObject(5, 1));
+        if (set)
+            set->GetSelectedInfo();
+        if (set && messages->GetLastErrorCode() < 0) {
+            result->nOutcome = GK_OUTCOME_UNREADABLE;
+            result->strReason = messages->GetLastErrorText();
+        }
         return;
     }
     StDATAINFO info;

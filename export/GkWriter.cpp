@@ -3,6 +3,7 @@
 // asset-type rows.
 #include "export/GkWriter.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -142,8 +143,10 @@ int ClGkWriter::OpenFile(short kind, const char* path)
         return 0;
     StGKFILESTATE& state = m_aState[kind];
     m_astrOpened[kind] = m_pStaging ? m_pStaging->TempPath(kind) : final;
+    errno = 0;
     if (FileOf(kind).Open(m_astrOpened[kind].c_str(), TF_WRITE | TF_TRUNCATE) != 0) {
         state.nFailure = GK_FAILURE_OPEN;
+        state.nSystemError = errno;  // too many open files, no room, no permission
         return 0;
     }
     state.bOpened = true;

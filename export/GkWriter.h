@@ -67,6 +67,7 @@ struct StGKFILESTATE {
     int nDetail = 0;              // GK_FAILURE_INSTALL, GK_FAILURE_LOCK: see GkFileFailure
     std::string strOther;         // another path the failure concerns (see GkFileFailure)
     std::string strOtherCompany;  // GK_FAILURE_OTHER_COMPANY: that company's name (Shift-JIS)
+    int nSystemError = 0;         // GK_FAILURE_OPEN, GK_FAILURE_NO_FOLDER: errno of the failed call (0: none known)
     bool bOpened = false;
 };
 

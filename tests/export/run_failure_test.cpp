@@ -158,7 +158,7 @@ TEST_F(RunFailureTest, ADataSetRecordTheLibraryCannotFillFailsTheRun)
     StoreSql(store, "UPDATE data_sets SET period_start = 20240231 WHERE data_id = 'DEMO01'");
     ToolRun run = Export(store, {"--out", Out("assets.csv")});
     ExpectFailed(run);
-    EXPECT_NE(run.err.find("the data sets of the ledger store could not be read"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("the ledger store could not be read"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("period_start"), std::string::npos) << run.err;
     EXPECT_TRUE(Snapshot(m_out).empty());
     // Another data set's record is no reason to refuse this one.

@@ -47,7 +47,8 @@ struct Planned {
     std::string id;      // Shift-JIS, as the record holds it
     std::string folder;  // DIR and the folder named by the ID
     int state = PLAN_RUN;
-    std::string why;  // PLAN_REFUSED, PLAN_MISSING
+    std::string why;    // PLAN_REFUSED, PLAN_MISSING
+    std::string asked;  // PLAN_MISSING: the ID as given (UTF-8), which may have no Shift-JIS form
     StGKRUNRESULT result;
     FILE* entries = nullptr;  // a check's entries (Shift-JIS), kept on disk until printed
     long entryCount = 0;
@@ -117,22 +118,38 @@ char Fold(char c)
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// A data set as the cursor delivered it, and why its record is not whole
+// (empty when it is): a field the library could not fill is left zero, so
+// the ID itself may be blank.
+struct Listed {
+    StDATAINFO info;
+    std::string unreadable;
+};
+
 // Every data set the cursor delivers; false with the reason when the walk fails.
-bool ListDataSets(std::vector<StDATAINFO>* sets, std::string* reason)
+bool ListDataSets(std::vector<Listed>* sets, std::string* reason)
 {
     ClSetData* set = static_cast<ClSetData*>(ClDataMgr::Inst()->GetSetObject(5, 1));
+    ClMsgMgr* messages = ClMsgMgr::Inst();
     long cursor = 0;
     if (set == nullptr || set->GetDatCursor(&cursor) != 0)
         return false;
     long walked = set->ReadyDat(cursor, 0);
-    StDATAINFO record;
+    Listed listed;
     while (walked == 0) {
-        memset(&record, 0, sizeof record);
-        if ((walked = set->WalkDat(&record, cursor)) == 0)
-            sets->push_back(record);
+        memset(&listed.info, 0, sizeof listed.info);
+        // The record is delivered even when a field could not be filled;
+        // only the message manager tells.
+        messages->SetLastError(0, nullptr, 0);
+        if ((walked = set->WalkDat(&listed.info, cursor)) == 0) {
+            listed.unreadable = messages->GetLastErrorCode() < 0 ? messages->GetLastErrorText() : "";
+            if (messages->GetLastErrorCode() < 0 && listed.unreadable.empty())
+                listed.unreadable = "(no reason given)";
+            sets->push_back(listed);
+        }
     }
     if (walked < 0)
-        *reason = ClMsgMgr::Inst()->GetLastErrorText();
+        *reason = messages->GetLastErrorText();
     set->ReleaseDatCursor(cursor);
     return walked >= 0;
 }
@@ -146,15 +163,24 @@ std::string IdOf(const StDATAINFO& info)
 // folder name is compared with every data set of the store, not only those
 // asked for: an ID that differs from an earlier one only in letter case
 // names the earlier one's folder on Windows, whatever --only says.
-std::vector<Planned> Plan(const std::vector<StDATAINFO>& sets, const Gk13Options& o, const std::string& dir)
+std::vector<Planned> Plan(const std::vector<Listed>& sets, const Gk13Options& o, const std::string& dir)
 {
     std::vector<Planned> all;
-    for (const StDATAINFO& info : sets) {
+    std::string unreadable;  // the first record that could not be read whole
+    for (const Listed& listed : sets) {
+        const StDATAINFO& info = listed.info;
         Planned p;
         p.info = info;
         p.id = IdOf(info);
         p.folder = dir + kSeparator + NativeForm(p.id);
-        if (GkIsPastResults(info)) {
+        if (!listed.unreadable.empty()) {
+            // Its ID may be blank or its number zero: the library's reason
+            // names the data set as the store holds it.
+            p.state = PLAN_REFUSED;
+            p.why = "its record cannot be read: " + listed.unreadable;
+            if (unreadable.empty())
+                unreadable = listed.unreadable;
+        } else if (GkIsPastResults(info)) {
             p.state = PLAN_SKIPPED;
         } else if (!Gk13FolderNameOk(p.id, &p.why)) {
             p.state = PLAN_REFUSED;
@@ -172,7 +198,10 @@ std::vector<Planned> Plan(const std::vector<StDATAINFO>& sets, const Gk13Options
     }
     std::vector<Planned> plan;
     for (const Planned& p : all) {
-        if (o.only.empty() || std::find(o.only.begin(), o.only.end(), NativeForm(p.id)) != o.only.end())
+        bool asked = std::find(o.only.begin(), o.only.end(), NativeForm(p.id)) != o.only.end();
+        // A record that could not be read may be the one asked for: it is
+        // shown with its reason rather than hidden.
+        if (o.only.empty() || (asked && !p.id.empty()))
             plan.push_back(p);
     }
     for (const std::string& wanted : o.only) {
@@ -183,8 +212,11 @@ std::vector<Planned> Plan(const std::vector<StDATAINFO>& sets, const Gk13Options
             Planned p;
             memset(&p.info, 0, sizeof p.info);
             p.id = SjisForm(wanted);
+            p.asked = Gk13PathText(wanted);
             p.state = PLAN_MISSING;
             p.why = "the store has no data set " + wanted;
+            if (!unreadable.empty())
+                p.why += " that can be read; a data set's record cannot be read: " + unreadable;
             plan.push_back(p);
         }
     }
@@ -240,16 +272,25 @@ void CollectEntry(void* context, const char* entry, size_t length)
 }
 
 // One worker: its own connection, then data sets until none is left.
-void Work(std::vector<Planned>& plan, std::atomic<size_t>& next, const Gk13Options& o, Gk13Progress* bar)
+void Work(std::vector<Planned>& plan, std::atomic<size_t>& next, const Gk13Options& o, const std::string& store,
+          Gk13Progress* bar)
 {
+    // Why this worker's connection failed (too many open files, say) goes
+    // with each of its data sets, not once per worker onto the terminal.
+    std::string refused;
+    Gk13CaptureMessages(&refused);
     bool connected = GkConnect(o.edition) == 0 && ClPelkConnect::Inst()->ExpSysLink() == 0;
+    Gk13CaptureMessages(nullptr);
     for (size_t i; (i = next++) < plan.size();) {
         Planned& p = plan[i];
         if (p.state != PLAN_RUN)
             continue;
         if (!connected) {
             p.result.nOutcome = GK_OUTCOME_UNREADABLE;
-            p.result.strReason = "the ledger store could not be opened";
+            p.result.strStorePath = store;
+            p.result.strReason = "the ledger store could not be opened for this data set: " +
+                                 (refused.empty() ? std::string("the accounting system refused the link") : refused) +
+                                 " (fewer --jobs may help)";
             continue;
         }
         if (!o.check && !MakeFolders(p.folder)) {
@@ -280,6 +321,21 @@ std::string Column(const std::string& sjis, size_t width)
 {
     size_t n = GkHeadLength(sjis.data(), sjis.size(), width);
     return Gk13Utf8(sjis.substr(0, n)) + std::string(width - n, ' ');
+}
+
+// The data ID as the terminal shows it, cut and filled to width.
+std::string IdColumn(const Planned& p, size_t width)
+{
+    if (p.asked.empty())
+        return Column(p.id, width);
+    size_t shown = 0, end = 0;
+    while (end < p.asked.size() && shown < width) {
+        ++end;
+        while (end < p.asked.size() && (static_cast<unsigned char>(p.asked[end]) & 0xC0) == 0x80)
+            ++end;
+        ++shown;
+    }
+    return p.asked.substr(0, end) + std::string(width - shown, ' ');
 }
 
 const char* OutcomeText(const Planned& p)
@@ -338,7 +394,7 @@ void PrintTable(const std::vector<Planned>& plan, FILE* out)
         char company[sizeof p.info.szCompanyName + 1] = {};
         memcpy(company, p.info.szCompanyName, sizeof p.info.szCompanyName);
         std::string no = p.state == PLAN_MISSING ? "-" : std::to_string(p.info.lDataNo);
-        fprintf(out, "%s %5s  %s", Column(p.id, 16).c_str(), no.c_str(), Column(company, 24).c_str());
+        fprintf(out, "%s %5s  %s", IdColumn(p, 16).c_str(), no.c_str(), Column(company, 24).c_str());
         if (Ran(p)) {
             // A failed data set wrote no row: its counts are neither shown
             // nor added to the total.
@@ -444,7 +500,7 @@ int Gk13RunAll(const Gk13Options& o, FILE* out, FILE* err)
                                                                               : "is not a folder");
         return GK13_EXIT_FAILED;
     }
-    std::vector<StDATAINFO> sets;
+    std::vector<Listed> sets;
     std::string reason;
     if (!ListDataSets(&sets, &reason)) {
         fprintf(err, "gk13-export: the data sets of the ledger store could not be read\n  store: %s\n  %s\n",
@@ -456,6 +512,7 @@ int Gk13RunAll(const Gk13Options& o, FILE* out, FILE* err)
         return GK13_EXIT_FAILED;
     }
     std::vector<Planned> plan = Plan(sets, o, dir);
+    const std::string store = GkLedgerStorePath();
 
     bool showBar = o.progress && Gk13IsTerminal(err);
     Gk13Progress bar(err, showBar ? CountAssets(plan) : 0);
@@ -463,7 +520,8 @@ int Gk13RunAll(const Gk13Options& o, FILE* out, FILE* err)
     std::atomic<size_t> next{0};
     std::vector<std::thread> workers;
     for (unsigned j = 0; j < jobs && j < plan.size(); ++j)
-        workers.emplace_back(Work, std::ref(plan), std::ref(next), std::cref(o), showBar ? &bar : nullptr);
+        workers.emplace_back(Work, std::ref(plan), std::ref(next), std::cref(o), std::cref(store),
+                             showBar ? &bar : nullptr);
     for (std::thread& worker : workers)
         worker.join();
     bar.Finish();
@@ -473,11 +531,16 @@ int Gk13RunAll(const Gk13Options& o, FILE* out, FILE* err)
     PrintTable(plan, out);
     int code = GK13_EXIT_CLEAN;
     for (const Planned& p : plan) {
-        std::string prefix = "gk13-export: " + Gk13Utf8(p.id) + ": ";
+        // A record whose ID could not be read is named by its number.
+        std::string prefix = "gk13-export: " +
+                             (!p.asked.empty() ? p.asked
+                              : p.id.empty()   ? "data set no. " + std::to_string(p.info.lDataNo)
+                                               : Gk13Utf8(p.id)) +
+                             ": ";
         if (p.state == PLAN_REFUSED || p.state == PLAN_MISSING)
             fprintf(err, "%s%s\n", prefix.c_str(), p.why.c_str());
         else if (p.state == PLAN_RUN)
-            Gk13ReportFailure(p.result, prefix.c_str(), err);
+            Gk13ReportFailure(p.result, prefix.c_str(), err, o.check ? GK13_DOING_CHECK : GK13_DOING_EXPORT);
         int status = p.state == PLAN_SKIPPED ? GK13_EXIT_CLEAN
                      : p.state == PLAN_RUN   ? Gk13ExitCode(p.result.nOutcome)
                                              : GK13_EXIT_FAILED;

@@ -24,8 +24,8 @@ void PrintDataSet(void* context, const StDATAINFO& info)
     char company[sizeof info.szCompanyName + 1] = {};
     memcpy(company, info.szCompanyName, sizeof info.szCompanyName);
     fprintf(static_cast<FILE*>(context), "data set %s (no. %ld): %s, %d to %d\n", Gk13Utf8(id).c_str(),
-            static_cast<long>(info.lDataNo),
-            Gk13Utf8(company).c_str(), static_cast<int>(info.lPeriodStart), static_cast<int>(info.lPeriodEnd));
+            static_cast<long>(info.lDataNo), Gk13Utf8(company).c_str(), static_cast<int>(info.lPeriodStart),
+            static_cast<int>(info.lPeriodEnd));
 }
 
 // A check's entries are printed as they come.
@@ -78,7 +78,7 @@ int RunOne(const Gk13Options& o, FILE* out, FILE* err)
 
     int code = Gk13ExitCode(run.nOutcome);
     if (code == GK13_EXIT_FAILED)
-        Gk13ReportFailure(run, "gk13-export: ", err);
+        Gk13ReportFailure(run, "gk13-export: ", err, o.check ? GK13_DOING_CHECK : GK13_DOING_EXPORT);
     else if (o.check)
         fprintf(out, "\ncheck only: no file was written; the log would hold %ld entries\n",
                 run.Errors() + run.Warnings());

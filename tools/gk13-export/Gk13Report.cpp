@@ -106,11 +106,23 @@ std::string FileStateText(const StGKRUNRESULT& run, const StGKFILESTATE& s)
     }
 }
 
-void ReportExportFailure(const StGKRUNRESULT& run, const char* prefix, FILE* err)
+// The first words of a failure, by what the run was doing; only an export
+// writes files, so only its report says what became of the earlier ones.
+const struct {
+    const char* failed;
+    bool wrote;
+} kDoing[] = {
+    {"the export failed", true},                              // GK13_DOING_EXPORT
+    {"the check failed (nothing was written)", false},        // GK13_DOING_CHECK
+    {"reading the ledger for the comparison failed", false},  // GK13_DOING_COMPARE
+};
+
+void ReportExportFailure(const StGKRUNRESULT& run, const char* prefix, FILE* err, int doing)
 {
     const StGKSTOREFAILURE& store = run.store;
+    const char* failed = kDoing[doing].failed;
     if (store.bFailed) {
-        fprintf(err, "%sthe export failed: the ledger store could not be read\n  store: %s\n  data set: %s\n", prefix,
+        fprintf(err, "%s%s: the ledger store could not be read\n  store: %s\n  data set: %s\n", prefix, failed,
                 run.strStorePath.c_str(), Gk13Utf8(store.strDataID).c_str());
         // The library's reason says which asset and field; without one, where
         // the walk stood is all there is to tell.
@@ -120,7 +132,7 @@ void ReportExportFailure(const StGKRUNRESULT& run, const char* prefix, FILE* err
             fprintf(err, "  reason: %s failed at asset %ld of %ld\n", store.strCall.c_str(), store.lAsset,
                     store.lCount);
     } else {
-        fprintf(err, "%sthe export failed:\n", prefix);
+        fprintf(err, "%s%s:\n", prefix, failed);
     }
     if (run.bRuleMissing)
         fprintf(err, "  the depreciation records could not be read (no rule object)\n");
@@ -128,12 +140,13 @@ void ReportExportFailure(const StGKRUNRESULT& run, const char* prefix, FILE* err
     for (short kind : {GK_FILE_DATA, GK_FILE_SSC, GK_FILE_LOG}) {
         const StGKFILESTATE& s = run.files[kind];
         if (s.nFailure != GK_FAILURE_NONE)
-            fprintf(err, "  %s: %s\n", Gk13PathText(s.strPath).c_str(), FileStateText(run, s).c_str());
+            fprintf(err, "  %s: %s%s\n", Gk13PathText(s.strPath).c_str(), FileStateText(run, s).c_str(),
+                    s.nSystemError ? (std::string(" (") + strerror(s.nSystemError) + ")").c_str() : "");
         mixed = mixed || (s.nFailure == GK_FAILURE_INSTALL && s.nDetail == GK_INSTALL_MIXED);
     }
     if (mixed)
         fprintf(err, "  the folder now holds new and earlier files side by side: export again\n");
-    else
+    else if (kDoing[doing].wrote)
         fprintf(err, "  files of an earlier export there were left as they were\n");
 }
 
@@ -174,8 +187,25 @@ void Gk13SetMessageStream(FILE* err)
     g_messages = err;
 }
 
+namespace {
+thread_local std::string* t_captured = nullptr;
+}  // namespace
+
+void Gk13CaptureMessages(std::string* into)
+{
+    t_captured = into;
+}
+
 int Gk13MessageToStream(void*, const char* text, const char* caption, unsigned int)
 {
+    if (t_captured) {
+        // One line: the library's line breaks separate its parts.
+        std::string line = Gk13Utf8(text ? text : "");
+        for (size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at))
+            line.replace(at, 1, " ");
+        *t_captured += (t_captured->empty() ? "" : "; ") + line;
+        return 1;  // IDOK
+    }
     fprintf(g_messages, "%s: %s\n", Gk13Utf8(caption ? caption : "").c_str(), Gk13Utf8(text ? text : "").c_str());
     return 1;  // IDOK
 }
@@ -192,11 +222,11 @@ int Gk13ExitCode(int outcome)
     }
 }
 
-void Gk13ReportFailure(const StGKRUNRESULT& run, const char* prefix, FILE* err)
+void Gk13ReportFailure(const StGKRUNRESULT& run, const char* prefix, FILE* err, int doing)
 {
     switch (run.nOutcome) {
     case GK_OUTCOME_FAILED:
-        ReportExportFailure(run, prefix, err);
+        ReportExportFailure(run, prefix, err, doing);
         break;
     case GK_OUTCOME_PAST_RESULTS:
         Gk13MessageToStream(nullptr, GK_PAST_RESULTS_TEXT, GK_TITLE, 0);
@@ -212,8 +242,8 @@ void Gk13ReportFailure(const StGKRUNRESULT& run, const char* prefix, FILE* err)
                 Gk13Utf8(run.strReason).c_str());
         break;
     case GK_OUTCOME_UNREADABLE:
-        fprintf(err, "%sthe data sets of the ledger store could not be read\n  store: %s\n  %s\n", prefix,
-                run.strStorePath.c_str(), run.strReason.empty() ? "(no reason given)" : run.strReason.c_str());
+        fprintf(err, "%sthe ledger store could not be read\n  store: %s\n  %s\n", prefix, run.strStorePath.c_str(),
+                run.strReason.empty() ? "(no reason given)" : run.strReason.c_str());
         break;
     default:
         break;

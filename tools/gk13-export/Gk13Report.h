@@ -19,12 +19,18 @@ std::string Gk13PathText(const std::string& path);
 // Message boxes of the library, printed on the error stream set here.
 void Gk13SetMessageStream(FILE* err);
 int Gk13MessageToStream(void* owner, const char* text, const char* caption, unsigned int flags);
+// While into is set, this thread's message boxes are added to *into (as one
+// line each, UTF-8) instead of being printed; null prints them again.
+void Gk13CaptureMessages(std::string* into);
 
 // The exit status of one run's outcome: 0 clean, 1 entries, 2 anything else.
 int Gk13ExitCode(int outcome);
 
+// What a failed run was doing: an export writes files; a check and the
+// verifier's comparison with the ledger write none.
+enum Gk13Doing { GK13_DOING_EXPORT, GK13_DOING_CHECK, GK13_DOING_COMPARE };
 // Why a run failed, a line each, every line after prefix.
-void Gk13ReportFailure(const StGKRUNRESULT& run, const char* prefix, FILE* err);
+void Gk13ReportFailure(const StGKRUNRESULT& run, const char* prefix, FILE* err, int doing = GK13_DOING_EXPORT);
 // A short text of what failed (one line), for a table.
 std::string Gk13FailureLine(const StGKRUNRESULT& run);
 

@@ -94,7 +94,7 @@ bool ClGk13Ledger::Load(const std::string& store, long dataNo, const StGKEDITION
     StGKRUNRESULT run;
     GkRun(request, &run);
     if (Gk13ExitCode(run.nOutcome) > 1) {
-        Gk13ReportFailure(run, "gk13-verify: ", err);
+        Gk13ReportFailure(run, "gk13-verify: ", err, GK13_DOING_COMPARE);
         return false;
     }
     char id[sizeof run.info.szDataID + 1] = {};
