@@ -114,6 +114,17 @@ TEST_F(ImportTest, BadInputIsRefusedWholeWithFileLineAndColumn)
         {"short row", "", std::string(kAssetsHeader) + "10,B1\n", "", ":2: 2 fields, the header has 5", "assets.csv"},
         {"unclosed quote", "", std::string(kAssetsHeader) + "10,\"B1,x,,\n", "", ":2: a quoted field is not closed",
          "assets.csv"},
+        {"empty key", "", std::string(kAssetsHeader) + ",B1,x,,\n", "", ":2: column 1 (asset_no): a value is required",
+         "assets.csv"},
+        {"empty asset code", "", std::string(kAssetsHeader) + "10,,x,,\n", "",
+         ":2: column 2 (code): a value is required", "assets.csv"},
+        {"empty sub-item number", "", "", std::string(kSubHeader) + "1,,x,1\n",
+         ":2: column 2 (item_no): a value is required", "subitems.csv"},
+        // The export's own file, Shift-JIS: named in UTF-8 and for what it is.
+        {"an export's asset data file", "", "バージョン=17. 0. 0. 0(FILEVERSION=1.7)\r\n顧問先コード=\r\n", "",
+         u8":1: column 1 (バージョン=17. 0. 0. 0(FILEVERSION=1.7)): unknown column: the file looks like the asset "
+         u8"data file of an export",
+         "assets.csv"},
         {"a good file does not go in with a bad one", std::string(kTypesHeader) + "50,ok,1,0\n",
          std::string(kAssetsHeader) + "10,B1,x,2024,1\n", "", ":2: column 4 (acquisition_date): not a date",
          "assets.csv"},
@@ -196,6 +207,22 @@ TEST_F(ImportTest, ToolOperationsValidateBeforeWriting)
     ASSERT_TRUE(LedgerMakeRow(kDataSetTable, {{"data_id", "N1"}, {"data_no", "0"}}, &row, &error));
     EXPECT_FALSE(LedgerAddDataSet(m_store, row, &error));
     EXPECT_FALSE(LedgerGenerate(m_store, "FIX2", 3, 10, 1, &error)) << "the data set exists";
+    // A period that ends before it starts, and a number another data set has.
+    struct Case {
+        const char *id, *no, *start, *end, *said;
+    } cases[] = {
+        {"N1", "9", "20250401", "20240331", "period_end: 20240331 is before period_start 20250401"},
+        {"N1", "5", "20240401", "20250331", "data_no: 5 is already the number of data set FIX1"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(LedgerMakeRow(
+            kDataSetTable, {{"data_id", c.id}, {"data_no", c.no}, {"period_start", c.start}, {"period_end", c.end}},
+            &row, &error));
+        EXPECT_FALSE(LedgerAddDataSet(m_store, row, &error));
+        EXPECT_EQ(error, c.said);
+    }
+    EXPECT_FALSE(LedgerGenerate(m_store, "GEN", 5, 10, 1, &error));
+    EXPECT_EQ(error, "data_no: 5 is already the number of data set FIX1");
     EXPECT_EQ(Snapshot(m_strStore), before);
 }
 
@@ -363,6 +390,17 @@ TEST(PathTest, PathsThatAreNoFilesAreNamedForWhatTheyAre)
     ASSERT_TRUE(LedgerAddDataSet(ledger, row, &error)) << error;
     EXPECT_FALSE(LedgerImport(ledger, "D1", {"", sub, ""}, &error));
     EXPECT_EQ(error, sub + ": is a folder, not a file that can be read");
+#ifndef _WIN32
+    // A device or a pipe could be read without end (or never end): refused
+    // before anything is read from it.
+    std::string zero = folder.File("zero.csv"), pipe = folder.File("pipe.csv");
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    for (const std::string& device : {zero, pipe}) {
+        EXPECT_FALSE(LedgerImport(ledger, "D1", {"", device, ""}, &error));
+        EXPECT_EQ(error, device + ": is a device, pipe or socket, not a file that can be read");
+    }
+#endif
 }
 
 }  // namespace

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "Gk13All.h"
 #include "Gk13Export.h"
 #include "Gk13Report.h"
@@ -157,6 +161,53 @@ TEST_F(AllTest, DataIdsThatCannotBeFoldersAreRefused)
     EXPECT_EQ(tree.size(), 3u);  // DEMO01 alone, nothing written elsewhere
     EXPECT_EQ(tree.count("DEMO01/assets.csv"), 1u);
 }
+
+// A record the library cannot fill whole (an ID with no Shift-JIS form, one
+// longer than its room) is refused with the library's reason, named by its
+// number, and --only of such an ID says why it was not found.
+TEST_F(AllTest, RecordsThatCannotBeReadAreRefusedWithTheirReason)
+{
+    StoreSql(m_store, u8"INSERT INTO data_sets(data_id, data_no, company_name, walk_order) VALUES"
+                      u8"('café', 40, 'c', 40), ('0123456789ABCDEFG', 41, 'c', 41)");
+    const std::string accent = "data set caf\\xC3\\xA9, field data_id: a character has no Shift-JIS form (U+00E9)";
+    const std::string tooLong = "data set 0123456789ABCDEFG, field data_id: 17 bytes, at most 15 fit";
+    ToolRun run = All({});
+    EXPECT_EQ(run.code, GK13_EXIT_FAILED);
+    EXPECT_NE(run.err.find("data set no. 40: its record cannot be read: " + accent), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("data set no. 41: its record cannot be read: " + tooLong), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("empty data ID"), std::string::npos) << run.err;
+    EXPECT_EQ(Tree(m_outDir).count("DEMO01/assets.csv"), 1u);  // the others are exported all the same
+
+    ToolRun only = All({"--only", "0123456789ABCDEFG"});
+    EXPECT_EQ(only.code, GK13_EXIT_FAILED);
+    EXPECT_NE(only.err.find("0123456789ABCDEFG: the store has no data set 0123456789ABCDEFG that can be read"),
+              std::string::npos)
+        << only.err;
+    EXPECT_NE(only.err.find(tooLong), std::string::npos) << only.err;
+}
+
+#ifdef _WIN32
+// Folder names ending in a double-byte character whose second byte is the
+// separator's (表 is 95 5C) are made level by level like any other; a single
+// export into a folder that does not exist is refused naming the folder.
+TEST_F(AllTest, FoldersEndingInADoubleByteCharacterAreMade)
+{
+    StoreSql(m_store, u8"INSERT INTO data_sets(data_id, data_no, company_name, period_start, period_end, walk_order)"
+                      u8" VALUES ('KOU表', 30, 'k', 20240401, 20250331, 30)");
+    m_outDir = m_dir.Path() + "\\決算\\年次";  // Shift-JIS, as the program's arguments are
+    ToolRun run = All({"--only", "DEMO01,KOU表"});
+    EXPECT_EQ(run.code, GK13_EXIT_CLEAN) << run.err;
+    for (const std::string& file : {m_outDir + "\\DEMO01\\assets.csv", m_outDir + "\\KOU表\\syurui.SSC"})
+        EXPECT_NE(GetFileAttributesA(file.c_str()), INVALID_FILE_ATTRIBUTES) << Gk13Utf8(file);
+
+    const std::string missing = m_dir.Path() + "\\出力";
+    ToolRun one = RunGk13Export(m_dir, m_store, {"--data", "1", "--out", missing + "\\assets.csv"});
+    EXPECT_EQ(one.code, GK13_EXIT_FAILED);
+    EXPECT_NE(one.err.find("its folder " + Gk13Utf8(missing)), std::string::npos) << one.err;
+    EXPECT_NE(one.err.find("does not exist"), std::string::npos) << one.err;
+    EXPECT_EQ(GetFileAttributesA(missing.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+#endif
 
 TEST(FolderNames, WindowsRules)
 {

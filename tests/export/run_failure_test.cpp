@@ -165,6 +165,48 @@ TEST_F(RunFailureTest, ADataSetRecordTheLibraryCannotFillFailsTheRun)
     EXPECT_EQ(Export(store, {"--out", Out("assets.csv"), "--data", "2"}).code, GK13_EXIT_ENTRIES);
 }
 
+// A store that cannot be read is named as such, whatever part of it is
+// damaged and whatever the run was doing: never "no user", never files of an
+// earlier export when nothing was to be written.
+TEST_F(RunFailureTest, ADamagedStoreIsNamedForWhatTheRunWasDoing)
+{
+    struct Case {
+        const char* what;
+        const char* table;  // damaged
+        std::vector<std::string> args;
+        const char* said;
+        const char* never;
+    } cases[] = {
+        {"the users of the selection",
+         "users",
+         {"--out", "assets.csv"},
+         "the user's selection cannot be read",
+         "no user with a selected data set"},
+        {"a check",
+         "assets",
+         {"--data", "1", "--check"},
+         "the check failed (nothing was written)",
+         "files of an earlier export"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string store = m_dir.File(std::string(c.table) + ".db");
+        MakeStore(store);
+        DamageTable(store, c.table);
+        std::vector<std::string> args = c.args;
+        for (std::string& a : args)
+            a = a == "assets.csv" ? Out(a) : a;
+        ToolRun run = Export(store, args);
+        EXPECT_EQ(run.code, GK13_EXIT_FAILED);
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("the ledger store could not be read"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("malformed"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(store), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find(c.never), std::string::npos) << run.err;
+        EXPECT_TRUE(Snapshot(m_out).empty());
+    }
+}
+
 // The ledger store under its own name, through a hard link, under another
 // spelling of its path, and in the output folder under the names of the two
 // files that go beside the asset data file.

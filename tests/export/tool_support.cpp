@@ -69,3 +69,25 @@ void StoreSql(const std::string& path, const std::string& sql)
     sqlite3_free(message);
     sqlite3_close(db);
 }
+
+void DamageTable(const std::string& path, const char* table)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    std::string sql = std::string("SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
+                                  "WHERE type='table' AND name='") +
+                      table + "'";
+    ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    const long page = sqlite3_column_int(st, 0), size = sqlite3_column_int(st, 1);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    FILE* f = fopen(path.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    // The page header: the table's rows cannot be found any more.
+    const std::string garbage(64, '\xFF');
+    ASSERT_EQ(fseek(f, (page - 1) * size, SEEK_SET), 0);
+    ASSERT_EQ(fwrite(garbage.data(), 1, garbage.size(), f), garbage.size());
+    fclose(f);
+}

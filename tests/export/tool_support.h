@@ -32,3 +32,6 @@ void AddGeneratedDataSets(const std::string& path, const char* id, long dataNo, 
 
 // Runs one SQL text on the store file behind the libraries' back.
 void StoreSql(const std::string& path, const std::string& sql);
+// Overwrites the head of a table's first page: reading the table then fails
+// with SQLite's "database disk image is malformed".
+void DamageTable(const std::string& path, const char* table);

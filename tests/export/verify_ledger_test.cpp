@@ -68,8 +68,8 @@ TEST_F(VerifyLedgerTest, ACheckRunHandsOverTheLinesAnExportWrites)
 {
     for (long dataNo : {1L, 2L}) {
         std::string written = m_dir.File("written.csv");
-        ToolRun exported = RunGk13Export(m_dir, m_store,
-                                         {"--data", std::to_string(dataNo), "--out", written, "--replace-other-company"});
+        ToolRun exported = RunGk13Export(
+            m_dir, m_store, {"--data", std::to_string(dataNo), "--out", written, "--replace-other-company"});
         ASSERT_LE(exported.code, GK13_EXIT_ENTRIES) << exported.err;
 
         ClLedgerStore::SetPathOverride(m_store);
@@ -175,6 +175,34 @@ TEST_F(VerifyLedgerTest, ADataSetThatCannotBeComparedIsAFailure)
     ToolRun types = RunGk13Verify(m_dir, {m_dir.File("syurui.SSC"), "--store", m_store});
     EXPECT_EQ(types.code, GK13_VERIFY_USAGE);
     EXPECT_NE(types.err.find("asset-type file"), std::string::npos) << types.err;
+}
+
+// The comparison with a ledger that cannot be read says what it was doing:
+// it exported nothing, and a damaged users page is no missing user.
+TEST_F(VerifyLedgerTest, ADamagedLedgerIsNamedAsTheComparisonsFailure)
+{
+    struct Case {
+        const char* table;  // damaged
+        std::vector<std::string> args;
+        const char* said;
+    } cases[] = {
+        {"assets", {"--data", "1"}, "reading the ledger for the comparison failed: the ledger store could not be read"},
+        {"users", {}, "the user's selection cannot be read: database disk image is malformed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        std::string store = m_dir.File(std::string(c.table) + ".db");
+        MakeStore(store);
+        DamageTable(store, c.table);
+        std::vector<std::string> args = {m_file, "--store", store};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ToolRun run = RunGk13Verify(m_dir, args, {m_file, "assets.csv"});
+        EXPECT_EQ(run.code, GK13_VERIFY_UNREADABLE);
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("export failed"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("files of an earlier export"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("no user with a selected data set"), std::string::npos) << run.err;
+    }
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ std::string IdOf(const StDATAINFO& info)
 std::vector<Planned> Plan(const std::vector<Listed>& sets, const Gk13Options& o, const std::string& dir)
 {
     std::vector<Planned> all;
-    std::string unreadable;  // the first record that could not be read whole
+    std::vector<std::string> unreadable;  // why records could not be read whole
     for (const Listed& listed : sets) {
         const StDATAINFO& info = listed.info;
         Planned p;
@@ -178,8 +178,7 @@ std::vector<Planned> Plan(const std::vector<Listed>& sets, const Gk13Options& o,
             // names the data set as the store holds it.
             p.state = PLAN_REFUSED;
             p.why = "its record cannot be read: " + listed.unreadable;
-            if (unreadable.empty())
-                unreadable = listed.unreadable;
+            unreadable.push_back(listed.unreadable);
         } else if (GkIsPastResults(info)) {
             p.state = PLAN_SKIPPED;
         } else if (!Gk13FolderNameOk(p.id, &p.why)) {
@@ -215,8 +214,11 @@ std::vector<Planned> Plan(const std::vector<Listed>& sets, const Gk13Options& o,
             p.asked = Gk13PathText(wanted);
             p.state = PLAN_MISSING;
             p.why = "the store has no data set " + wanted;
-            if (!unreadable.empty())
-                p.why += " that can be read; a data set's record cannot be read: " + unreadable;
+            // The ID asked for may be one whose record cannot be read.
+            for (size_t k = 0; k < unreadable.size() && k < 3; ++k)
+                p.why += (k ? "; " : " that can be read; a data set's record cannot be read: ") + unreadable[k];
+            if (unreadable.size() > 3)
+                p.why += "; and " + std::to_string(unreadable.size() - 3) + " more";
             plan.push_back(p);
         }
     }
