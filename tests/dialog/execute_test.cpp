@@ -5,10 +5,13 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "dialog/ExportCondDlg.h"
+#include "export/GkOtherCompany.h"
+#include "export/GkWriter.h"
 #include "tests/dialog/FakeFileMgr.h"
 #include "tests/dialog/TestFolder.h"
 #include "tests/dialog/WineDrives.h"
@@ -35,6 +38,7 @@ struct Outcome {
     DWORD selEnd = 0;
     DWORD fieldLength = 0;  // in characters, as the selection counts
     std::string fieldText;
+    bool replaceOtherCompany = false;
 };
 
 class ExecuteTest : public ::testing::Test {
@@ -48,11 +52,12 @@ protected:
 
     // Types path, executes with F12 from the browse button, answers the
     // questions in turn, and looks at the dialog afterwards.
-    Outcome Execute(const std::string& path, std::vector<int> answers = {})
+    Outcome Execute(const std::string& path, std::vector<int> answers = {}, const StDATAINFO* info = nullptr)
     {
         MessageBoxLog boxes;
         boxes.answers.assign(answers.begin(), answers.end());
         CExportCondDlg dlg;
+        dlg.m_pDataInfo = info;
         Outcome outcome;
         DialogScript script(dlg, {
                                      [&] {
@@ -71,6 +76,7 @@ protected:
                                  });
         outcome.endCode = static_cast<int>(dlg.DoModal());
         outcome.boxes = boxes.calls;
+        outcome.replaceOtherCompany = dlg.m_bReplaceOtherCompany;
         if (outcome.endCode == IDC_EXECUTE)
             outcome.fieldText = dlg.m_strOutputPath.GetString();
         return outcome;
@@ -164,16 +170,21 @@ TEST_F(ExecuteTest, QuestionsGoOnOnlyWithYes)
         const bool existed = FileExists(c.path);
         const std::string before = existed ? ReadFileBytes(c.path) : std::string();
 
-        Outcome no = Execute(c.path, {IDNO});
-        EXPECT_EQ(DialogScript::kScriptEnd, no.endCode);
-        ASSERT_EQ(1u, no.boxes.size());
-        EXPECT_EQ(c.question, no.boxes[0].text);
-        EXPECT_EQ(kQuestionFlags, no.boxes[0].flags);
-        EXPECT_EQ(IDC_OUTPUT_PATH, no.focusId);
-        EXPECT_EQ(no.fieldLength, no.selEnd);
-        EXPECT_GT(no.selEnd, 0u);
-        if (!c.newTop.empty()) {
-            EXPECT_FALSE(FolderExists(c.newTop));
+        // No, and a box closed by Escape or Alt+F4 (IDCANCEL) or that failed
+        // to show (0): only Yes is yes.
+        for (int answer : {IDNO, IDCANCEL, 0}) {
+            SCOPED_TRACE(answer);
+            Outcome no = Execute(c.path, {answer});
+            EXPECT_EQ(DialogScript::kScriptEnd, no.endCode);
+            ASSERT_EQ(1u, no.boxes.size());
+            EXPECT_EQ(c.question, no.boxes[0].text);
+            EXPECT_EQ(kQuestionFlags, no.boxes[0].flags);
+            EXPECT_EQ(IDC_OUTPUT_PATH, no.focusId);
+            EXPECT_EQ(no.fieldLength, no.selEnd);
+            EXPECT_GT(no.selEnd, 0u);
+            if (!c.newTop.empty()) {
+                EXPECT_FALSE(FolderExists(c.newTop));
+            }
         }
 
         Outcome yes = Execute(c.path, {IDYES});
@@ -189,6 +200,46 @@ TEST_F(ExecuteTest, QuestionsGoOnOnlyWithYes)
             EXPECT_EQ(before, ReadFileBytes(c.path));
         }
     }
+}
+
+// A folder holds one company's export (syurui.SSC and the log have fixed
+// names): another company's data file there is replaced only on Yes, and the
+// answer goes to the export job. The data set's own earlier file, or a
+// folder without data files, asks nothing.
+TEST_F(ExecuteTest, AnotherCompanysExportIsReplacedOnlyOnYes)
+{
+    StDATAINFO ours = {}, theirs = {};
+    std::strcpy(ours.szCompanyName, "株式会社表示");
+    std::strcpy(theirs.szCompanyName, "第二商事");
+    auto dataFileOf = [](const StDATAINFO& info) {
+        return GkDataHeaderText(0, &info) + "\r\n" + GkDataHeaderText(1, &info) + "\r\n" + GkDataHeaderText(2, &info) +
+               "\r\n";
+    };
+    const std::string own = root / "own\\assets.csv", other = root / "other\\DEMO02.csv";
+    ASSERT_TRUE(CreateDirectoryA((root / "own").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA((root / "other").c_str(), nullptr));
+    WriteFileBytes(own, dataFileOf(ours));
+    WriteFileBytes(other, dataFileOf(theirs));
+
+    Outcome again = Execute(own, {IDYES}, &ours);  // overwrite only
+    EXPECT_EQ(IDC_EXECUTE, again.endCode);
+    EXPECT_EQ(1u, again.boxes.size());
+    EXPECT_FALSE(again.replaceOtherCompany);
+
+    const std::string beside = root / "other\\DEMO01.csv";
+    for (int answer : {IDNO, IDCANCEL}) {
+        Outcome no = Execute(beside, {answer}, &ours);
+        EXPECT_EQ(DialogScript::kScriptEnd, no.endCode);
+        ASSERT_EQ(1u, no.boxes.size());
+        EXPECT_NE(std::string::npos, no.boxes[0].text.find("第二商事")) << no.boxes[0].text;
+        EXPECT_NE(std::string::npos, no.boxes[0].text.find(other)) << no.boxes[0].text;
+        EXPECT_EQ(kQuestionFlags, no.boxes[0].flags);
+        EXPECT_EQ(IDC_OUTPUT_PATH, no.focusId);
+    }
+    Outcome yes = Execute(beside, {IDYES}, &ours);
+    EXPECT_EQ(IDC_EXECUTE, yes.endCode);
+    EXPECT_TRUE(yes.replaceOtherCompany);
+    EXPECT_EQ(dataFileOf(theirs), ReadFileBytes(other));  // the export's to replace, not the dialog's
 }
 
 // A control character passes the character test but no file system takes
