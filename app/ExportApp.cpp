@@ -61,8 +61,18 @@ BOOL CExportApp::InitInstance()
     if (dialog.DoModal() == IDC_CANCEL)
         return FALSE;
 
+    // The path goes on whole: a cut one would name another file. The dialog
+    // accepts none that is longer.
     char path[GK_PATH_SIZE] = {};
-    std::strncpy(path, dialog.m_strOutputPath, GK_PATH_SIZE - 1);
+    if (dialog.m_strOutputPath.GetLength() > GK_PATH_MAX) {
+        StGKRUNRESULT refused;
+        refused.nOutcome = GK_OUTCOME_FAILED;
+        refused.files[GK_FILE_DATA].nFailure = GK_FAILURE_PATH;
+        refused.files[GK_FILE_DATA].strPath = dialog.m_strOutputPath.GetString();
+        ReportCompletion(dialog.m_strOutputPath, DescribeFailure(refused).c_str());
+        return TRUE;
+    }
+    std::memcpy(path, dialog.m_strOutputPath, dialog.m_strOutputPath.GetLength());
 
     BeginWaitCursor();
     StGKRUNREQUEST request;  // the user's selection, as the dialog showed it

@@ -225,19 +225,51 @@ TEST_F(RunTest, ATargetHeldOpenByAnotherProgramIsAFailureAndKeepsItsContent)
     }
 }
 
-// The output path names the ledger store itself: refused before anything is
-// written, with a message naming both.
-TEST_F(RunTest, AnOutputPathThatIsTheLedgerStoreIsRefused)
+// The output path names the ledger store itself, or a file the store keeps
+// beside it: refused before anything is written, with a message naming both.
+TEST_F(RunTest, AnOutputPathThatIsTheLedgerStoreOrItsCompanionIsRefused)
+{
+    const struct {
+        const char* suffix;
+        const char* naming;
+    } cases[] = {
+        {"", "台帳ファイルそのもの"},
+        {"-journal", "台帳ファイルとともに台帳が使うファイル"},
+        {"-wal", "台帳ファイルとともに台帳が使うファイル"},
+        {"-shm", "台帳ファイルとともに台帳が使うファイル"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.suffix);
+        boxes.calls.clear();
+        TestStore store(&kTwoCompanies, 1);
+        ASSERT_EQ("", store.error);
+        std::string before = FileBytes(store.storePath);
+        ASSERT_FALSE(before.empty());
+        RunningDialogScript dialogs = ExecuteWith(store.storePath + c.suffix);
+        EXPECT_TRUE(Run());
+        ExpectFailureMessage(boxes, c.naming);
+        EXPECT_NE(std::string::npos, boxes.calls.back().text.find("台帳 ⇒ " + store.storePath));
+        EXPECT_EQ(before, FileBytes(store.storePath));
+        EXPECT_TRUE(store.ExportFiles().empty());
+        // Nothing beside the store either: no syurui.SSC, no file of that name.
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((store.folder + "syurui.SSC").c_str()));
+    }
+}
+
+// A path longer than 260 bytes that reaches the run without the dialog's
+// checks (another end code) is refused whole, never cut into another name.
+TEST_F(RunTest, AnOutputPathOver260BytesIsNeverCut)
 {
     TestStore store(&kTwoCompanies, 1);
     ASSERT_EQ("", store.error);
-    std::string before = FileBytes(store.storePath);
-    ASSERT_FALSE(before.empty());
-    RunningDialogScript dialogs = ExecuteWith(store.storePath);
+    std::string path = store.exportFolder;
+    while (path.size() < 257)
+        path += "表";
+    path += ".csv";
+    ASSERT_GT(path.size(), 260u);
+    RunningDialogScript dialogs = ExecuteWith(path);
     EXPECT_TRUE(Run());
-    ExpectFailureMessage(boxes, "台帳ファイルそのもの");
-    EXPECT_NE(std::string::npos, boxes.calls.back().text.find("台帳 ⇒ " + store.storePath));
-    EXPECT_EQ(before, FileBytes(store.storePath));
+    ExpectFailureMessage(boxes, "260バイト");
     EXPECT_TRUE(store.ExportFiles().empty());
 }
 

@@ -23,6 +23,15 @@ const char kEmpty[] = "データ出力先が指定されていません。\n\n�
 const char kInvalidChars[] = "データの出力先に不正な文字が含まれています。\n\n出力先を再入力してください。";
 const char kInvalidDrive[] = "ドライブ名が有効でありません。\n\n有効なドライブを指定してください。";
 const char kNoFileName[] = "ファイル名が指定されていません。";
+const char kNotFullPath[] =
+    "出力先は、ドライブ名から始まるパス（C:\\…）か、ネットワークのパス（\\\\サーバー名\\共有名\\…）で指定してください。"
+    "\n\n出力先を再入力してください。";
+const char kTooLong[] = "出力先のパスが260バイトを超えています。\n\n出力先を再入力してください。";
+const char kBesideTooLong[] =
+    "同じフォルダに出力する資産種類データまたはエラーログのパスが260バイトを超えます。\n\n浅いフォルダを指定してください。";
+const char kDevice[] =
+    "出力先のパスにデバイスの名前（CON、PRN、AUX、NUL、COM1～COM9、LPT1～LPT9）があるため、ファイルとして書き込めません。"
+    "\n\n出力先を再入力してください。";
 const char kCreateFolder[] = "指定されたフォルダは存在しません。\n\n作成してもよろしいですか？";
 const char kCreateFailed[] = "フォルダの作成に失敗しました。\n\n出力先を再入力してください。";
 const char kOverwrite[] = "同名のファイルが存在します。\n\n上書きしてもよろしいですか？";
@@ -118,10 +127,13 @@ TEST_F(ExecuteTest, RefusalsLeaveTheDialogOpen)
         {"\\\\server\\share", kInvalidDrive},
         {"\\\\nosuchserver\\share\\a.csv", kInvalidDrive},
         {"1:\\a.csv", kInvalidDrive},
-        {"表\\a.csv", kInvalidDrive},
+        {"表\\a.csv", kNotFullPath},
         {"R:\\a.csv", kInvalidDrive},  // CD-ROM
         {"Q:\\a.csv", kInvalidDrive},  // no root directory
-        {"data.csv", kInvalidDrive},   // relative: tested on drive D, which has no root
+        {"data.csv", kNotFullPath},    // relative: would land in the program's folder
+        {"c.csv", kNotFullPath},
+        {"..\\a.csv", kNotFullPath},
+        {"C:b.csv", kNotFullPath},  // relative to drive C's current folder
         {root / "dir\\", kNoFileName},
         {existing, kNoFileName},  // names a folder
     };
@@ -130,10 +142,67 @@ TEST_F(ExecuteTest, RefusalsLeaveTheDialogOpen)
         ExpectRefused(Execute(c.path), c.text, c.path);
 }
 
-// Nothing is trimmed: blanks pass the empty test and fail on their "drive".
+// Nothing is trimmed: blanks pass the empty test and are no full path.
 TEST_F(ExecuteTest, BlanksAreNotAnEmptyPath)
 {
-    ExpectRefused(Execute("   "), kInvalidDrive, "   ");
+    ExpectRefused(Execute("   "), kNotFullPath, "   ");
+}
+
+// What the export could not write as asked is refused before any folder is
+// made or any question asked: a path over 260 bytes (also one whose cut
+// would fall inside a double-byte character, or name an existing file), a
+// folder so deep that the log beside the file would be over 260 bytes, and
+// a device name at any level.
+TEST_F(ExecuteTest, PathsTheExportCannotWriteAsAskedAreRefusedFirst)
+{
+    auto padded = [&](const std::string& folder, size_t bytes, const std::string& tail) {
+        std::string path = folder;
+        while (path.size() + 2 + tail.size() <= bytes)
+            path += "表";
+        if (path.size() + tail.size() < bytes)
+            path += "x";
+        return path + tail;
+    };
+    const std::string deep = root / "new\\";
+    const std::string long261 = padded(root.Path(), 261, ".csv");
+    const std::string long269 = padded(root.Path(), 269, ".csv");
+    std::string cutInside = padded(root.Path(), 259, "") + "表.csv";  // byte 260 is a lead byte
+    ASSERT_EQ(261u, long261.size());
+    ASSERT_EQ(269u, long269.size());
+    ASSERT_GT(cutInside.size(), 260u);
+    // The file a cut at 260 bytes would name exists, and must stay as it is.
+    const std::string cutName = long261.substr(0, 260);
+    ASSERT_EQ(".cs", cutName.substr(257));
+    WriteFileBytes(cutName, "unrelated");
+    ASSERT_EQ("unrelated", ReadFileBytes(cutName));
+
+    struct Case {
+        std::string path;
+        const char* text;
+    };
+    const Case cases[] = {
+        {long261, kTooLong},
+        {long269, kTooLong},
+        {cutInside, kTooLong},
+        {padded(deep, 250, "\\a.csv"), kBesideTooLong},  // the log's name is longer than a.csv
+        {root / "COM1.csv", kDevice},
+        {root / "com1", kDevice},
+        {root / "LPT9.txt", kDevice},
+        {root / "NUL", kDevice},
+        {root / "CON.csv", kDevice},
+        {root / "aux.", kDevice},
+        {root / "CON\\a.csv", kDevice},  // a folder level
+    };
+    for (const Case& c : cases)
+        ExpectRefused(Execute(c.path, {IDYES, IDYES}), c.text, c.path);
+    EXPECT_FALSE(FolderExists(root / "new"));
+    EXPECT_FALSE(FolderExists(root / "CON"));
+    EXPECT_EQ("unrelated", ReadFileBytes(cutName));
+    // Near misses are ordinary names: the dialog goes on to its questions.
+    for (const char* name : {"COM10.csv", "CONSOLE.csv", "NULL", "LPT0x.txt"}) {
+        Outcome o = Execute(root / name);
+        EXPECT_EQ(IDC_EXECUTE, o.endCode) << name;
+    }
 }
 
 TEST_F(ExecuteTest, NewFileInAnExistingFolderIsAccepted)
@@ -317,20 +386,6 @@ TEST_F(ExecuteTest, ShiftOrCtrlEnterRunsTheChecks)
         EXPECT_EQ(kInvalidChars, boxes.calls[0].text) << shift;
     }
     SetModifiers(false, false, false);
-}
-
-// Without a folder part there is no folder question: C:x.csv goes straight to
-// the file test.
-TEST_F(ExecuteTest, PathWithoutBackslashSkipsTheFolderQuestion)
-{
-    char saved[MAX_PATH] = {};
-    GetCurrentDirectoryA(MAX_PATH, saved);
-    SetCurrentDirectoryA(root.Path().c_str());
-    WriteFileBytes(root / "x.csv", "x");
-    Outcome o = Execute("C:x.csv", {IDNO});
-    SetCurrentDirectoryA(saved);
-    ASSERT_EQ(1u, o.boxes.size());
-    EXPECT_EQ(kOverwrite, o.boxes[0].text);
 }
 
 }  // namespace
