@@ -1,6 +1,7 @@
 // The completion report: judges the run by the error log beside the output
-// path. A log with entries is shown in WordPad and, once WordPad has been
-// closed, the tentative-completion message follows; an empty (or missing)
+// path. A log with entries is shown in WordPad (in Notepad where the system
+// has no WordPad) and, once the viewer has been closed, the tentative-
+// completion message follows, naming the log; an empty (or missing)
 // log is deleted and the success message names the two data files. A run
 // that failed (a file that could not be written or put in place, a ledger
 // that could not be read, an output refused before the export began) gets an
@@ -25,6 +26,9 @@
 
 namespace {
 
+const char kEarlierKeptText[] = "以前に出力されたファイルは、そのまま残っています。";
+const char kMixedText[] = "フォルダには以前のファイルと今回のファイルが混在しています。もう一度出力してください。";
+
 // The messages are built from the texts gk13-export shows too.
 std::string Lines(std::initializer_list<std::string> parts)
 {
@@ -34,18 +38,23 @@ std::string Lines(std::initializer_list<std::string> parts)
     return text;
 }
 
-// What the user is told about a file of the run, by its failure.
-const char* FileFailureText(int failure, int sameAs)
+// What the user is told about a file of the run, by its failure: a line
+// that ends before the file's path.
+const char* FileFailureText(const StGKFILESTATE& state)
 {
-    switch (failure) {
+    switch (state.nFailure) {
     case GK_FAILURE_PATH:
         return "次のファイルのパスが260バイトを超えるため、作成できませんでした。";
     case GK_FAILURE_NOT_FILE:
         return "次のパスはフォルダまたはデバイスのため、ファイルとして書き込めません。";
+    case GK_FAILURE_LINK:
+        return "次のパスはショートカット（シンボリックリンク）です。リンク先のファイルのパスを指定してください。";
     case GK_FAILURE_SAME:
-        switch (sameAs) {
+        switch (state.nSameAs) {
         case GK_SAME_AS_STORE:
             return "出力先のファイルが台帳ファイルそのものです。台帳は変更されていません。";
+        case GK_SAME_AS_COMPANION:
+            return "出力先のファイルは、台帳ファイルとともに台帳が使うファイルです。台帳は変更されていません。";
         case GK_SAME_AS_STAGING:
             return "出力先のファイル名は、出力中の一時ファイル用の名前です。";
         case GK_FILE_SSC:
@@ -56,7 +65,24 @@ const char* FileFailureText(int failure, int sameAs)
     case GK_FAILURE_BUSY:
         return "同じフォルダへの出力がほかで実行中です。終了してから、もう一度実行してください。";
     case GK_FAILURE_INSTALL:
-        return "次のファイルを置き換えられませんでした。ほかのプログラムで開かれているか、読み取り専用です。";
+        return state.nDetail == GK_INSTALL_MIXED
+                   ? "次のファイルを置き換えられず、以前のファイルもすべては元に戻せませんでした。"
+                   : "次のファイルを置き換えられませんでした。ほかのプログラムで開かれているか、読み取り専用です。";
+    case GK_FAILURE_NO_FOLDER:
+        return state.nDetail == 0 ? "出力先のフォルダが存在しません。" : "出力先のフォルダにファイルを作成できません。";
+    case GK_FAILURE_LOCK:
+        switch (state.nDetail) {
+        case GK_STAGE_LOCK_LINK:
+            return "フォルダのロックファイルがショートカット（シンボリックリンク）です。削除してください。";
+        case GK_STAGE_LOCK_OTHER:
+            return "フォルダのロックファイルの名前で、フォルダまたはデバイスがあります。削除してください。";
+        case GK_STAGE_LOCK_FOREIGN:
+            return "次のファイルは出力用のロックファイルではありません。移動するか、名前を変更してください。";
+        case GK_STAGE_LOCK_DENIED:
+            return "フォルダのロックファイルを開くことも置き換えることもできません（ほかのユーザーのファイルです）。";
+        default:
+            return "このフォルダではファイルをロックできないため、ほかの出力と重なるおそれがあります。別のフォルダを指定してください。";
+        }
     default:
         return "次のファイルを書き込めませんでした。";
     }
@@ -75,6 +101,31 @@ std::string StoreForMessage(const std::string& utf8)
     return sjis;
 }
 
+// The lines about one failed file: what failed and the paths concerned.
+std::string FileFailureLines(const StGKFILESTATE& state, const std::string& storePath)
+{
+    std::string text = FileFailureText(state);
+    switch (state.nFailure) {
+    case GK_FAILURE_SAME:
+        if (state.nSameAs == GK_SAME_AS_STORE || state.nSameAs == GK_SAME_AS_COMPANION)
+            return text + "\n出力先 ⇒ " + state.strPath + "\n台帳 ⇒ " + StoreForMessage(storePath);
+        return text + "\n" + state.strPath;
+    case GK_FAILURE_NO_FOLDER:
+    case GK_FAILURE_LOCK:
+        return text + "\n" + state.strOther;
+    case GK_FAILURE_OTHER_COMPANY:
+        return "出力先のフォルダには、別の顧問先の減価償却データがあります。\n顧問先 ⇒ " + state.strOtherCompany +
+               "\nファイル ⇒ " + state.strOther +
+               "\n資産種類データとエラーログはフォルダに1組のため、顧問先ごとに別のフォルダへ出力してください。";
+    case GK_FAILURE_INSTALL:
+        if (!state.strOther.empty() && state.strOther != state.strPath)
+            return text + "\n" + state.strOther;
+        return text + "\n" + state.strPath;
+    default:
+        return text + "\n" + state.strPath;
+    }
+}
+
 }  // namespace
 
 std::string CExportApp::DescribeStoreFailure(const std::string& where, const std::string& reason)
@@ -85,6 +136,19 @@ std::string CExportApp::DescribeStoreFailure(const std::string& where, const std
     if (!reason.empty())
         text += "\n" + reason;
     return text;
+}
+
+std::string CExportApp::DescribeSharedNumber(long dataNo, const StDATAINFO& first, const StDATAINFO& twin)
+{
+    // Selected by number, either could be meant: the user settles it on the
+    // accounting side.
+    auto line = [](const StDATAINFO& info) {
+        return "データID ⇒ " + std::string(info.szDataID, strnlen(info.szDataID, sizeof info.szDataID)) + "  " +
+               std::string(info.szCompanyName, strnlen(info.szCompanyName, sizeof info.szCompanyName));
+    };
+    return "選択されたデータ番号 " + std::to_string(dataNo) +
+           " のデータが複数あるため、どのデータを出力するか決められません。\n" + line(first) + "\n" + line(twin) +
+           "\n会計システムでデータ番号が重ならないようにしてください。";
 }
 
 std::string CExportApp::DescribeFailure(const StGKRUNRESULT& run)
@@ -99,7 +163,7 @@ std::string CExportApp::DescribeFailure(const StGKRUNRESULT& run)
         if (reason.empty())
             reason = store.strCall + " failed at asset " + std::to_string(store.lAsset) + " of " +
                      std::to_string(store.lCount);
-        return DescribeStoreFailure("データID ⇒ " + store.strDataID, reason);
+        return DescribeStoreFailure("データID ⇒ " + store.strDataID, reason) + "\n\n" + kEarlierKeptText;
     }
     // The data file first: it is what the user asked for.
     static const short kinds[] = {GK_FILE_DATA, GK_FILE_LOG, GK_FILE_SSC};
@@ -107,13 +171,12 @@ std::string CExportApp::DescribeFailure(const StGKRUNRESULT& run)
         const StGKFILESTATE& state = run.files[kind];
         if (state.nFailure == GK_FAILURE_NONE)
             continue;
-        std::string text = std::string(FileFailureText(state.nFailure, state.nSameAs)) + "\n" + state.strPath;
-        if (state.nFailure == GK_FAILURE_SAME && state.nSameAs == GK_SAME_AS_STORE)
-            text = std::string(FileFailureText(state.nFailure, state.nSameAs)) + "\n出力先 ⇒ " + state.strPath +
-                   "\n台帳 ⇒ " + StoreForMessage(run.strStorePath);
-        return text;
+        // Whether the earlier files are all still there is part of the
+        // outcome: after a failed install they may not be.
+        bool mixed = state.nFailure == GK_FAILURE_INSTALL && state.nDetail == GK_INSTALL_MIXED;
+        return FileFailureLines(state, run.strStorePath) + "\n\n" + (mixed ? kMixedText : kEarlierKeptText);
     }
-    return "減価償却データを読み込めませんでした。";  // no rule object
+    return std::string("減価償却データを読み込めませんでした。\n\n") + kEarlierKeptText;  // no rule object
 }
 
 void CExportApp::ReportCompletion(const char* outputPath, const char* failure)
@@ -132,8 +195,11 @@ void CExportApp::ReportCompletion(const char* outputPath, const char* failure)
     GkBuildPath(GK_FILE_LOG, outputPath, AppEdition()->pszLogName, logPath);
     int outcome = GkSettleLog(logPath);
     if (outcome == GK_OUTCOME_FAILED) {
-        std::string text = Lines(
-            {GK_FAILED_HEAD, "\n\n", FileFailureText(GK_FAILURE_NOT_FILE, -1), "\n", logPath, "\n\n", GK_CLOSING_TEXT});
+        StGKFILESTATE state;
+        state.nFailure = GK_FAILURE_NOT_FILE;
+        state.strPath = logPath;
+        std::string text =
+            Lines({GK_FAILED_HEAD, "\n\n", FileFailureLines(state, std::string()), "\n\n", GK_CLOSING_TEXT});
         GkMessageBox(nullptr, text.c_str(), GK_TITLE, MB_ICONEXCLAMATION | MB_OK);
         return;
     }
@@ -141,8 +207,10 @@ void CExportApp::ReportCompletion(const char* outputPath, const char* failure)
         char commandLine[VIEWER_COMMAND_SIZE];
         char folder[GK_PATH_SIZE];
         BuildViewerCommand(logPath, commandLine, folder);
+        // The message names the log whether or not a viewer could show it:
+        // the user has to find it again to work through its entries.
         RunProcess(commandLine, folder, 1);
-        std::string text = Lines({GK_DONE_ENTRIES_HEAD, "\n\n", GK_CLOSING_TEXT});
+        std::string text = Lines({GK_DONE_ENTRIES_HEAD, "\n\n", GK_LOG_LABEL, logPath, "    \n\n", GK_CLOSING_TEXT});
         GkMessageBox(nullptr, text.c_str(), GK_TITLE, MB_ICONINFORMATION | MB_OK);
         return;
     }
@@ -154,23 +222,41 @@ void CExportApp::ReportCompletion(const char* outputPath, const char* failure)
     GkMessageBox(nullptr, text.c_str(), GK_TITLE, MB_ICONINFORMATION | MB_OK);
 }
 
+const char* CExportApp::s_pszAccessoriesFolder = nullptr;
+
 void CExportApp::BuildViewerCommand(const char* logPath, char* commandLine, char* folder)
 {
-    // The drive of the Windows folder, then the accessories folder of the
-    // system family.
+    // WordPad of the system's accessories folder: on the drive of the Windows
+    // folder, in the folder of the system family.
     char windowsDir[GK_PATH_SIZE] = {};
     GetWindowsDirectoryA(windowsDir, GK_PATH_SIZE);
     std::memset(folder, 0, GK_PATH_SIZE);
-    folder[0] = windowsDir[0];
-    OSVERSIONINFOA version;
-    std::memset(&version, 0, sizeof version);
-    version.dwOSVersionInfoSize = sizeof version;  // 148
-    if (GetVersionExA(&version)) {
-        std::strcat(folder, version.dwPlatformId == VER_PLATFORM_WIN32_NT ? ":\\Program Files\\Windows NT\\Accessories"
-                                                                          : ":\\Program Files\\Accessories");
+    if (s_pszAccessoriesFolder) {
+        std::snprintf(folder, GK_PATH_SIZE, "%s", s_pszAccessoriesFolder);
+    } else {
+        folder[0] = windowsDir[0];
+        OSVERSIONINFOA version;
+        std::memset(&version, 0, sizeof version);
+        version.dwOSVersionInfoSize = sizeof version;  // 148
+        if (GetVersionExA(&version)) {
+            std::strcat(folder, version.dwPlatformId == VER_PLATFORM_WIN32_NT
+                                    ? ":\\Program Files\\Windows NT\\Accessories"
+                                    : ":\\Program Files\\Accessories");
+        }
     }
     std::memset(commandLine, 0, VIEWER_COMMAND_SIZE);
-    std::snprintf(commandLine, VIEWER_COMMAND_SIZE, "%s\\Wordpad.exe \"%s\"", folder, logPath);
+    char wordPad[GK_PATH_SIZE + 16];
+    std::snprintf(wordPad, sizeof wordPad, "%s\\Wordpad.exe", folder);
+    DWORD attributes = GetFileAttributesA(wordPad);
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        std::snprintf(commandLine, VIEWER_COMMAND_SIZE, "%s \"%s\"", wordPad, logPath);
+        return;
+    }
+    // Current Windows releases ship no WordPad; Notepad of the system folder
+    // is always there and shows a text log as well.
+    std::memset(folder, 0, GK_PATH_SIZE);
+    GetSystemDirectoryA(folder, GK_PATH_SIZE);
+    std::snprintf(commandLine, VIEWER_COMMAND_SIZE, "%s\\notepad.exe \"%s\"", folder, logPath);
 }
 
 int CExportApp::RunProcess(char* commandLine, const char* folder, unsigned char wait)

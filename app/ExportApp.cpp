@@ -56,22 +56,37 @@ BOOL CExportApp::InitInstance()
     dialog.m_strCompanyName = GetLabelText(0, &info);
     dialog.m_strPeriod = GetLabelText(1, &info);
     dialog.m_strSettingsName = AppEdition()->pszSettingsName;
+    dialog.m_pDataInfo = &info;
 
     if (dialog.DoModal() == IDC_CANCEL)
         return FALSE;
 
+    // The path goes on whole: a cut one would name another file. The dialog
+    // accepts none that is longer.
     char path[GK_PATH_SIZE] = {};
-    std::strncpy(path, dialog.m_strOutputPath, GK_PATH_SIZE - 1);
+    if (dialog.m_strOutputPath.GetLength() > GK_PATH_MAX) {
+        StGKRUNRESULT refused;
+        refused.nOutcome = GK_OUTCOME_FAILED;
+        refused.files[GK_FILE_DATA].nFailure = GK_FAILURE_PATH;
+        refused.files[GK_FILE_DATA].strPath = dialog.m_strOutputPath.GetString();
+        ReportCompletion(dialog.m_strOutputPath, DescribeFailure(refused).c_str());
+        return TRUE;
+    }
+    std::memcpy(path, dialog.m_strOutputPath, dialog.m_strOutputPath.GetLength());
 
     BeginWaitCursor();
     StGKRUNREQUEST request;  // the user's selection, as the dialog showed it
     request.pEdition = AppEdition();
     request.strPath = path;
+    request.bReplaceOtherCompany = dialog.m_bReplaceOtherCompany;  // the user said Yes to replacing it
     StGKRUNRESULT run;
     GkExportDataSet(info, request, &run);
     RestoreWaitCursor();
 
-    dialog.SaveRememberedPath(path);
+    // A path is proposed again only when its export wrote its files: a
+    // refused one (the ledger store itself, say) would be offered next time.
+    if (run.nOutcome == GK_OUTCOME_CLEAN || run.nOutcome == GK_OUTCOME_ENTRIES)
+        dialog.SaveRememberedPath(path);
     std::string failure = DescribeFailure(run);
     ReportCompletion(path, failure.empty() ? nullptr : failure.c_str());
 
@@ -96,18 +111,27 @@ int CExportApp::GetSelectedDataInfo(StDATAINFO* out)
         m_pSetData = static_cast<ClSetData*>(ClDataMgr::Inst()->GetSetObject(5, 1));
     std::memset(out, 0, sizeof *out);
 
-    // The second selection number names the data set; the first match wins.
-    // A walk that fails is not "no data set", and a record the library could
-    // not fill whole is not the data set: both are kept as a failure for the
-    // run to report.
+    // The second selection number names the data set. A walk that fails is
+    // not "no data set", a record the library could not fill whole is not the
+    // data set, and a number two data sets share names neither: each is kept
+    // as a failure for the run to report.
     m_strLookupFailure.clear();
     long second = 0;
     GkSelectedDataNo(std::string(), &second);
     std::string reason;
-    if (GkFindDataSet(std::string(), second, out, &reason) == GK_LOOKUP_FAILED) {
-        std::memset(out, 0, sizeof *out);
+    StDATAINFO twin;
+    std::memset(&twin, 0, sizeof twin);
+    switch (GkFindDataSet(std::string(), second, out, &reason, &twin)) {
+    case GK_LOOKUP_FAILED:
         m_strLookupFailure = DescribeStoreFailure("", reason);
+        break;
+    case GK_LOOKUP_AMBIGUOUS:
+        m_strLookupFailure = DescribeSharedNumber(second, *out, twin);
+        break;
+    default:
+        return 1;
     }
+    std::memset(out, 0, sizeof *out);
     return 1;
 }
 

@@ -41,16 +41,22 @@ public:
     void ReportCompletion(const char* outputPath, const char* failure);
 
     // The viewer's command line for logPath (VIEWER_COMMAND_SIZE bytes) and
-    // its folder (GK_PATH_SIZE bytes): WordPad of the system's accessories folder,
-    // with the log's path in double quotes.
+    // its folder (GK_PATH_SIZE bytes): WordPad of the system's accessories
+    // folder, or Notepad of the system folder when there is no WordPad, with
+    // the log's path in double quotes.
     enum { VIEWER_COMMAND_SIZE = 1024 };
     static void BuildViewerCommand(const char* logPath, char* commandLine, char* folder);
+    // The accessories folder looked in for WordPad; null (the default) means
+    // the system's. Tests name another to stand for a Windows without WordPad.
+    static const char* s_pszAccessoriesFolder;
 
     // What failed in the export, in the user's words (Shift-JIS), naming
     // the file or the ledger store; empty when the run succeeded.
     static std::string DescribeFailure(const StGKRUNRESULT& run);
     // The same for a ledger that could not be read, with the library's reason.
     static std::string DescribeStoreFailure(const std::string& where, const std::string& reason);
+    // The same for a selected number that two data sets share (first, twin).
+    static std::string DescribeSharedNumber(long dataNo, const StDATAINFO& first, const StDATAINFO& twin);
 
 private:
     ClSetData* m_pSetData = nullptr;

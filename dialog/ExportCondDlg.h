@@ -5,12 +5,13 @@
 // IDC_EXECUTE (1005) when the user executes with an accepted path and with
 // IDC_CANCEL (1006) when the user cancels or the data set holds past results
 // only. The application fills the display texts, the user id, the two
-// selection numbers, the past-results flag and its edition's settings file
-// name before DoModal, reads
-// m_strOutputPath afterwards, and calls SaveRememberedPath once after the
+// selection numbers, the past-results flag, its edition's settings file
+// name and the selected data set before DoModal, reads m_strOutputPath and
+// m_bReplaceOtherCompany afterwards, and calls SaveRememberedPath once after the
 // export. The destructor releases the accounting system's file manager.
 #pragma once
 
+#include "binding/PelkRecords.h"
 #include "framework/Dialog.h"
 #include "framework/String.h"
 #include "framework/Wnd.h"
@@ -35,6 +36,11 @@ public:
     long m_bPastResults = 0;
     char m_szUserID[65] = {};
     CString m_strSettingsName;  // the edition's settings file of remembered paths
+    // The selected data set, set by the application: the execute action asks
+    // before its export replaces another company's in the chosen folder, and
+    // leaves the answer in m_bReplaceOtherCompany for the export job.
+    const StDATAINFO* m_pDataInfo = nullptr;
+    bool m_bReplaceOtherCompany = false;
 
     // The remembered path of the current user and data set: Load fills
     // path (GK_PATH_SIZE bytes) and answers 1 when there is one; Save stores path.

@@ -4,6 +4,7 @@
 #include "dialog/PathText.h"
 
 #include <cstring>
+#include <string>
 
 #include "framework/Mbcs.h"
 
@@ -94,6 +95,33 @@ int HasNoInvalidChars(const CString& path)
         if (FindChar(tested, *c, 0) >= 0)
             return 0;
     return 1;
+}
+
+int IsFullPath(const char* path)
+{
+    if (IsNetworkPath(path))
+        return 1;
+    return path[0] != '\0' && gkfw::CharLength(path) == 1 && path[0] != '\\' && path[1] == ':' && path[2] == '\\';
+}
+
+int HasDeviceName(const char* path)
+{
+    // The root is no level: the drive ("C:"), or the server and share.
+    int levelsToSkip = IsNetworkPath(path) ? 4 : (path[0] != '\0' && path[1] == ':') ? 1 : 0;
+    std::string level;
+    for (const char* p = path;; p += gkfw::CharLength(p)) {
+        if (*p != '\0' && *p != '\\') {
+            level.append(p, gkfw::CharLength(p));
+            continue;
+        }
+        if (levelsToSkip > 0)
+            --levelsToSkip;
+        else if (!level.empty() && GkIsDeviceName(level.c_str()))
+            return 1;
+        level.clear();
+        if (*p == '\0')
+            return 0;
+    }
 }
 
 int IsPartOfDoubleByteChar(const char* text, int index)

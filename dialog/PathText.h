@@ -28,6 +28,16 @@ int HasDoubledBackslash(const char* text, int from);
 // 1 when path begins with two backslashes (\\server\share...).
 int IsNetworkPath(const char* path);
 
+// 1 when path is a full path: a drive, colon and backslash ("C:\..."), or a
+// network path (\\server\share...). A relative path ("a.csv", "..\a.csv") or
+// one relative to a drive's current folder ("C:a.csv") is none.
+int IsFullPath(const char* path);
+
+// 1 when a level of path after its root (a folder or the file name) is a
+// name Windows keeps for a device (CON, NUL, COM1.csv, ...): writing there
+// writes to the device.
+int HasDeviceName(const char* path);
+
 // 1 when the path holds no doubled backslash and none of the characters
 // / : , ; * ? " > < | in its tested part: for a network path everything after
 // the two leading backslashes, else everything after the first colon.

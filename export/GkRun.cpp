@@ -81,7 +81,7 @@ std::string IdText(const StDATAINFO& info)
 
 }  // namespace
 
-int GkFindDataSet(const std::string& dataId, long dataNo, StDATAINFO* found, std::string* reason)
+int GkFindDataSet(const std::string& dataId, long dataNo, StDATAINFO* found, std::string* reason, StDATAINFO* twin)
 {
     ClSetData* set = static_cast<ClSetData*>(ClDataMgr::Inst()->GetSetObject(5, 1));
     ClMsgMgr* messages = ClMsgMgr::Inst();
@@ -117,6 +117,8 @@ int GkFindDataSet(const std::string& dataId, long dataNo, StDATAINFO* found, std
             lookup = GK_LOOKUP_AMBIGUOUS;
             *reason = "the data sets " + IdText(*found) + " and " + IdText(record) + " both have the number " +
                       std::to_string(dataNo);
+            if (twin)
+                *twin = record;
             break;
         }
         lookup = GK_LOOKUP_FOUND;

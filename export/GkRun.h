@@ -85,8 +85,9 @@ enum GkLookup { GK_LOOKUP_FOUND, GK_LOOKUP_NONE, GK_LOOKUP_FAILED, GK_LOOKUP_AMB
 // a record the library could not fill whole, is GK_LOOKUP_FAILED with the
 // library's reason, never "none". A number that several data sets have names
 // none of them: GK_LOOKUP_AMBIGUOUS, with the reason naming the first two
-// (found is the first).
-int GkFindDataSet(const std::string& dataId, long dataNo, StDATAINFO* found, std::string* reason);
+// (found is the first, twin, when given, the second).
+int GkFindDataSet(const std::string& dataId, long dataNo, StDATAINFO* found, std::string* reason,
+                  StDATAINFO* twin = nullptr);
 
 bool GkIsPastResults(const StDATAINFO& info);
 

@@ -114,11 +114,13 @@ gk_answer_message || fail "no overwrite question for the store"
 shot_message failed-store
 end_program "after the failed export"
 
-# DEMO02: every log entry; WordPad shows the log before the message.
+# DEMO02: every log entry; WordPad shows the log before the message. A folder
+# of its own: a folder holds one company's export.
 "${W[@]}" "$ledger" select 2 </dev/null >/dev/null 2>&1 || fail "cannot select DEMO02"
 start_program
 dialog_window "DEMO02"
-gk_execute_path "$dialog" "$export_folder\\2024\\DEMO02.csv"
+gk_execute_path "$dialog" "$export_folder\\DEMO02\\assets.csv"
+gk_answer_message || fail "no question for DEMO02's new folder"
 viewer=$(gk_window 'PelkAlderGk13SysErr')
 [ -n "$viewer" ] || fail "WordPad did not show the log"
 shot "$viewer" wordpad-log

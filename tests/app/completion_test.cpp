@@ -1,5 +1,6 @@
 // The completion report on its own: the empty log, a log held by another
-// program, and a log with entries shown in WordPad before the message.
+// program, and a log with entries shown in WordPad (or Notepad) before the
+// message that names it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -122,36 +123,47 @@ BOOL CALLBACK FindViewer(HWND hwnd, LPARAM param)
     return TRUE;
 }
 
-// The log is opened in WordPad; the message follows only after WordPad has
-// been closed, and the log stays.
-TEST_F(CompletionTest, LogWithEntriesIsShownInWordPadBeforeTheMessage)
+// The log is opened in WordPad, or in Notepad on a Windows without WordPad;
+// the message follows only after the viewer has been closed, names the log,
+// and the log stays.
+TEST_F(CompletionTest, LogWithEntriesIsShownBeforeTheMessageThatNamesIt)
 {
-    WriteLog("ERROR: sample entry\r\n");
-    ViewerWatch watch;
-    std::thread closer([&] {
-        // Let the viewer stay open a while: the report must wait for it.
-        Sleep(500);
-        for (int i = 0; i < 300 && watch.title.empty(); ++i) {
-            EnumWindows(&FindViewer, reinterpret_cast<LPARAM>(&watch));
-            Sleep(50);
-        }
-    });
-    bool closedBeforeMessage = false;
-    boxes.onShow = [&](const MessageBoxCall&) {
-        ViewerWatch now;  // finds (and would close) a viewer still open
-        EnumWindows(&FindViewer, reinterpret_cast<LPARAM>(&now));
-        closedBeforeMessage = watch.closePosted && now.title.empty();
-    };
-    app.ReportCompletion(output.c_str(), nullptr);
-    closer.join();
-    EXPECT_NE(std::string::npos, watch.title.find("PelkAlderGk13SysErr.txt")) << watch.title;
-    EXPECT_TRUE(closedBeforeMessage);
-    ASSERT_EQ(1u, boxes.calls.size());
-    EXPECT_EQ("減価償却情報の出力が一応終了しました。\n\nアプリケーションを終了します。", boxes.calls[0].text);
-    EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION | MB_OK), boxes.calls[0].flags);
-    EXPECT_TRUE(LogExists());
+    for (const char* accessories : {static_cast<const char*>(nullptr), "C:\\no such accessories"}) {
+        SCOPED_TRACE(accessories ? accessories : "the system's accessories");
+        CExportApp::s_pszAccessoriesFolder = accessories;
+        boxes.calls.clear();
+        WriteLog("ERROR: sample entry\r\n");
+        ViewerWatch watch;
+        std::thread closer([&] {
+            // Let the viewer stay open a while: the report must wait for it.
+            Sleep(500);
+            for (int i = 0; i < 300 && watch.title.empty(); ++i) {
+                EnumWindows(&FindViewer, reinterpret_cast<LPARAM>(&watch));
+                Sleep(50);
+            }
+        });
+        bool closedBeforeMessage = false;
+        boxes.onShow = [&](const MessageBoxCall&) {
+            ViewerWatch now;  // finds (and would close) a viewer still open
+            EnumWindows(&FindViewer, reinterpret_cast<LPARAM>(&now));
+            closedBeforeMessage = watch.closePosted && now.title.empty();
+        };
+        app.ReportCompletion(output.c_str(), nullptr);
+        closer.join();
+        CExportApp::s_pszAccessoriesFolder = nullptr;
+        EXPECT_NE(std::string::npos, watch.title.find("PelkAlderGk13SysErr.txt")) << watch.title;
+        EXPECT_TRUE(closedBeforeMessage);
+        ASSERT_EQ(1u, boxes.calls.size());
+        EXPECT_EQ("減価償却情報の出力が一応終了しました。\n\nエラーログ ⇒ " + log +
+                      "    \n\nアプリケーションを終了します。",
+                  boxes.calls[0].text);
+        EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION | MB_OK), boxes.calls[0].flags);
+        EXPECT_TRUE(LogExists());
+    }
 }
 
+// WordPad of the accessories folder when it is there, else Notepad of the
+// system folder; the log's path quoted either way.
 TEST_F(CompletionTest, ViewerCommandQuotesTheLogPath)
 {
     char command[CExportApp::VIEWER_COMMAND_SIZE];
@@ -159,6 +171,14 @@ TEST_F(CompletionTest, ViewerCommandQuotesTheLogPath)
     CExportApp::BuildViewerCommand(log.c_str(), command, start);
     EXPECT_STREQ("C:\\Program Files\\Windows NT\\Accessories", start);
     EXPECT_EQ(std::string(start) + "\\Wordpad.exe \"" + log + "\"", command);
+
+    char system[GK_PATH_SIZE] = {};
+    GetSystemDirectoryA(system, GK_PATH_SIZE);
+    CExportApp::s_pszAccessoriesFolder = "C:\\no such accessories";
+    CExportApp::BuildViewerCommand(log.c_str(), command, start);
+    CExportApp::s_pszAccessoriesFolder = nullptr;
+    EXPECT_STREQ(system, start);
+    EXPECT_EQ(std::string(system) + "\\notepad.exe \"" + log + "\"", command);
 }
 
 TEST_F(CompletionTest, RunProcessReportsAProgramThatCannotStart)

@@ -99,6 +99,18 @@ TEST_F(RememberedRunTest, NextRunProposesThePathOfTheLastExport)
     EXPECT_FALSE(Run("", &proposal));
     EXPECT_EQ(path, proposal);
     EXPECT_EQ("tester/1/1:" + path + "\n", ReadBytes(SettingsFile(store)));
+
+    // Nor does a run whose export was refused: the ledger store itself must
+    // never be proposed.
+    boxes.calls.clear();
+    boxes.answers = {IDYES, IDOK};
+    EXPECT_TRUE(Run(store.storePath, &proposal));
+    EXPECT_EQ(path, proposal);
+    ASSERT_EQ(2u, boxes.calls.size());
+    EXPECT_EQ(0u, boxes.calls[1].text.find("減価償却情報の出力に失敗しました。")) << boxes.calls[1].text;
+    EXPECT_EQ("tester/1/1:" + path + "\n", ReadBytes(SettingsFile(store)));
+    EXPECT_FALSE(Run("", &proposal));
+    EXPECT_EQ(path, proposal);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "binding/LedgerStore.h"
 #include "binding/PelkLink.h"
 #include "dialog/ExportCondDlg.h"
+#include "export/GkWriter.h"
 #include "tests/app/TestStore.h"
 #include "tests/framework/GuiTest.h"
 
@@ -22,7 +24,7 @@ namespace {
 const std::vector<TestDataSet> kTwoCompanies = {
     {"A01", 1, u8"株式会社表示", 20240401, 20250331, 0},
     {"P99", 2, u8"過去商事", 20200401, 20210331, 99},
-    {"A02", 1, u8"同番号商事", 20230101, 20231231, 0},  // same number as A01, walked later
+    {"A02", 3, u8"第二商事", 20230101, 20231231, 0},
 };
 
 std::vector<std::string> g_libraryMessages;
@@ -101,7 +103,7 @@ TEST_F(RunTest, LabelsOfTheSelectedDataSetAndCancel)
         const char* period;
     };
     const Case cases[] = {
-        {1, " 株式会社表示", " 2024/04/01～2025/03/31"},  // A01, not the later A02
+        {1, " 株式会社表示", " 2024/04/01～2025/03/31"},  // A01
         {7, " ", " 0000/00/00～0000/00/00"},              // no data set has number 7
     };
     for (const Case& c : cases) {
@@ -223,19 +225,51 @@ TEST_F(RunTest, ATargetHeldOpenByAnotherProgramIsAFailureAndKeepsItsContent)
     }
 }
 
-// The output path names the ledger store itself: refused before anything is
-// written, with a message naming both.
-TEST_F(RunTest, AnOutputPathThatIsTheLedgerStoreIsRefused)
+// The output path names the ledger store itself, or a file the store keeps
+// beside it: refused before anything is written, with a message naming both.
+TEST_F(RunTest, AnOutputPathThatIsTheLedgerStoreOrItsCompanionIsRefused)
+{
+    const struct {
+        const char* suffix;
+        const char* naming;
+    } cases[] = {
+        {"", "台帳ファイルそのもの"},
+        {"-journal", "台帳ファイルとともに台帳が使うファイル"},
+        {"-wal", "台帳ファイルとともに台帳が使うファイル"},
+        {"-shm", "台帳ファイルとともに台帳が使うファイル"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.suffix);
+        boxes.calls.clear();
+        TestStore store(&kTwoCompanies, 1);
+        ASSERT_EQ("", store.error);
+        std::string before = FileBytes(store.storePath);
+        ASSERT_FALSE(before.empty());
+        RunningDialogScript dialogs = ExecuteWith(store.storePath + c.suffix);
+        EXPECT_TRUE(Run());
+        ExpectFailureMessage(boxes, c.naming);
+        EXPECT_NE(std::string::npos, boxes.calls.back().text.find("台帳 ⇒ " + store.storePath));
+        EXPECT_EQ(before, FileBytes(store.storePath));
+        EXPECT_TRUE(store.ExportFiles().empty());
+        // Nothing beside the store either: no syurui.SSC, no file of that name.
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((store.folder + "syurui.SSC").c_str()));
+    }
+}
+
+// A path longer than 260 bytes that reaches the run without the dialog's
+// checks (another end code) is refused whole, never cut into another name.
+TEST_F(RunTest, AnOutputPathOver260BytesIsNeverCut)
 {
     TestStore store(&kTwoCompanies, 1);
     ASSERT_EQ("", store.error);
-    std::string before = FileBytes(store.storePath);
-    ASSERT_FALSE(before.empty());
-    RunningDialogScript dialogs = ExecuteWith(store.storePath);
+    std::string path = store.exportFolder;
+    while (path.size() < 257)
+        path += "表";
+    path += ".csv";
+    ASSERT_GT(path.size(), 260u);
+    RunningDialogScript dialogs = ExecuteWith(path);
     EXPECT_TRUE(Run());
-    ExpectFailureMessage(boxes, "台帳ファイルそのもの");
-    EXPECT_NE(std::string::npos, boxes.calls.back().text.find("台帳 ⇒ " + store.storePath));
-    EXPECT_EQ(before, FileBytes(store.storePath));
+    ExpectFailureMessage(boxes, "260バイト");
     EXPECT_TRUE(store.ExportFiles().empty());
 }
 
@@ -292,6 +326,74 @@ TEST_F(RunTest, ADataSetThatCannotBeReadStopsTheRunWithAMessage)
     EXPECT_NE(std::string::npos, boxes.calls[0].text.find("period_start")) << boxes.calls[0].text;
     EXPECT_TRUE(store.ExportFiles().empty());
     ExpectConnectionClosed();
+}
+
+// Two data sets with the selected number: either could be meant, so the run
+// stops before the dialog and names both.
+TEST_F(RunTest, ANumberTwoDataSetsShareStopsTheRunNamingBoth)
+{
+    const std::vector<TestDataSet> shared = {
+        {"A01", 1, u8"株式会社表示", 20240401, 20250331, 0},
+        {"A02", 1, u8"同番号商事", 20230101, 20231231, 0},
+    };
+    TestStore store(&shared, 1);
+    ASSERT_EQ("", store.error);
+    RunningDialogScript dialogs({});
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(0, dialogs.dialogsSeen);
+    ASSERT_EQ(1u, boxes.calls.size());
+    const std::string& text = boxes.calls[0].text;
+    EXPECT_EQ(0u, text.find("減価償却情報の出力を開始できません。")) << text;
+    EXPECT_NE(std::string::npos, text.find("データ番号 1 ")) << text;
+    EXPECT_NE(std::string::npos, text.find("データID ⇒ A01  株式会社表示")) << text;
+    EXPECT_NE(std::string::npos, text.find("データID ⇒ A02  同番号商事")) << text;
+    EXPECT_TRUE(store.ExportFiles().empty());
+    ExpectConnectionClosed();
+}
+
+// A folder that holds another company's export: the dialog asks, and only
+// after Yes does the export replace syurui.SSC and the log there; a run that
+// was not asked (the job on its own) is refused naming the other company,
+// and nothing of the folder changes.
+TEST_F(RunTest, AnotherCompanysFolderIsReplacedOnlyAfterTheQuestion)
+{
+    TestStore store(&kTwoCompanies, 1);
+    ASSERT_EQ("", store.error);
+    StDATAINFO other = {};
+    std::strcpy(other.szCompanyName, "第二商事");
+    const std::string theirs = GkDataHeaderText(0, &other) + "\r\n" + GkDataHeaderText(1, &other) + "\r\n" +
+                               GkDataHeaderText(2, &other) + "\r\n";
+    const std::string theirsPath = store.exportFolder + "A02.csv", path = store.exportFolder + "A01.csv";
+    FILE* f = fopen(theirsPath.c_str(), "wb");
+    ASSERT_NE(nullptr, f);
+    fputs(theirs.c_str(), f);
+    fclose(f);
+
+    {
+        RunningDialogScript dialogs = ExecuteWith(path);
+        EXPECT_TRUE(Run());
+        ExpectFailureMessage(boxes, "別の顧問先");
+        EXPECT_NE(std::string::npos, boxes.calls.back().text.find("第二商事")) << boxes.calls.back().text;
+        EXPECT_NE(std::string::npos, boxes.calls.back().text.find(theirsPath)) << boxes.calls.back().text;
+        EXPECT_EQ((std::vector<std::string>{"A02.csv"}), store.ExportFiles());
+    }
+
+    boxes.calls.clear();
+    boxes.answers = {IDYES, IDOK};
+    RunningDialogScript dialogs({
+        [&](CDialog& d) {
+            SetWindowTextA(d.GetDlgItem(IDC_OUTPUT_PATH), path.c_str());
+            PostKeyDown(d.GetDlgItem(IDC_OUTPUT_PATH), VK_F12);
+        },
+    });
+    EXPECT_TRUE(Run());
+    ASSERT_EQ(2u, boxes.calls.size());
+    EXPECT_NE(std::string::npos, boxes.calls[0].text.find("第二商事")) << boxes.calls[0].text;
+    EXPECT_EQ(0u, boxes.calls[1].text.find("減価償却情報の出力が正常に終了しました。")) << boxes.calls[1].text;
+    std::vector<std::string> files = store.ExportFiles();
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ((std::vector<std::string>{"A01.csv", "A02.csv", "syurui.SSC"}), files);
+    EXPECT_EQ(theirs, FileBytes(theirsPath));  // no target of this run
 }
 
 TEST(LabelTextTest, Labels)

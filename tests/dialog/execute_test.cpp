@@ -5,10 +5,13 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "dialog/ExportCondDlg.h"
+#include "export/GkOtherCompany.h"
+#include "export/GkWriter.h"
 #include "tests/dialog/FakeFileMgr.h"
 #include "tests/dialog/TestFolder.h"
 #include "tests/dialog/WineDrives.h"
@@ -20,6 +23,15 @@ const char kEmpty[] = "データ出力先が指定されていません。\n\n�
 const char kInvalidChars[] = "データの出力先に不正な文字が含まれています。\n\n出力先を再入力してください。";
 const char kInvalidDrive[] = "ドライブ名が有効でありません。\n\n有効なドライブを指定してください。";
 const char kNoFileName[] = "ファイル名が指定されていません。";
+const char kNotFullPath[] =
+    "出力先は、ドライブ名から始まるパス（C:\\…）か、ネットワークのパス（\\\\サーバー名\\共有名\\…）で指定してください。"
+    "\n\n出力先を再入力してください。";
+const char kTooLong[] = "出力先のパスが260バイトを超えています。\n\n出力先を再入力してください。";
+const char kBesideTooLong[] =
+    "同じフォルダに出力する資産種類データまたはエラーログのパスが260バイトを超えます。\n\n浅いフォルダを指定してください。";
+const char kDevice[] =
+    "出力先のパスにデバイスの名前（CON、PRN、AUX、NUL、COM1～COM9、LPT1～LPT9）があるため、ファイルとして書き込めません。"
+    "\n\n出力先を再入力してください。";
 const char kCreateFolder[] = "指定されたフォルダは存在しません。\n\n作成してもよろしいですか？";
 const char kCreateFailed[] = "フォルダの作成に失敗しました。\n\n出力先を再入力してください。";
 const char kOverwrite[] = "同名のファイルが存在します。\n\n上書きしてもよろしいですか？";
@@ -35,6 +47,7 @@ struct Outcome {
     DWORD selEnd = 0;
     DWORD fieldLength = 0;  // in characters, as the selection counts
     std::string fieldText;
+    bool replaceOtherCompany = false;
 };
 
 class ExecuteTest : public ::testing::Test {
@@ -48,11 +61,12 @@ protected:
 
     // Types path, executes with F12 from the browse button, answers the
     // questions in turn, and looks at the dialog afterwards.
-    Outcome Execute(const std::string& path, std::vector<int> answers = {})
+    Outcome Execute(const std::string& path, std::vector<int> answers = {}, const StDATAINFO* info = nullptr)
     {
         MessageBoxLog boxes;
         boxes.answers.assign(answers.begin(), answers.end());
         CExportCondDlg dlg;
+        dlg.m_pDataInfo = info;
         Outcome outcome;
         DialogScript script(dlg, {
                                      [&] {
@@ -71,6 +85,7 @@ protected:
                                  });
         outcome.endCode = static_cast<int>(dlg.DoModal());
         outcome.boxes = boxes.calls;
+        outcome.replaceOtherCompany = dlg.m_bReplaceOtherCompany;
         if (outcome.endCode == IDC_EXECUTE)
             outcome.fieldText = dlg.m_strOutputPath.GetString();
         return outcome;
@@ -112,10 +127,13 @@ TEST_F(ExecuteTest, RefusalsLeaveTheDialogOpen)
         {"\\\\server\\share", kInvalidDrive},
         {"\\\\nosuchserver\\share\\a.csv", kInvalidDrive},
         {"1:\\a.csv", kInvalidDrive},
-        {"表\\a.csv", kInvalidDrive},
+        {"表\\a.csv", kNotFullPath},
         {"R:\\a.csv", kInvalidDrive},  // CD-ROM
         {"Q:\\a.csv", kInvalidDrive},  // no root directory
-        {"data.csv", kInvalidDrive},   // relative: tested on drive D, which has no root
+        {"data.csv", kNotFullPath},    // relative: would land in the program's folder
+        {"c.csv", kNotFullPath},
+        {"..\\a.csv", kNotFullPath},
+        {"C:b.csv", kNotFullPath},  // relative to drive C's current folder
         {root / "dir\\", kNoFileName},
         {existing, kNoFileName},  // names a folder
     };
@@ -124,10 +142,67 @@ TEST_F(ExecuteTest, RefusalsLeaveTheDialogOpen)
         ExpectRefused(Execute(c.path), c.text, c.path);
 }
 
-// Nothing is trimmed: blanks pass the empty test and fail on their "drive".
+// Nothing is trimmed: blanks pass the empty test and are no full path.
 TEST_F(ExecuteTest, BlanksAreNotAnEmptyPath)
 {
-    ExpectRefused(Execute("   "), kInvalidDrive, "   ");
+    ExpectRefused(Execute("   "), kNotFullPath, "   ");
+}
+
+// What the export could not write as asked is refused before any folder is
+// made or any question asked: a path over 260 bytes (also one whose cut
+// would fall inside a double-byte character, or name an existing file), a
+// folder so deep that the log beside the file would be over 260 bytes, and
+// a device name at any level.
+TEST_F(ExecuteTest, PathsTheExportCannotWriteAsAskedAreRefusedFirst)
+{
+    auto padded = [&](const std::string& folder, size_t bytes, const std::string& tail) {
+        std::string path = folder;
+        while (path.size() + 2 + tail.size() <= bytes)
+            path += "表";
+        if (path.size() + tail.size() < bytes)
+            path += "x";
+        return path + tail;
+    };
+    const std::string deep = root / "new\\";
+    const std::string long261 = padded(root.Path(), 261, ".csv");
+    const std::string long269 = padded(root.Path(), 269, ".csv");
+    std::string cutInside = padded(root.Path(), 259, "") + "表.csv";  // byte 260 is a lead byte
+    ASSERT_EQ(261u, long261.size());
+    ASSERT_EQ(269u, long269.size());
+    ASSERT_GT(cutInside.size(), 260u);
+    // The file a cut at 260 bytes would name exists, and must stay as it is.
+    const std::string cutName = long261.substr(0, 260);
+    ASSERT_EQ(".cs", cutName.substr(257));
+    WriteFileBytes(cutName, "unrelated");
+    ASSERT_EQ("unrelated", ReadFileBytes(cutName));
+
+    struct Case {
+        std::string path;
+        const char* text;
+    };
+    const Case cases[] = {
+        {long261, kTooLong},
+        {long269, kTooLong},
+        {cutInside, kTooLong},
+        {padded(deep, 250, "\\a.csv"), kBesideTooLong},  // the log's name is longer than a.csv
+        {root / "COM1.csv", kDevice},
+        {root / "com1", kDevice},
+        {root / "LPT9.txt", kDevice},
+        {root / "NUL", kDevice},
+        {root / "CON.csv", kDevice},
+        {root / "aux.", kDevice},
+        {root / "CON\\a.csv", kDevice},  // a folder level
+    };
+    for (const Case& c : cases)
+        ExpectRefused(Execute(c.path, {IDYES, IDYES}), c.text, c.path);
+    EXPECT_FALSE(FolderExists(root / "new"));
+    EXPECT_FALSE(FolderExists(root / "CON"));
+    EXPECT_EQ("unrelated", ReadFileBytes(cutName));
+    // Near misses are ordinary names: the dialog goes on to its questions.
+    for (const char* name : {"COM10.csv", "CONSOLE.csv", "NULL", "LPT0x.txt"}) {
+        Outcome o = Execute(root / name);
+        EXPECT_EQ(IDC_EXECUTE, o.endCode) << name;
+    }
 }
 
 TEST_F(ExecuteTest, NewFileInAnExistingFolderIsAccepted)
@@ -164,16 +239,21 @@ TEST_F(ExecuteTest, QuestionsGoOnOnlyWithYes)
         const bool existed = FileExists(c.path);
         const std::string before = existed ? ReadFileBytes(c.path) : std::string();
 
-        Outcome no = Execute(c.path, {IDNO});
-        EXPECT_EQ(DialogScript::kScriptEnd, no.endCode);
-        ASSERT_EQ(1u, no.boxes.size());
-        EXPECT_EQ(c.question, no.boxes[0].text);
-        EXPECT_EQ(kQuestionFlags, no.boxes[0].flags);
-        EXPECT_EQ(IDC_OUTPUT_PATH, no.focusId);
-        EXPECT_EQ(no.fieldLength, no.selEnd);
-        EXPECT_GT(no.selEnd, 0u);
-        if (!c.newTop.empty()) {
-            EXPECT_FALSE(FolderExists(c.newTop));
+        // No, and a box closed by Escape or Alt+F4 (IDCANCEL) or that failed
+        // to show (0): only Yes is yes.
+        for (int answer : {IDNO, IDCANCEL, 0}) {
+            SCOPED_TRACE(answer);
+            Outcome no = Execute(c.path, {answer});
+            EXPECT_EQ(DialogScript::kScriptEnd, no.endCode);
+            ASSERT_EQ(1u, no.boxes.size());
+            EXPECT_EQ(c.question, no.boxes[0].text);
+            EXPECT_EQ(kQuestionFlags, no.boxes[0].flags);
+            EXPECT_EQ(IDC_OUTPUT_PATH, no.focusId);
+            EXPECT_EQ(no.fieldLength, no.selEnd);
+            EXPECT_GT(no.selEnd, 0u);
+            if (!c.newTop.empty()) {
+                EXPECT_FALSE(FolderExists(c.newTop));
+            }
         }
 
         Outcome yes = Execute(c.path, {IDYES});
@@ -189,6 +269,46 @@ TEST_F(ExecuteTest, QuestionsGoOnOnlyWithYes)
             EXPECT_EQ(before, ReadFileBytes(c.path));
         }
     }
+}
+
+// A folder holds one company's export (syurui.SSC and the log have fixed
+// names): another company's data file there is replaced only on Yes, and the
+// answer goes to the export job. The data set's own earlier file, or a
+// folder without data files, asks nothing.
+TEST_F(ExecuteTest, AnotherCompanysExportIsReplacedOnlyOnYes)
+{
+    StDATAINFO ours = {}, theirs = {};
+    std::strcpy(ours.szCompanyName, "株式会社表示");
+    std::strcpy(theirs.szCompanyName, "第二商事");
+    auto dataFileOf = [](const StDATAINFO& info) {
+        return GkDataHeaderText(0, &info) + "\r\n" + GkDataHeaderText(1, &info) + "\r\n" + GkDataHeaderText(2, &info) +
+               "\r\n";
+    };
+    const std::string own = root / "own\\assets.csv", other = root / "other\\DEMO02.csv";
+    ASSERT_TRUE(CreateDirectoryA((root / "own").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA((root / "other").c_str(), nullptr));
+    WriteFileBytes(own, dataFileOf(ours));
+    WriteFileBytes(other, dataFileOf(theirs));
+
+    Outcome again = Execute(own, {IDYES}, &ours);  // overwrite only
+    EXPECT_EQ(IDC_EXECUTE, again.endCode);
+    EXPECT_EQ(1u, again.boxes.size());
+    EXPECT_FALSE(again.replaceOtherCompany);
+
+    const std::string beside = root / "other\\DEMO01.csv";
+    for (int answer : {IDNO, IDCANCEL}) {
+        Outcome no = Execute(beside, {answer}, &ours);
+        EXPECT_EQ(DialogScript::kScriptEnd, no.endCode);
+        ASSERT_EQ(1u, no.boxes.size());
+        EXPECT_NE(std::string::npos, no.boxes[0].text.find("第二商事")) << no.boxes[0].text;
+        EXPECT_NE(std::string::npos, no.boxes[0].text.find(other)) << no.boxes[0].text;
+        EXPECT_EQ(kQuestionFlags, no.boxes[0].flags);
+        EXPECT_EQ(IDC_OUTPUT_PATH, no.focusId);
+    }
+    Outcome yes = Execute(beside, {IDYES}, &ours);
+    EXPECT_EQ(IDC_EXECUTE, yes.endCode);
+    EXPECT_TRUE(yes.replaceOtherCompany);
+    EXPECT_EQ(dataFileOf(theirs), ReadFileBytes(other));  // the export's to replace, not the dialog's
 }
 
 // A control character passes the character test but no file system takes
@@ -266,20 +386,6 @@ TEST_F(ExecuteTest, ShiftOrCtrlEnterRunsTheChecks)
         EXPECT_EQ(kInvalidChars, boxes.calls[0].text) << shift;
     }
     SetModifiers(false, false, false);
-}
-
-// Without a folder part there is no folder question: C:x.csv goes straight to
-// the file test.
-TEST_F(ExecuteTest, PathWithoutBackslashSkipsTheFolderQuestion)
-{
-    char saved[MAX_PATH] = {};
-    GetCurrentDirectoryA(MAX_PATH, saved);
-    SetCurrentDirectoryA(root.Path().c_str());
-    WriteFileBytes(root / "x.csv", "x");
-    Outcome o = Execute("C:x.csv", {IDNO});
-    SetCurrentDirectoryA(saved);
-    ASSERT_EQ(1u, o.boxes.size());
-    EXPECT_EQ(kOverwrite, o.boxes[0].text);
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ const char kUsage[] = "Usage: gk13-verify FILE [--store PATH] [--data DATA_NO] [
                       "                      and closing book value, and the control totals of both\n"
                       "  --data DATA_NO      the data set to compare with (default: the current user's\n"
                       "                      selection); implies the comparison\n"
-                      "  --edition NAME      Alder (default), Birch or Cedar: how to connect\n"
+                      "  --edition NAME      Alder, Birch or Cedar: how to connect (default: the\n"
+                      "                      edition installed beside the tool, else Alder)\n"
                       "  --help              this text\n"
                       "\n"
                       "Exit status:\n"
@@ -49,7 +50,8 @@ enum { PARSED = -1 };
 
 int Parse(int argc, char** argv, Options* o, FILE* out, FILE* err)
 {
-    std::string edition = "Alder";
+    // Installed from a package, the verifier connects as that package's edition.
+    std::string edition = GkInstalledEdition()->pszName;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
