@@ -17,8 +17,10 @@ namespace {
 const char kUtf8Mark[] = "\xEF\xBB\xBF";
 const size_t kFewestRowFields = 10;  // a line of this many fields or more is taken for a row
 
+}  // namespace
+
 // The column-name line as the writer writes it, without its CR LF.
-std::string ColumnNameLine()
+std::string Gk13ColumnNameLine()
 {
     ClGHeadAccessor head;
     std::stringstream stream(std::ios::in | std::ios::out | std::ios::binary);
@@ -31,6 +33,8 @@ std::string ColumnNameLine()
         line.resize(line.size() - 2);
     return line;
 }
+
+namespace {
 
 bool StartsWith(const char* text, size_t length, const char* prefix)
 {
@@ -75,7 +79,9 @@ bool TailMatches(int tail, const char* p, const char* end)
     }
 }
 
-bool HeaderLineMatches(const StGKHEADERLINE& e, const char* text, size_t length)
+}  // namespace
+
+bool Gk13HeaderLineMatches(const StGKHEADERLINE& e, const char* text, size_t length)
 {
     // A spreadsheet's padding and quotes are said apart (CompareHeaderLine).
     const StGKSAVEDLINE plain = GkPlainSavedLine(text, length);
@@ -84,6 +90,13 @@ bool HeaderLineMatches(const StGKHEADERLINE& e, const char* text, size_t length)
     if (e.nTail == GK_TAIL_CLIENT_KIND)
         return length == 0 || Equals(text, length, e.pszCorporate) || Equals(text, length, e.pszIndividual);
     return StartsWith(text, length, e.pszText) && TailMatches(e.nTail, text + strlen(e.pszText), text + length);
+}
+
+namespace {
+
+bool HeaderLineMatches(const StGKHEADERLINE& e, const char* text, size_t length)
+{
+    return Gk13HeaderLineMatches(e, text, length);
 }
 
 std::string Shown(const char* text)
@@ -142,7 +155,7 @@ ClGk13FileCheck::ClGk13FileCheck(ClGk13Report& report, int kind)
     : m_report(report),
       m_nKind(kind),
       m_columns(kind == GK13_FILE_TYPES ? ClGk13Columns::AssetTypeRow() : ClGk13Columns::DataRow()),
-      m_strColumnNames(ColumnNameLine()),
+      m_strColumnNames(Gk13ColumnNameLine()),
       m_fields(G_INFO_COUNT + 2),
       m_nHeaderLines(kind == GK13_FILE_TYPES ? GK_SSC_HEADER_COUNT : GK_DATA_HEADER_COUNT + 1)
 {

@@ -41,6 +41,13 @@ enum Gk13FileKind {
 // says neither.
 int Gk13KindOf(const char* firstLine, size_t length, const std::string& fileName);
 
+struct StGKHEADERLINE;
+// Whether a header line (a spreadsheet's padding and quotes taken off) is
+// the one the table describes.
+bool Gk13HeaderLineMatches(const StGKHEADERLINE& e, const char* text, size_t length);
+// The column-name line as the writer writes it, without its CR LF.
+std::string Gk13ColumnNameLine();
+
 class ClGk13RowSink {
 public:
     virtual ~ClGk13RowSink() = default;
