@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "export/GkPaths.h"
+#include "export/GkSavedLine.h"
 #include "export/GkStaging.h"
 #include "export/GkWriter.h"
 
@@ -21,22 +22,9 @@ const size_t kHeadBytes = 1024;
 
 // A header line as the writer wrote it: without the padding, the quotes and
 // the line end a spreadsheet may have added.
-std::string PlainLine(std::string line)
+std::string PlainLine(const std::string& line)
 {
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    while (!line.empty() && line.back() == ',')
-        line.pop_back();
-    if (line.size() >= 2 && line.front() == '"' && line.back() == '"') {
-        std::string unquoted;
-        for (size_t i = 1; i + 1 < line.size(); ++i) {
-            unquoted += line[i];
-            if (line[i] == '"' && line[i + 1] == '"')
-                ++i;
-        }
-        line = unquoted;
-    }
-    return line;
+    return GkPlainSavedLine(line.data(), line.size()).strText;
 }
 
 std::string ReadHead(const std::string& path)

@@ -622,6 +622,33 @@ int GkPathKindOf(const char* path)
 
 #endif
 
+bool GkCreateFileBeside(const std::string& target, std::string* temp)
+{
+    const std::string folder = target.substr(0, GkFileNameStart(target.c_str()));
+    for (unsigned salt = 0; salt < 16; ++salt) {
+        std::string path = folder + kTempPrefix + "m-" + NewToken(salt) + ".tmp";
+        if (CreateNew(path)) {
+            *temp = path;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool GkMoveReplacing(const std::string& from, const std::string& to)
+{
+#ifdef _WIN32
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+#else
+    return std::rename(from.c_str(), to.c_str()) == 0;
+#endif
+}
+
+bool GkRemoveFile(const std::string& path)
+{
+    return RemoveFile(path);
+}
+
 bool GkSameFileName(const char* a, const char* b)
 {
     size_t n = SignificantLength(a);

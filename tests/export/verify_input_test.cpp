@@ -62,8 +62,8 @@ const InputCase kRowCases[] = {
          Set(l, 7, 15, "\"5,0\"");
          return JoinCrLf(l);
      },
-     u8"f:8:16 (耐用年数): quoted field\n"
-     u8"f:8:16 (耐用年数): not a number: \"5,0\"\n",
+     u8"f:8:16 (耐用年数): not a number: \"5,0\"\n"
+     u8"f:8: texts in quotes on 1 line, as a spreadsheet saves them; the first here\n",
      "problems: 2 | quotes 1, number 1"},
     {"a day that no calendar has", "sound.csv",
      [](Lines& l) {
@@ -171,13 +171,23 @@ const InputCase kRowCases[] = {
          return JoinCrLf(l);
      },
      u8"f:8: line of 1279 bytes: the reader takes at most 1023; not checked\n", "problems: 1 | long line 1"},
-    {"asterisks and a harmless rewrite pass", "sound.csv",
+    {"amounts of asterisks pass", "sound.csv",
      [](Lines& l) {
          Set(l, 7, 21, "************");
-         Set(l, 7, 61, "100");
          return JoinCrLf(l);
      },
      "", nullptr},
+    {"the same values in another form than the layout's", "sound.csv",
+     [](Lines& l) {
+         Set(l, 7, 2, "1");
+         Set(l, 7, 61, "100");
+         Set(l, 7, 15, "050");
+         return JoinCrLf(l);
+     },
+     u8"f:8:3 (資産種類コード): asset-type code \"1\" lost its leading zeros: the layout writes \"01\"\n"
+     u8"f:8:16 (耐用年数): number \"050\" in another form than the layout's: \"50\"\n"
+     u8"f:8:62 (事業専用割合(分子)): number \"100\" in another form than the layout's: \"100.00\"\n",
+     "problems: 3 | number 3"},
 };
 
 const InputCase kFileCases[] = {
@@ -201,9 +211,8 @@ const InputCase kFileCases[] = {
          l[3] += ",,,";
          return JoinCrLf(l);
      },
-     u8"f:4: header line differs: \"法人個人区分=法人,,,\" "
-     u8"(expected \"法人個人区分=法人\", \"法人個人区分=個人\" or an empty line)\n",
-     "problems: 1 | header 1"},
+     u8"f:4: the header lines were padded with empty fields, as a spreadsheet saves them\n",
+     "problems: 1 | spreadsheet save 1"},
     {"the header block removed", "sound.csv",
      [](Lines& l) {
          l.erase(l.begin(), l.begin() + 6);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "Gk13Mend.h"
 #include "Gk13Report.h"
 #include "Gk13VerifyFile.h"
 #include "Gk13VerifyLedger.h"
@@ -16,6 +17,7 @@
 namespace {
 
 const char kUsage[] = "Usage: gk13-verify FILE [--store PATH] [--data DATA_NO] [--edition NAME]\n"
+                      "       gk13-verify FILE --mend OUT [--store PATH --data DATA_NO]\n"
                       "\n"
                       "Checks that FILE, an asset data file or syurui.SSC (told by its content, else\n"
                       "by its name), is still as the export writes it: its header lines, column count,\n"
@@ -31,16 +33,27 @@ const char kUsage[] = "Usage: gk13-verify FILE [--store PATH] [--data DATA_NO] [
                       "                      selection); implies the comparison\n"
                       "  --edition NAME      Alder, Birch or Cedar: how to connect (default: the\n"
                       "                      edition installed beside the tool, else Alder)\n"
+                      "  --mend OUT          write OUT, a copy of FILE in the exact layout after a\n"
+                      "                      spreadsheet has saved it: header lines, column-name\n"
+                      "                      line, CR LF, no quotes, Shift-JIS, numbers and dates in\n"
+                      "                      the layout's form, values otherwise as they are. Asset\n"
+                      "                      codes that lost their zeros are restored only from the\n"
+                      "                      ledger (--store, --data). What cannot be restored is\n"
+                      "                      listed and nothing is written; OUT is written whole or\n"
+                      "                      not at all, and never over FILE itself (name another\n"
+                      "                      file, check it, then replace FILE with it)\n"
                       "  --help              this text\n"
                       "\n"
                       "Exit status:\n"
                       "  0  sound: no problem found\n"
-                      "  1  problems were found (and listed)\n"
-                      "  2  the file, or the ledger, could not be read\n"
+                      "  1  problems were found (and listed); with --mend: FILE could not be\n"
+                      "     mended (what could not is listed) and nothing was written\n"
+                      "  2  the file, or the ledger, could not be read (with --mend: or OUT\n"
+                      "     could not be written; nothing was written)\n"
                       "  3  the command line was not understood\n";
 
 struct Options {
-    std::string file, store;
+    std::string file, store, mend;
     long dataNo = -1;
     bool ledger = false;
     const StGKEDITION* edition = nullptr;
@@ -58,7 +71,7 @@ int Parse(int argc, char** argv, Options* o, FILE* out, FILE* err)
             fputs(kUsage, out);
             return GK13_VERIFY_SOUND;
         }
-        bool valued = a == "--store" || a == "--data" || a == "--edition";
+        bool valued = a == "--store" || a == "--data" || a == "--edition" || a == "--mend";
         if (!valued && (a.empty() || a[0] != '-') && o->file.empty()) {
             o->file = a;
             continue;
@@ -72,8 +85,10 @@ int Parse(int argc, char** argv, Options* o, FILE* out, FILE* err)
             return GK13_VERIFY_USAGE;
         }
         const char* v = argv[++i];
-        o->ledger = o->ledger || a != "--edition";
-        if (a == "--store") {
+        o->ledger = o->ledger || a == "--store" || a == "--data";
+        if (a == "--mend") {
+            o->mend = v;
+        } else if (a == "--store") {
             o->store = v;
         } else if (a == "--edition") {
             edition = v;
@@ -113,6 +128,74 @@ struct FileCloser {
     void operator()(FILE* f) const { fclose(f); }
 };
 
+// --mend: the copy goes to a new file beside OUT and replaces OUT only when
+// it is whole; whatever fails, nothing else is left behind.
+int Mend(const Options& o, FILE* file, int kind, ClGk13Ledger* ledger, FILE* out, FILE* err)
+{
+    const std::string shown = Gk13PathText(o.file);
+    const std::string target = Gk13PathText(o.mend);
+    std::string temp;
+    if (!GkCreateFileBeside(o.mend, &temp)) {
+        fprintf(err, "gk13-verify: %s: no file can be created in its folder; nothing written\n", target.c_str());
+        return GK13_VERIFY_UNREADABLE;
+    }
+    FILE* copy = fopen(temp.c_str(), "wb");
+    if (copy == nullptr) {
+        GkRemoveFile(temp);
+        fprintf(err, "gk13-verify: %s: no file can be written in its folder; nothing written\n", target.c_str());
+        return GK13_VERIFY_UNREADABLE;
+    }
+    ClGk13Report report(out, shown);
+    ClGk13Mend mend(report, kind, ledger);
+    ClGk13FileSource source(file);
+    ClGk13Lines lines(source);
+    const bool mended = mend.Run(lines, copy);
+    const bool written = fclose(copy) == 0 && !mend.WriteFailed();
+    const char* what = kind == GK13_FILE_TYPES ? "asset-type file" : "asset data file";
+    if (lines.Failed()) {
+        GkRemoveFile(temp);
+        fprintf(err, "gk13-verify: %s: could not be read completely; nothing written\n", shown.c_str());
+        return GK13_VERIFY_UNREADABLE;
+    }
+    if (!mended) {
+        GkRemoveFile(temp);
+        fprintf(out, "%s: %s, %ld rows read: not mended, nothing written (%ld %s)\n", shown.c_str(), what,
+                mend.Rows(), report.Total(), report.Total() == 1 ? "line cannot be restored" : "lines cannot be restored");
+        return GK13_VERIFY_PROBLEMS;
+    }
+    if (!written || !GkMoveReplacing(temp, o.mend)) {
+        GkRemoveFile(temp);
+        fprintf(err, "gk13-verify: %s: could not be written; nothing written\n", target.c_str());
+        return GK13_VERIFY_UNREADABLE;
+    }
+    fprintf(out, "%s: %s, %ld rows read\n", shown.c_str(), what, mend.Rows());
+    fprintf(out, "mended: %s\n", mend.Summary().c_str());
+    fprintf(out, "written: %s\n", target.c_str());
+    return GK13_VERIFY_SOUND;
+}
+
+// OUT may be neither FILE itself (by file identity: other spellings and
+// hard links count) nor anything but a file.
+int CheckMendTarget(const Options& o, FILE* err)
+{
+    const std::string target = Gk13PathText(o.mend);
+    StGKFILEID a, b;
+    if (GkFileIdentity(o.file.c_str(), &a) && GkFileIdentity(o.mend.c_str(), &b) && a == b) {
+        fprintf(err,
+                "gk13-verify: --mend %s names the file itself: write the copy to another file, check it, "
+                "then replace the file with it\n",
+                target.c_str());
+        return GK13_VERIFY_USAGE;
+    }
+    const int kindOfTarget = GkPathKindOf(o.mend.c_str());
+    if (kindOfTarget != GK_PATH_MISSING && kindOfTarget != GK_PATH_FILE) {
+        fprintf(err, "gk13-verify: %s: is a folder, a device or a link, not a file; nothing written\n",
+                target.c_str());
+        return GK13_VERIFY_UNREADABLE;
+    }
+    return PARSED;
+}
+
 }  // namespace
 
 int Gk13VerifyMain(int argc, char** argv, FILE* out, FILE* err)
@@ -135,6 +218,11 @@ int Gk13VerifyMain(int argc, char** argv, FILE* out, FILE* err)
         return GK13_VERIFY_UNREADABLE;
     }
     const int kind = KindOfFile(file.get(), o.file);
+    if (!o.mend.empty()) {
+        const int target = CheckMendTarget(o, err);
+        if (target != PARSED)
+            return target;
+    }
     if (o.ledger && kind != GK13_FILE_ASSETS) {
         fprintf(err, "gk13-verify: %s is an asset-type file; the ledger is compared with an asset data file\n",
                 shown.c_str());
@@ -142,14 +230,17 @@ int Gk13VerifyMain(int argc, char** argv, FILE* out, FILE* err)
     }
 
     ClGk13Report report(out, shown);
-    ClGk13FileCheck check(report, kind);
     std::unique_ptr<ClGk13Ledger> ledger;
     if (o.ledger) {
         ledger.reset(new ClGk13Ledger(report));
         if (!ledger->Load(o.store, o.dataNo, o.edition, err))
             return GK13_VERIFY_UNREADABLE;
-        check.SetRowSink(ledger.get());
     }
+    if (!o.mend.empty())
+        return Mend(o, file.get(), kind, ledger.get(), out, err);
+    ClGk13FileCheck check(report, kind);
+    if (ledger)
+        check.SetRowSink(ledger.get());
     ClGk13FileSource source(file.get());
     ClGk13Lines lines(source);
     check.Run(lines);

@@ -8,6 +8,7 @@
 #include "Gk13VerifyReport.h"
 #include "binding/LedgerFields.h"
 #include "binding/SjisText.h"
+#include "export/GkFileHeaders.h"
 #include "export/GkFormats.h"
 #include "export/GkRowColumns.h"
 #include "export/GkText.h"
@@ -81,6 +82,17 @@ std::string Quoted(const StGk13Field& f)
 
 }  // namespace
 
+std::string Gk13FilledTypeCode(const char* text, size_t length, size_t width)
+{
+    if (length == 0 || length > width)
+        return std::string();
+    for (size_t i = 0; i < length; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return std::string();
+    }
+    return std::string(width - length, '0') + std::string(text, length);
+}
+
 ClGk13FieldReader::ClGk13FieldReader(const char* name, const StTAFORMAT* table, long count)
     : StGk13RecordBytes(static_cast<size_t>(table[count - 1].offset + table[count - 1].size)),
       ClTextAccessor(name, table, count, bytes.data())
@@ -122,6 +134,7 @@ ClGk13Columns ClGk13Columns::DataRow()
     for (int c : GK_AMOUNT_COLUMNS)
         columns.m_columns[c].rule = GK13_RULE_AMOUNT;
     columns.m_columns[GK_COL_CODE].rule = GK13_RULE_CODE;
+    columns.m_columns[GK_COL_TYPE_CODE].rule = GK13_RULE_TYPE_CODE;
 
     StGk13Column& method = columns.m_columns[GK_COL_METHOD];
     method.rule = GK13_RULE_CHOICE;
@@ -146,6 +159,7 @@ ClGk13Columns ClGk13Columns::AssetTypeRow()
     ClGk13Columns columns(G_SSC, G_SSC_COUNT, "G_SSC");
     for (int i = 0; i < G_SSC_COUNT; ++i)
         columns.m_columns[i].title = Utf8(G_SSC[i].name);
+    columns.m_columns[0].rule = GK13_RULE_TYPE_CODE;
     return columns;
 }
 
@@ -163,6 +177,15 @@ bool ClGk13Columns::Check(size_t column, const StGk13Field& field, bool required
     }
     if (c.rule == GK13_RULE_TEXT || c.rule == GK13_RULE_CHOICE)
         return CheckText(c, field, kind, what);
+    if (c.rule == GK13_RULE_TYPE_CODE) {
+        const std::string filled = Gk13FilledTypeCode(field.text, field.length, c.room);
+        if (!filled.empty() && filled.size() != field.length) {
+            *kind = GK13_P_NUMBER;
+            *what = "asset-type code " + Quoted(field) + " lost its leading zeros: the layout writes \"" + filled + "\"";
+            return true;
+        }
+        return CheckText(c, field, kind, what);
+    }
     return CheckNumber(c, field, kind, what);
 }
 
@@ -221,7 +244,7 @@ bool ClGk13Columns::CheckNumber(const StGk13Column& c, const StGk13Field& f, int
             *what = "more than the column's " + std::to_string(c.room) + " characters: " + Quoted(f);
             return true;
         }
-        return false;
+        return !InWritersForm(c, f, value, what);
     }
     if (form == GK13_NUMBER_RANGE || value < c.low || value > c.high) {
         *what = "does not fit the field: " + Quoted(f);
@@ -236,5 +259,21 @@ bool ClGk13Columns::CheckNumber(const StGk13Column& c, const StGk13Field& f, int
         *what = "refused by the reader: " + Quoted(f);
         return true;
     }
+    return !InWritersForm(c, f, value, what);
+}
+
+// The same value may be written in another form than the writer's.
+bool ClGk13Columns::InWritersForm(const StGk13Column& c, const StGk13Field& f, int64_t value, std::string* what)
+{
+    const std::string form = Gk13FormatNumber(value, c.decimals);
+    if (form.size() == f.length && memcmp(form.data(), f.text, f.length) == 0)
+        return true;
+    *what = "number " + Quoted(f) + " in another form than the layout's: \"" + form + "\"";
     return false;
 }
+
+// The asset-type code's width the asset-type file announces is the layout's
+// own, in both files.
+static_assert(GK_SSC_HEADER[9].pszText[sizeof "SisanSyuruiCDKetasuu=" - 1] == '0' + G_SSC[0].width &&
+                  G_INFO[GK_COL_TYPE_CODE].width == G_SSC[0].width,
+              "SisanSyuruiCDKetasuu is the width of the asset-type code columns");

@@ -10,6 +10,10 @@
 //     calendar date yyyymmdd;
 //   - an amount column holds a whole number of yen of at most its width, or
 //     the asterisks of an amount too large;
+//   - a number is in the writer's own form (Gk13FormatNumber): no leading
+//     zeros, exactly the item's decimals; an asset-type code (column 2 of a
+//     data row, 0 of an asset-type row) is filled with zeros to its width.
+//     A spreadsheet shortens both (1.00 to 1, 01 to 1) when it saves;
 // and after its own checks every field but an amount goes through the
 // table's reader (ReadItem), whose answer is the reader's own verdict.
 // Column 0 of a data row is left to the row's code check.
@@ -31,6 +35,7 @@ enum Gk13Rule {
     GK13_RULE_DATE,
     GK13_RULE_AMOUNT,
     GK13_RULE_CODE,  // checked with its row
+    GK13_RULE_TYPE_CODE,  // an asset-type code: its digits filled with zeros to the item's width
 };
 
 struct StGk13Column {
@@ -62,6 +67,10 @@ public:
     long ReadLine(const char* line, size_t length);
 };
 
+// An asset-type code of digits filled with zeros to `width` characters;
+// empty when the code is not all digits or is longer than width.
+std::string Gk13FilledTypeCode(const char* text, size_t length, size_t width);
+
 class ClGk13Columns {
 public:
     static ClGk13Columns DataRow();       // G_INFO
@@ -80,6 +89,7 @@ private:
     ClGk13Columns(const StTAFORMAT* table, long count, const char* name);
     bool CheckNumber(const StGk13Column& c, const StGk13Field& f, int* kind, std::string* what);
     bool CheckText(const StGk13Column& c, const StGk13Field& f, int* kind, std::string* what);
+    static bool InWritersForm(const StGk13Column& c, const StGk13Field& f, int64_t value, std::string* what);
 
     const StTAFORMAT* m_pTable;
     std::vector<StGk13Column> m_columns;

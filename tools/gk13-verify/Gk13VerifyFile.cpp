@@ -9,6 +9,7 @@
 #include "export/GkAccessors.h"
 #include "export/GkFileHeaders.h"
 #include "export/GkRowColumns.h"
+#include "export/GkSavedLine.h"
 #include "export/GkWriter.h"
 
 namespace {
@@ -16,8 +17,10 @@ namespace {
 const char kUtf8Mark[] = "\xEF\xBB\xBF";
 const size_t kFewestRowFields = 10;  // a line of this many fields or more is taken for a row
 
+}  // namespace
+
 // The column-name line as the writer writes it, without its CR LF.
-std::string ColumnNameLine()
+std::string Gk13ColumnNameLine()
 {
     ClGHeadAccessor head;
     std::stringstream stream(std::ios::in | std::ios::out | std::ios::binary);
@@ -30,6 +33,8 @@ std::string ColumnNameLine()
         line.resize(line.size() - 2);
     return line;
 }
+
+namespace {
 
 bool StartsWith(const char* text, size_t length, const char* prefix)
 {
@@ -74,11 +79,24 @@ bool TailMatches(int tail, const char* p, const char* end)
     }
 }
 
-bool HeaderLineMatches(const StGKHEADERLINE& e, const char* text, size_t length)
+}  // namespace
+
+bool Gk13HeaderLineMatches(const StGKHEADERLINE& e, const char* text, size_t length)
 {
+    // A spreadsheet's padding and quotes are said apart (CompareHeaderLine).
+    const StGKSAVEDLINE plain = GkPlainSavedLine(text, length);
+    text = plain.strText.data();
+    length = plain.strText.size();
     if (e.nTail == GK_TAIL_CLIENT_KIND)
         return length == 0 || Equals(text, length, e.pszCorporate) || Equals(text, length, e.pszIndividual);
     return StartsWith(text, length, e.pszText) && TailMatches(e.nTail, text + strlen(e.pszText), text + length);
+}
+
+namespace {
+
+bool HeaderLineMatches(const StGKHEADERLINE& e, const char* text, size_t length)
+{
+    return Gk13HeaderLineMatches(e, text, length);
 }
 
 std::string Shown(const char* text)
@@ -118,6 +136,10 @@ int Gk13KindOf(const char* firstLine, size_t length, const std::string& fileName
         firstLine += 3;
         length -= 3;
     }
+    if (StartsWith(firstLine, length, "\"")) {  // a spreadsheet's quotes
+        ++firstLine;
+        --length;
+    }
     if (StartsWith(firstLine, length, GK_SSC_SEPARATOR_LINE))
         return GK13_FILE_TYPES;
     if (StartsWith(firstLine, length, GK_DATA_HEADER[0].pszText) || StartsWith(firstLine, length, G_HEAD_TEXTS[0]))
@@ -133,7 +155,7 @@ ClGk13FileCheck::ClGk13FileCheck(ClGk13Report& report, int kind)
     : m_report(report),
       m_nKind(kind),
       m_columns(kind == GK13_FILE_TYPES ? ClGk13Columns::AssetTypeRow() : ClGk13Columns::DataRow()),
-      m_strColumnNames(ColumnNameLine()),
+      m_strColumnNames(Gk13ColumnNameLine()),
       m_fields(G_INFO_COUNT + 2),
       m_nHeaderLines(kind == GK13_FILE_TYPES ? GK_SSC_HEADER_COUNT : GK_DATA_HEADER_COUNT + 1)
 {
@@ -276,8 +298,17 @@ void ClGk13FileCheck::AnalyzeHeader()
     m_header.shrink_to_fit();
 }
 
+void ClGk13FileCheck::NoteQuoted(long line)
+{
+    m_lFirstQuoted = m_lQuoted++ == 0 ? line : m_lFirstQuoted;
+}
+
 void ClGk13FileCheck::FinishLineEnds()
 {
+    if (m_lQuoted > 0)
+        Report(GK13_P_QUOTES, m_lFirstQuoted, -1,
+               "texts in quotes on " + std::to_string(m_lQuoted) +
+                   (m_lQuoted == 1 ? " line" : " lines") + ", as a spreadsheet saves them; the first here");
     if (m_lLf > 0 && m_lCrLf == 0)
         Report(GK13_P_LINE_END, m_lFirstLf, -1, "line ends are LF, not CR LF");
     else if (m_lLf > 0)
@@ -296,7 +327,9 @@ void ClGk13FileCheck::AnalyzeDataHeader()
         const Prepared& p = m_header[i];
         if (!p.readable || !p.whole)
             continue;
-        size_t count = Gk13SplitFields(p.text, p.length, m_fields.data(), 1);
+        // A header line a spreadsheet padded with empty fields is no row.
+        size_t count = Gk13SplitFields(p.text, p.length - GkPlainSavedLine(p.text, p.length).nPadding,
+                                       m_fields.data(), 1);
         if (Equals(m_fields[0].text, m_fields[0].length, G_HEAD_TEXTS[0]))
             names = i;
         else if (count >= kFewestRowFields)
@@ -411,14 +444,18 @@ void ClGk13FileCheck::CompareHeaderLine(const Prepared& line, int index)
     if (!line.readable)
         return;
     const StGKHEADERLINE& e = m_nKind == GK13_FILE_TYPES ? GK_SSC_HEADER[index] : GK_DATA_HEADER[index];
-    const char* text = line.text;
-    size_t length = line.length;
-    // A spreadsheet puts a text in quotes: the line is then one quoted field.
-    if (Gk13SplitFields(text, length, m_fields.data(), 1) == 1 && m_fields[0].quoted) {
-        Report(GK13_P_QUOTES, line.number, -1, "quoted field");
-        text = m_fields[0].text;
-        length = m_fields[0].length;
+    // A spreadsheet pads the line to the widest line's fields and may put
+    // its text in quotes: each said once for the file.
+    const StGKSAVEDLINE plain = GkPlainSavedLine(line.text, line.length);
+    if (plain.nPadding > 0 && !m_bPaddingSaid) {
+        m_bPaddingSaid = true;
+        Report(GK13_P_SAVED, line.number, -1,
+               "the header lines were padded with empty fields, as a spreadsheet saves them");
     }
+    if (plain.bQuoted)
+        NoteQuoted(line.number);
+    const char* text = plain.strText.data();
+    const size_t length = plain.strText.size();
     if (!HeaderLineMatches(e, text, length))
         Report(GK13_P_HEADER, line.number, -1,
                "header line differs: \"" + Gk13Shown(text, length) + "\" (expected " + Expected(e) + ")");
@@ -440,15 +477,19 @@ void ClGk13FileCheck::CompareColumnNames(const Prepared& line)
         }
     }
     if (quoted > 0)
-        Report(GK13_P_QUOTES, line.number, first < G_HEAD_COUNT ? static_cast<int>(first) : -1,
-               quoted == 1 ? std::string("quoted field") : std::to_string(quoted) + " quoted fields in the line");
-    if (count != wanted || !line.whole) {
+        NoteQuoted(line.number);
+    // A spreadsheet drops the line's last field, which is empty.
+    if (count + 1 == wanted && line.whole && expected[wanted - 1].length == 0) {
+        Report(GK13_P_SAVED, line.number, -1,
+               "the column-name line lost its last empty field (" + std::to_string(count) + " fields, expected " +
+                   std::to_string(wanted) + "), as a spreadsheet saves it");
+    } else if (count != wanted || !line.whole) {
         Report(GK13_P_HEADER, line.number, -1,
                "the column-name line has " + std::to_string(count) + " fields, expected " + std::to_string(wanted));
         return;
     }
     size_t differing = 0, at = wanted;
-    for (size_t i = 0; i < wanted; ++i) {
+    for (size_t i = 0; i < count && i < wanted; ++i) {
         const StGk13Field& a = m_fields[i];
         const StGk13Field& e = expected[i];
         if (a.length != e.length || memcmp(a.text, e.text, a.length) != 0)

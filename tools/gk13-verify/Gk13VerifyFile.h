@@ -16,6 +16,10 @@
 //     against its table, and a data row's code is checked: half-width letters
 //     and digits, 6 characters (8 for a lump-sum sub-item), not registered
 //     before (the export's own code registry answers).
+// What every spreadsheet save does is said once for the file, as what it is:
+// header lines padded with empty fields (they are then judged without the
+// padding), the column-name line's last empty field dropped, texts in
+// quotes, LF line ends, UTF-8.
 // A data row read whole goes to the row sink, if one is set.
 #pragma once
 
@@ -36,6 +40,13 @@ enum Gk13FileKind {
 // (syurui.SSC, or any name ending in .SSC, in any letter case) when the line
 // says neither.
 int Gk13KindOf(const char* firstLine, size_t length, const std::string& fileName);
+
+struct StGKHEADERLINE;
+// Whether a header line (a spreadsheet's padding and quotes taken off) is
+// the one the table describes.
+bool Gk13HeaderLineMatches(const StGKHEADERLINE& e, const char* text, size_t length);
+// The column-name line as the writer writes it, without its CR LF.
+std::string Gk13ColumnNameLine();
 
 class ClGk13RowSink {
 public:
@@ -90,7 +101,8 @@ private:
     size_t CheckQuotesAndCount(const Prepared& line, size_t expected);
     void CheckFields(long line, size_t count, bool requiredCount);
     void CheckCode(long line, size_t count);
-    void FinishLineEnds();
+    void NoteQuoted(long line);
+    void FinishLineEnds();  // and the other things said once for the file
 
     ClGk13Report& m_report;
     int m_nKind;
@@ -105,6 +117,8 @@ private:
     bool m_bInHeader = true;
     bool m_bStopped = false;
     bool m_bUtf8Said = false;
+    bool m_bPaddingSaid = false;
     long m_lRows = 0;
     long m_lCrLf = 0, m_lLf = 0, m_lFirstLf = 0;
+    long m_lQuoted = 0, m_lFirstQuoted = 0;  // lines with texts in quotes
 };

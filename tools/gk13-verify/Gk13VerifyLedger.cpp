@@ -133,6 +133,26 @@ void ClGk13Ledger::LedgerRow(const StGk13Field* fields, size_t count)
         {KeyOf(FieldOf(fields, count, GK_COL_CODE)), cost.yen, closing.yen, cost.state, closing.state, false});
 }
 
+void ClGk13Ledger::MakeIndex()
+{
+    if (!m_index.empty() || m_entries.empty())
+        return;
+    m_index.resize(m_entries.size());
+    for (size_t i = 0; i < m_index.size(); ++i)
+        m_index[i] = static_cast<uint32_t>(i);
+    std::stable_sort(m_index.begin(), m_index.end(),
+                     [this](uint32_t a, uint32_t b) { return m_entries[a].key < m_entries[b].key; });
+}
+
+bool ClGk13Ledger::HasCode(const char* code, size_t length)
+{
+    MakeIndex();
+    const uint64_t key = KeyOf({code, static_cast<uint32_t>(length), false, false, false});
+    auto at = std::lower_bound(m_index.begin(), m_index.end(), key,
+                               [this](uint32_t i, uint64_t k) { return m_entries[i].key < k; });
+    return at != m_index.end() && m_entries[*at].key == key;
+}
+
 // The ledger's first row of the code that no row of the file has matched;
 // null when there is none (*repeated: the ledger has the code, all matched).
 ClGk13Ledger::Entry* ClGk13Ledger::Match(uint64_t key, bool* repeated)
@@ -140,13 +160,7 @@ ClGk13Ledger::Entry* ClGk13Ledger::Match(uint64_t key, bool* repeated)
     *repeated = false;
     if (m_nNext < m_entries.size() && m_entries[m_nNext].key == key && !m_entries[m_nNext].seen)
         return &m_entries[m_nNext++];
-    if (m_index.empty() && !m_entries.empty()) {
-        m_index.resize(m_entries.size());
-        for (size_t i = 0; i < m_index.size(); ++i)
-            m_index[i] = static_cast<uint32_t>(i);
-        std::stable_sort(m_index.begin(), m_index.end(),
-                         [this](uint32_t a, uint32_t b) { return m_entries[a].key < m_entries[b].key; });
-    }
+    MakeIndex();
     auto at = std::lower_bound(m_index.begin(), m_index.end(), key,
                                [this](uint32_t i, uint64_t k) { return m_entries[i].key < k; });
     for (; at != m_index.end() && m_entries[*at].key == key; ++at) {

@@ -42,6 +42,8 @@ public:
     // What the file lacks, and the lump-sum totals.
     void Finish();
     void PrintTotals(FILE* out) const;
+    // Whether the ledger writes a row of this row code (the mend asks).
+    bool HasCode(const char* code, size_t length);
 
     // Takes one line of the check run's data file (a GkDataLineFn).
     static void TakeLine(void* context, const char* line, size_t length);
@@ -74,6 +76,7 @@ private:
         bool inLedger = false;
     };
 
+    void MakeIndex();
     Entry* Match(uint64_t key, bool* repeated);
     void LedgerRow(const StGk13Field* fields, size_t count);
     void Compare(long line, int column, const StGk13Field& code, const Amount& file, const Amount& ledger);

@@ -11,6 +11,7 @@ const char* const kKindNames[GK13_PROBLEM_KINDS] = {
     "encoding",
     "line ends",
     "long line",
+    "spreadsheet save",
     "header",
     "column count",
     "quotes",

@@ -14,6 +14,7 @@ enum Gk13Problem {
     GK13_P_ENCODING,         // not Shift-JIS (or UTF-8)
     GK13_P_LINE_END,         // LF alone, mixed, a CR alone, no line end at the end
     GK13_P_LONG_LINE,        // a line the reader refuses for its length
+    GK13_P_SAVED,            // what every spreadsheet save does: padded header lines, the column-name line cut
     GK13_P_HEADER,           // header lines and the column-name line
     GK13_P_COLUMNS,          // a row's column count
     GK13_P_QUOTES,           // quoted fields

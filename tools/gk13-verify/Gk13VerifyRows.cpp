@@ -60,10 +60,12 @@ size_t ClGk13FileCheck::CheckQuotesAndCount(const Prepared& line, size_t expecte
             trailing = trailing || f.trailing;
         }
         const char* what = unclosed ? "a quote that is not closed" : trailing ? "text after a closing quote" : nullptr;
-        Report(GK13_P_QUOTES, line.number, first < expected ? static_cast<int>(first) : -1,
-               what          ? std::string(what)
-               : quoted == 1 ? std::string("quoted field")
-                             : std::to_string(quoted) + " quoted fields in the row");
+        // Plain quotes are what a spreadsheet's save puts around texts: said
+        // once for the file. A quote that breaks the row is said here.
+        if (what)
+            Report(GK13_P_QUOTES, line.number, first < expected ? static_cast<int>(first) : -1, what);
+        else
+            NoteQuoted(line.number);
     }
     if (count != expected)
         Report(GK13_P_COLUMNS, line.number, -1,

@@ -247,6 +247,20 @@ int Gk13ParseNumber(const char* text, size_t n, int decimals, int64_t* tenThousa
     return GK13_NUMBER_OK;
 }
 
+std::string Gk13FormatNumber(int64_t tenThousandths, int decimals)
+{
+    const bool negative = tenThousandths < 0;
+    const uint64_t magnitude =
+        negative ? 0 - static_cast<uint64_t>(tenThousandths) : static_cast<uint64_t>(tenThousandths);
+    std::string text = (negative ? "-" : "") + std::to_string(magnitude / 10000);
+    if (decimals > 0) {
+        char fraction[6];
+        snprintf(fraction, sizeof fraction, ".%04u", static_cast<unsigned>(magnitude % 10000));
+        text.append(fraction, static_cast<size_t>(1 + (decimals < 4 ? decimals : 4)));
+    }
+    return text;
+}
+
 std::string Gk13Shown(const char* text, size_t n, size_t room)
 {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);

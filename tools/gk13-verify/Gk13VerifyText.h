@@ -46,6 +46,12 @@ enum Gk13NumberForm {
 // point at all) into ten-thousandths.
 int Gk13ParseNumber(const char* text, size_t n, int decimals, int64_t* tenThousandths);
 
+// A number of ten-thousandths in the form the writer gives a number item:
+// an optional minus, the whole digits without leading zeros, and, when
+// `decimals` is above 0, a point and exactly that many decimals (those
+// beyond are dropped, as the writer drops them).
+std::string Gk13FormatNumber(int64_t tenThousandths, int decimals);
+
 // Shift-JIS bytes as UTF-8 for a message: cut after `room` bytes at a
 // character boundary (with "…"), control characters as \t, \r or \xHH, and
 // a byte that is not part of a valid character as \xHH.

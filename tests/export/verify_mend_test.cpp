@@ -1,0 +1,199 @@
+// gk13-verify --mend: the files a spreadsheet saved (the Calc-made fixtures
+// and the hand-made ones of tests/data/verify) come back as the export wrote
+// them and pass the check; what cannot be restored without guessing is listed
+// and nothing is written; bad inputs and targets write nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "Gk13Verify.h"
+#include "verify_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct MendCase {
+    const char* file;
+    bool ledger;  // asset codes lost their zeros: restored from the demo store's DEMO01
+    const char* original;
+};
+
+void PrintTo(const MendCase& c, std::ostream* os)
+{
+    *os << c.file;
+}
+
+class VerifyMendTest : public ::testing::TestWithParam<MendCase> {};
+
+TEST_P(VerifyMendTest, GivesTheExportsFileBack)
+{
+    const MendCase& c = GetParam();
+    ScratchDir dir;
+    std::vector<std::string> args = {VerifyFixture(c.file), "--mend", dir.File("mended")};
+    if (c.ledger) {
+        const std::string store = dir.File("demo.db");
+        MakeStore(store);
+        args.insert(args.end(), {"--store", store, "--data", "1"});
+    }
+    ToolRun run = RunGk13Verify(dir, args);
+    ASSERT_EQ(run.code, GK13_VERIFY_SOUND) << run.out << run.err;
+    EXPECT_EQ(ReadBytes(dir.File("mended")), ReadBytes(VerifyFixture(c.original)));
+    ToolRun check = RunGk13Verify(dir, {dir.File("mended")});
+    EXPECT_EQ(check.code, GK13_VERIFY_SOUND) << check.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, VerifyMendTest,
+                         ::testing::Values(MendCase{"calc-text.csv", false, "sound.csv"},
+                                           MendCase{"calc-utf8.csv", false, "sound.csv"},
+                                           MendCase{"calc-default.csv", true, "sound.csv"},
+                                           MendCase{"calc-quoted.csv", true, "sound.csv"},
+                                           MendCase{"calc-text.SSC", false, "sound.SSC"},
+                                           MendCase{"calc-default.SSC", false, "sound.SSC"},
+                                           MendCase{"several.csv", true, "sound.csv"},
+                                           MendCase{"trailing-columns.csv", false, "sound.csv"},
+                                           MendCase{"utf8-bom.csv", false, "sound.csv"},
+                                           MendCase{"syurui.SSC", false, "sound.SSC"},
+                                           MendCase{"sound.csv", false, "sound.csv"}),
+                         [](const ::testing::TestParamInfo<MendCase>& info) {
+                             std::string name = info.param.file;
+                             for (char& ch : name)
+                                 ch = isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return name;
+                         });
+
+// The lines of a fixture saved with LF line ends (the Calc ones).
+std::vector<std::string> LfLines(const std::string& bytes)
+{
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < bytes.size();) {
+        size_t at = bytes.find('\n', start);
+        lines.push_back(bytes.substr(start, at - start));
+        start = at + 1;
+    }
+    return lines;
+}
+
+std::string JoinLf(const std::vector<std::string>& lines)
+{
+    std::string bytes;
+    for (const std::string& line : lines)
+        bytes += line + "\n";
+    return bytes;
+}
+
+TEST(VerifyMend, KeepsWhatTheUserChanged)
+{
+    ScratchDir dir;
+    std::vector<std::string> saved = LfLines(ReadBytes(VerifyFixture("calc-text.csv")));
+    std::vector<std::string> fields = SplitCommas(saved.at(7));
+    ASSERT_EQ(fields.at(21), "48000000");
+    fields[21] = "47500000";
+    saved[7] = JoinCommas(fields);
+    WriteBytes(dir.File("saved.csv"), JoinLf(saved));
+
+    ToolRun run = RunGk13Verify(dir, {dir.File("saved.csv"), "--mend", dir.File("mended.csv")});
+    ASSERT_EQ(run.code, GK13_VERIFY_SOUND) << run.out << run.err;
+    std::vector<std::string> expected = SplitCrLf(ReadBytes(VerifyFixture("sound.csv")));
+    expected[7] = JoinCommas(fields);
+    EXPECT_EQ(ReadBytes(dir.File("mended.csv")), JoinCrLf(expected));
+}
+
+struct RefusalCase {
+    const char* name;
+    std::function<std::string(std::vector<std::string>&)> damage;  // the Calc default save's lines
+    bool ledger;
+    const char* dataNo;
+    const char* firstReport;  // the first line printed, after "f:"
+};
+
+const RefusalCase kRefusals[] = {
+    {"codes without their zeros and no ledger",
+     [](std::vector<std::string>& l) { return JoinLf(l); }, false, "1",
+     u8"8:1 (資産コード): asset code \"101\" lost its leading zeros: give the ledger (--store, --data) to restore it"},
+    {"codes the ledger does not have", [](std::vector<std::string>& l) { return JoinLf(l); }, true, "2",
+     u8"8:1 (資産コード): asset code \"101\": the ledger has no asset \"000101\"; not restored"},
+    {"a date with a two-digit year",
+     [](std::vector<std::string>& l) {
+         std::vector<std::string> f = SplitCommas(l.at(8));
+         f.at(12) = "06/01/05";
+         l[8] = JoinCommas(f);
+         return JoinLf(l);
+     },
+     true, "1",
+     u8"9:13 (取得年月日): date \"06/01/05\" has a two-digit year: its century cannot be told; not restored"},
+    {"an amount in exponent form",
+     [](std::vector<std::string>& l) {
+         std::vector<std::string> f = SplitCommas(l.at(7));
+         f.at(21) = "4.8E+07";
+         l[7] = JoinCommas(f);
+         return JoinLf(l);
+     },
+     true, "1",
+     u8"8:22 (取得価額): number \"4.8E+07\" shown in exponent form: its digits may be lost; not restored"},
+    {"a file of another kind",
+     [](std::vector<std::string>&) { return std::string("id,name\n1,x\n"); }, false, "1",
+     u8"1: \"id,name\" is not the header line the export writes here: not an asset data file"},
+    {"half a file", [](std::vector<std::string>& l) { return l[0] + "\n" + l[1] + "\n"; }, false, "1",
+     " the file ends before its rows: not a whole file of the export"},
+};
+
+TEST(VerifyMend, RefusesWhatItWouldHaveToGuessAndWritesNothing)
+{
+    const std::string calc = ReadBytes(VerifyFixture("calc-default.csv"));
+    for (const RefusalCase& c : kRefusals) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        std::vector<std::string> lines = LfLines(calc);
+        const std::string file = dir.File("f");
+        WriteBytes(file, c.damage(lines));
+        WriteBytes(dir.File("out.csv"), "earlier");
+        std::vector<std::string> args = {file, "--mend", dir.File("out.csv")};
+        if (c.ledger) {
+            MakeStore(dir.File("demo.db"));
+            args.insert(args.end(), {"--store", dir.File("demo.db"), "--data", c.dataNo});
+        }
+        ToolRun run = RunGk13Verify(dir, args, {file, "f"});
+        EXPECT_EQ(run.code, GK13_VERIFY_PROBLEMS) << run.err;
+        EXPECT_EQ(run.out.substr(0, run.out.find('\n')), std::string("f:") + c.firstReport) << run.out;
+        EXPECT_NE(run.out.find("not mended, nothing written"), std::string::npos) << run.out;
+        EXPECT_EQ(ReadBytes(dir.File("out.csv")), "earlier");
+        for (const auto& entry : fs::directory_iterator(dir.Path()))
+            EXPECT_EQ(entry.path().filename().string().find("~gk13"), std::string::npos) << entry.path();
+    }
+}
+
+TEST(VerifyMend, BadTargetsAndStoresWriteNothing)
+{
+    ScratchDir dir;
+    const std::string file = dir.File("saved.csv");
+    const std::string saved = ReadBytes(VerifyFixture("calc-text.csv"));
+    WriteBytes(file, saved);
+    fs::create_directory(dir.File("folder"));
+    WriteBytes(dir.File("bad.db"), std::string(4096, 'x'));
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* message;  // part of what is said on the error stream
+    } cases[] = {
+        {{file, "--mend", file}, GK13_VERIFY_USAGE, "names the file itself"},
+        {{file, "--mend", dir.Path() + "/./saved.csv"}, GK13_VERIFY_USAGE, "names the file itself"},
+        {{file, "--mend", dir.File("missing/out.csv")}, GK13_VERIFY_UNREADABLE, "no file can be created in its folder"},
+        {{file, "--mend", dir.File("folder")}, GK13_VERIFY_UNREADABLE, "is a folder, a device or a link"},
+        {{file, "--mend", dir.File("out.csv"), "--store", dir.File("bad.db"), "--data", "1"},
+         GK13_VERIFY_UNREADABLE, "bad.db"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[2]);
+        ToolRun run = RunGk13Verify(dir, c.args);
+        EXPECT_EQ(run.code, c.code) << run.out;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(ReadBytes(file), saved);
+    EXPECT_FALSE(fs::exists(dir.File("out.csv")));
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().find("~gk13"), std::string::npos) << entry.path();
+}
+
+}  // namespace
