@@ -1,7 +1,7 @@
 # The two commands of the README, and the steps behind them.
 #   make run    the main job on the embedded demo store, files into out/
 #   make test   every test: native, native with sanitizers, and Windows under Wine
-.PHONY: run test deps test-linux test-sanitize test-windows clean dist guide format
+.PHONY: run test deps test-linux test-sanitize test-windows clean dist guide format format-check
 
 CMAKE_BUILD = cmake --build --preset
 
@@ -54,6 +54,11 @@ guide: deps
 format:
 	@command -v clang-format >/dev/null || (apt-get update -qq && apt-get install -y -qq clang-format >/dev/null)
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
+
+# Fails, naming the files, when clang-format would change a tracked source.
+format-check:
+	@command -v clang-format >/dev/null || (apt-get update -qq && apt-get install -y -qq clang-format >/dev/null)
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 clean:
 	rm -rf build out

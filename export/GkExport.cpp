@@ -167,7 +167,8 @@ void ClGkExport::CheckSameFiles(const std::string finals[3])
     StGKFILEID store, storeFolder;
     bool haveStore = !m_strStorePath.empty() && GkFileIdentityUtf8(m_strStorePath, &store);
     std::string storeFolderPath = LedgerDirName(m_strStorePath);
-    bool haveStoreFolder = haveStore && GkFileIdentityUtf8(storeFolderPath.empty() ? "." : storeFolderPath, &storeFolder);
+    bool haveStoreFolder =
+        haveStore && GkFileIdentityUtf8(storeFolderPath.empty() ? "." : storeFolderPath, &storeFolder);
     // The store's companion files by identity where they exist, else by name.
     std::string storeName = m_strStorePath.substr(storeFolderPath.empty() ? 0 : storeFolderPath.size() + 1);
     std::string storeNameHere;  // in the encoding of the output paths
@@ -186,8 +187,8 @@ void ClGkExport::CheckSameFiles(const std::string finals[3])
     bool have[3];
     const size_t nameStart = GkFileNameStart(m_strPath.c_str());
     StGKFILEID folder;
-    bool inStoreFolder = haveStoreFolder && GkFileIdentity(FolderOf(m_strPath, nameStart).c_str(), &folder) &&
-                         folder == storeFolder;
+    bool inStoreFolder =
+        haveStoreFolder && GkFileIdentity(FolderOf(m_strPath, nameStart).c_str(), &folder) && folder == storeFolder;
     for (short kind : {GK_FILE_DATA, GK_FILE_SSC, GK_FILE_LOG}) {
         have[kind] = GkFileIdentity(finals[kind].c_str(), &ids[kind]);
         const char* name = finals[kind].c_str() + nameStart;

@@ -3,11 +3,13 @@
 // (＜ERROR＞ or ＜WARNING＞) on a line of its own and separates its lines with
 // bare line feeds; the log adds CR LF after the whole entry.
 //
-// Placeholders are printf conversions. Where the entry shows an 8-character row
+// Placeholders are printf conversions (%s and %d only; see GkLogEntryTakes). Where the entry shows an 8-character row
 // code, the code always has its 8 characters, so a plain %s shows it as a
 // zero-filled %08s would. A regular asset's row code is its asset code; a
 // lump-sum sub-item's is the asset code and its sub-number.
 #pragma once
+
+#include <type_traits>
 
 enum GkLogEntry {
     GK_LOG_CODE_TOO_LONG,         // asset code longer than 6 bytes
@@ -71,6 +73,45 @@ inline constexpr StGKLOGKIND GK_LOG_KINDS[GK_LOG_KIND_COUNT] = {
     {GK_LOG_SEPARATOR, false, "separator",
      "\n＜WARNING＞\n%s｢%s｣の%sに、カンマまたは改行が含まれています。\nカンマは全角の｢，｣に、改行は空白に置き換えて連携します。"},
 };
+
+// The arguments of an entry are checked against its text when the program is
+// built: each %s takes a text (char*), each %d an int, in order, and nothing
+// else. GkLogArgsMatch compares a format's conversions with a list of kinds
+// ('s', 'd'); GkLogArgKind gives the kind of an argument type ('?' for any
+// other type, which matches no conversion).
+constexpr bool GkLogArgsMatch(const char* format, const char* kinds)
+{
+    for (; *format != '\0'; ++format) {
+        if (*format != '%')
+            continue;
+        ++format;
+        if (*format == '%')
+            continue;
+        if (*kinds == '\0' || *format != *kinds)
+            return false;
+        ++kinds;
+    }
+    return *kinds == '\0';
+}
+
+template <class T>
+constexpr char GkLogArgKind()
+{
+    using D = std::decay_t<T>;
+    if constexpr (std::is_same_v<D, const char*> || std::is_same_v<D, char*>)
+        return 's';
+    else if constexpr (std::is_same_v<D, int>)
+        return 'd';
+    else
+        return '?';
+}
+
+template <int Entry, class... Args>
+constexpr bool GkLogEntryTakes()
+{
+    constexpr char kinds[] = {GkLogArgKind<Args>()..., '\0'};
+    return GkLogArgsMatch(GK_LOG_KINDS[Entry].pszFormat, kinds);
+}
 
 // True for the entries of kind ERROR, false for WARNING.
 inline bool GkLogEntryIsError(int entry)

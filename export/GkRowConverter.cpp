@@ -282,13 +282,13 @@ bool ClGkRowConverter::ConvertSubItem(const StKOTEISHISANINFO& a, const StIKKATS
 void ClGkRowConverter::PutAssetCode(const char* code, size_t length)
 {
     if (length > kCodeLength)
-        m_writer.LogEntry(GK_LOG_CODE_TOO_LONG, code);
+        m_writer.LogEntry<GK_LOG_CODE_TOO_LONG>(code);
     char code6[kCodeLength + 1];
     FillCode(code, length, kCodeLength, code6);
     if (!ClGkWriter::IsHalfWidthAlnum(code6))
-        m_writer.LogEntry(GK_LOG_CODE_NOT_ALNUM, code6);
+        m_writer.LogEntry<GK_LOG_CODE_NOT_ALNUM>(code6);
     else if (m_writer.RegisterAssetCode(code6) == GK_CODE_TAKEN)
-        m_writer.LogEntry(GK_LOG_CODE_TAKEN, code);
+        m_writer.LogEntry<GK_LOG_CODE_TAKEN>(code);
     PutValueText(GK_COL_CODE, code6, strlen(code6), "資産コード");
 }
 
@@ -299,7 +299,7 @@ void ClGkRowConverter::PutTypeAndMethod(const StKOTEISHISANINFO& a)
     char text[24];
     PutBytes(GK_COL_TYPE_CODE, text, IntText(a.assetTypeCode, 2, text));
     if (a.assetTypeCode / 100 != 0)
-        m_writer.LogEntry(GK_LOG_TYPE_CODE_TOO_LONG, static_cast<int>(a.assetTypeCode));
+        m_writer.LogEntry<GK_LOG_TYPE_CODE_TOO_LONG>(static_cast<int>(a.assetTypeCode));
     PutText(GK_COL_METHOD,
             a.assetTypeCode == GK_TYPE_NON_DEPRECIABLE ? GK_METHOD_NON_DEPRECIABLE : MethodText(a.deprMethod));
 }
@@ -445,7 +445,7 @@ void ClGkRowConverter::PutMemo(const StKOTEISHISANINFO& a)
     else
         PutText(GK_COL_MEMO_LOWER, "");
     if (memoLength > 2 * kMemoLineWidth)
-        m_writer.LogEntry(GK_LOG_MEMO_CUT, cleanMemo);
+        m_writer.LogEntry<GK_LOG_MEMO_CUT>(cleanMemo);
 }
 
 // Column 0 of a sub-item: 6 bytes of the asset code and 2 of the sub-number.
@@ -456,19 +456,19 @@ bool ClGkRowConverter::PutRowCode(const char* code, size_t codeLength, const cha
     FillCode(code, codeLength, kCodeLength, code8);
     FillCode(sub, subLength, kSubLength, code8 + kCodeLength);
     if (atoi(code8 + kCodeLength) == 0) {
-        m_writer.LogEntry(GK_LOG_TOO_MANY_SUB_ITEMS);
+        m_writer.LogEntry<GK_LOG_TOO_MANY_SUB_ITEMS>();
         return false;
     }
     if (codeLength + subLength > kCodeLength + kSubLength)
-        m_writer.LogEntry(GK_LOG_ROW_CODE_TOO_LONG, code, sub);
+        m_writer.LogEntry<GK_LOG_ROW_CODE_TOO_LONG>(code, sub);
     if (!ClGkWriter::IsHalfWidthAlnum(code8)) {
-        m_writer.LogEntry(GK_LOG_ROW_CODE_NOT_ALNUM, code8);
+        m_writer.LogEntry<GK_LOG_ROW_CODE_NOT_ALNUM>(code8);
     } else {
         int answer = m_writer.RegisterAssetCode(code8);
         if (answer == GK_CODE_TAKEN)
-            m_writer.LogEntry(GK_LOG_ROW_CODE_TAKEN, code, sub, code8);
+            m_writer.LogEntry<GK_LOG_ROW_CODE_TAKEN>(code, sub, code8);
         else if (answer == GK_CODE_PREFIX_TAKEN)
-            m_writer.LogEntry(GK_LOG_ROW_CODE_HOLDS_TAKEN, code8, code);
+            m_writer.LogEntry<GK_LOG_ROW_CODE_HOLDS_TAKEN>(code8, code);
     }
     PutValueText(GK_COL_CODE, code8, strlen(code8), "資産コード");
     return true;
@@ -481,7 +481,7 @@ void ClGkRowConverter::PutSubItemQuantity(int32_t hundredths)
     if (hundredths >= kSubQuantityLimit) {
         char shown[24];
         GkHundredthsText(hundredths, shown);
-        m_writer.LogEntry(GK_LOG_QUANTITY_TOO_LARGE, shown);
+        m_writer.LogEntry<GK_LOG_QUANTITY_TOO_LARGE>(shown);
     }
 }
 
@@ -496,8 +496,12 @@ void ClGkRowConverter::PutName(const char* field, size_t room, const char* label
     if (room > kMaxRoom)
         room = kMaxRoom;
     size_t nameLength = CleanText(name, FieldText(field, room, name), cleanName, label);
-    if (nameLength > kNameWidth)
-        m_writer.LogEntry(longEntry, cleanName);
+    if (nameLength > kNameWidth) {
+        if (longEntry == GK_LOG_SUB_ITEM_NAME_CUT)
+            m_writer.LogEntry<GK_LOG_SUB_ITEM_NAME_CUT>(cleanName);
+        else
+            m_writer.LogEntry<GK_LOG_NAME_CUT>(cleanName);
+    }
     PutCut(GK_COL_NAME, cleanName, nameLength);
 }
 
@@ -529,7 +533,7 @@ void ClGkRowConverter::PutQuantity(const char* text, size_t n)
     if (!number.fits || number.value >= kQuantityLimit) {
         char shown[GK_FIXED2_TEXT_SIZE];
         GkFixed2Text(number.value, shown);
-        m_writer.LogEntry(GK_LOG_QUANTITY_TOO_LARGE, shown);
+        m_writer.LogEntry<GK_LOG_QUANTITY_TOO_LARGE>(shown);
     }
 
     char unit[2 * 4 + 1];
@@ -549,7 +553,7 @@ void ClGkRowConverter::PutPeriodDepreciation(const StKOTEINENINFO& y)
     bool beyond = sum >= kSumLimit || sum <= -kSumLimit;
     if (beyond || length > static_cast<size_t>(kPeriodColumnWidth)) {
         PutText(GK_COL_PERIOD, GK_AMOUNT_ASTERISKS);
-        m_writer.LogEntry(GK_LOG_AMOUNT_TOO_LARGE, text);
+        m_writer.LogEntry<GK_LOG_AMOUNT_TOO_LARGE>(text);
     } else {
         PutBytes(GK_COL_PERIOD, text, length);
     }
@@ -561,7 +565,7 @@ size_t ClGkRowConverter::CleanText(const char* text, size_t length, char* out, c
     bool changed = false;
     size_t n = GkReplaceSeparators(text, length, out, &changed);
     if (changed)
-        m_writer.LogEntry(GK_LOG_SEPARATOR, m_pszRowLabel, m_pszRowCode, field);
+        m_writer.LogEntry<GK_LOG_SEPARATOR>(m_pszRowLabel, m_pszRowCode, field);
     return n;
 }
 
@@ -633,7 +637,7 @@ void ClGkRowConverter::PutAmount(int64_t value)
     size_t length = YenText(value, text);
     if (value > kAmountMax || value < kAmountMin) {
         PutText(column, GK_AMOUNT_ASTERISKS);
-        m_writer.LogEntry(GK_LOG_AMOUNT_TOO_LARGE, text);
+        m_writer.LogEntry<GK_LOG_AMOUNT_TOO_LARGE>(text);
     } else if (value == 0) {
         PutText(column, "");
     } else {

@@ -114,8 +114,8 @@ bool Replaceable(const std::string& path)
         return true;
     if (attributes & FILE_ATTRIBUTE_READONLY)
         return false;
-    HANDLE h = CreateFileA(path.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
-                           nullptr);
+    HANDLE h =
+        CreateFileA(path.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
     CloseHandle(h);
@@ -135,16 +135,16 @@ bool ReadAll(LockHandle h, std::string* text)
     text->assign(static_cast<size_t>(size.QuadPart), '\0');
     OVERLAPPED at = {};
     DWORD read = 0;
-    return text->empty() || (ReadFile(h, &(*text)[0], static_cast<DWORD>(text->size()), &read, &at) &&
-                             read == text->size());
+    return text->empty() ||
+           (ReadFile(h, &(*text)[0], static_cast<DWORD>(text->size()), &read, &at) && read == text->size());
 }
 
 bool WriteAll(LockHandle h, const std::string& text)
 {
     OVERLAPPED at = {};
     DWORD written = 0;
-    if (!text.empty() && (!WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, &at) ||
-                          written != text.size()))
+    if (!text.empty() &&
+        (!WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, &at) || written != text.size()))
         return false;
     LARGE_INTEGER end;
     end.QuadPart = static_cast<LONGLONG>(text.size());

@@ -79,13 +79,13 @@ extern const char GK_LOCK_FILE_NAME[];
 
 enum GkStageResult {
     GK_STAGE_OK = 0,
-    GK_STAGE_BUSY = 1,         // another export holds the folder
-    GK_STAGE_NO_FOLDER = 2,    // nothing can be created in the folder (missing, or not writable)
-    GK_STAGE_LOCK_LINK = 3,    // the lock's name is a symbolic link
-    GK_STAGE_LOCK_OTHER = 4,   // a folder or a device has the lock's name
-    GK_STAGE_LOCK_FOREIGN = 5, // a file that is no export's lock has the lock's name
-    GK_STAGE_LOCK_DENIED = 6,  // the lock file exists and cannot be opened or replaced
-    GK_STAGE_NO_LOCKS = 7,     // the file system offers no locks
+    GK_STAGE_BUSY = 1,          // another export holds the folder
+    GK_STAGE_NO_FOLDER = 2,     // nothing can be created in the folder (missing, or not writable)
+    GK_STAGE_LOCK_LINK = 3,     // the lock's name is a symbolic link
+    GK_STAGE_LOCK_OTHER = 4,    // a folder or a device has the lock's name
+    GK_STAGE_LOCK_FOREIGN = 5,  // a file that is no export's lock has the lock's name
+    GK_STAGE_LOCK_DENIED = 6,   // the lock file exists and cannot be opened or replaced
+    GK_STAGE_NO_LOCKS = 7,      // the file system offers no locks
 };
 
 enum GkInstallResult {

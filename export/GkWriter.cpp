@@ -301,7 +301,7 @@ int ClGkWriter::WriteErrorLog(const char* message)
 // Formats the entry in full (every placeholder's text is bounded by its record
 // field, or for a quantity by GK_FIXED2_TEXT_SIZE, so the buffer always holds
 // it) and hands it to WriteErrorLog.
-void ClGkWriter::LogEntry(int entry, ...)
+void ClGkWriter::FormatLogEntry(int entry, ...)
 {
     char message[1024];
     va_list args;
@@ -353,7 +353,7 @@ int ClGkWriter::WriteAssetTypeRow(const StSHISANKUBUNINFO* record)
     if (GkConvertAssetType(*record, rec)) {
         char code[16];
         snprintf(code, sizeof code, "%d", static_cast<int>(record->lTypeCode));
-        LogEntry(GK_LOG_SEPARATOR, "資産種類コード", code, "資産種類名");
+        LogEntry<GK_LOG_SEPARATOR>("資産種類コード", code, "資産種類名");
     }
     NoteWrite(GK_FILE_SSC, m_accSsc.Write());
     return 1;

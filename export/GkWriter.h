@@ -118,8 +118,13 @@ public:
                        const StIKKATSUINFO* item);
     int WriteErrorLog(const char* message);
     // One entry of a kind (GkLogEntry) with its placeholders' values, counted
-    // for the summary.
-    void LogEntry(int entry, ...);
+    // for the summary. Values that do not fit the kind's text do not build.
+    template <int Entry, class... Args>
+    void LogEntry(Args... args)
+    {
+        static_assert(GkLogEntryTakes<Entry, Args...>(), "the values do not fit this log entry's text");
+        FormatLogEntry(Entry, args...);
+    }
     static bool IsHalfWidthAlnum(const char* text);
     int RegisterAssetCode(const char* code);  // a GkCodeAnswer
     // Sizes the code registry for about `codes` codes before the first.
@@ -135,6 +140,8 @@ public:
     const StGKSUMMARY& GetSummary() const { return m_summary; }
 
 private:
+    // Formats and writes an entry whose values LogEntry has checked.
+    void FormatLogEntry(int entry, ...);
     ClTextFile& FileOf(short kind);
     void AttachTo(short kind, ClTextAccessor& accessor);
     void NoteWrite(short kind, long result);

@@ -178,7 +178,8 @@ TEST_F(OfficeTest, AnotherEditionsLogGoesWithTheFilesItTellsOf)
         EXPECT_FALSE(FileExists(Out(std::string("Pelk") + c.first + "Gk13SysErr.txt")));
         EXPECT_TRUE(FileExists(Out(std::string("Pelk") + c.second + "Gk13SysErr.txt")));
     }
-    ToolRun clean = Export({"--data", "1", "--edition", "Birch", "--out", Out("assets.csv"), "--replace-other-company"});
+    ToolRun clean =
+        Export({"--data", "1", "--edition", "Birch", "--out", Out("assets.csv"), "--replace-other-company"});
     EXPECT_EQ(clean.code, GK13_EXIT_CLEAN) << clean.err;
     auto files = Snapshot(m_out);
     EXPECT_EQ(files.size(), 2u);  // assets.csv and syurui.SSC
@@ -212,9 +213,8 @@ TEST_F(OfficeTest, TheStoresCompanionFilesAreRefusedLikeTheStore)
 // names both.
 TEST_F(OfficeTest, ANumberTwoDataSetsShareIsRefused)
 {
-    StoreSql(m_store,
-             "INSERT INTO data_sets(data_id, data_no, company_name, period_start, period_end, walk_order) "
-             "VALUES('NEWCO', 1, 'New', 20240401, 20250331, 99)");
+    StoreSql(m_store, "INSERT INTO data_sets(data_id, data_no, company_name, period_start, period_end, walk_order) "
+                      "VALUES('NEWCO', 1, 'New', 20240401, 20250331, 99)");
     for (std::vector<std::string> args : {std::vector<std::string>{"--data", "1", "--out", Out("assets.csv")},
                                           std::vector<std::string>{"--out", Out("assets.csv")}}) {
         ToolRun run = Export(args);
@@ -241,11 +241,10 @@ TEST_F(OfficeTest, ADataIdBeyondAsciiIsExportedWithItsAssets)
     } cases[] = {{"20", u8"表", 40}, {"21", u8"ＡＢＣ", 30}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        ToolRun run = Export({"--data", c.no, "--out", Out(std::string("set") + c.no + ".csv"),
-                              "--replace-other-company"});
+        ToolRun run =
+            Export({"--data", c.no, "--out", Out(std::string("set") + c.no + ".csv"), "--replace-other-company"});
         EXPECT_LE(run.code, GK13_EXIT_ENTRIES) << run.err;
-        EXPECT_NE(run.out.find(std::string("data set ") + c.id + " (no. " + c.no + ")"), std::string::npos)
-            << run.out;
+        EXPECT_NE(run.out.find(std::string("data set ") + c.id + " (no. " + c.no + ")"), std::string::npos) << run.out;
         long rows = CountOf(ReadBytes(Out(std::string("set") + c.no + ".csv")), "\r\n") - 7;
         EXPECT_GE(rows, c.assets);  // lump-sum assets give a row per sub-item
         EXPECT_NE(run.out.find("rows written: " + std::to_string(rows) + " "), std::string::npos) << run.out;

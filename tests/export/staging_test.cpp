@@ -144,8 +144,7 @@ TEST(Staging, AnInstallMovesEveryFileOrNone)
         EXPECT_EQ(staging.Install(finals, false, {dir.File("PelkBirchGk13SysErr.txt")}, &failedKind, &failedPath),
                   GK_INSTALL_DONE);
     }
-    EXPECT_EQ(Snapshot(dir.Path()),
-              (std::map<std::string, std::string>{{"assets.csv", "new"}, {"syurui.SSC", "new"}}));
+    EXPECT_EQ(Snapshot(dir.Path()), (std::map<std::string, std::string>{{"assets.csv", "new"}, {"syurui.SSC", "new"}}));
 }
 
 }  // namespace

@@ -17,9 +17,9 @@ protected:
     ToolRun Export(const std::string& store, const std::string& dataNo, const std::string& edition)
     {
         // One folder for every data set in turn: each replaces the last one's files.
-        return RunGk13Export(m_dir, store,
-                             {"--data", dataNo, "--edition", edition, "--out", m_dir.File("assets.csv"),
-                              "--replace-other-company"});
+        return RunGk13Export(
+            m_dir, store,
+            {"--data", dataNo, "--edition", edition, "--out", m_dir.File("assets.csv"), "--replace-other-company"});
     }
 
     ScratchDir m_dir;
