@@ -10,8 +10,8 @@
 #include <string>
 
 struct StGKSAVEDLINE {
-    std::string strText;  // the line as the writer wrote it
-    size_t nPadding = 0;  // trailing commas taken off
+    std::string strText;   // the line as the writer wrote it
+    size_t nPadding = 0;   // trailing commas taken off
     bool bQuoted = false;  // the text was in quotes
 };
 

@@ -33,20 +33,16 @@ TEST_P(VerifyFixtureTest, ReportsWhatTheSpreadsheetDid)
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, VerifyFixtureTest,
-    ::testing::Values(FixtureCase{"sound.csv", GK13_VERIFY_SOUND},
-                      FixtureCase{"leading-zeros.csv", GK13_VERIFY_PROBLEMS},
-                      FixtureCase{"dates.csv", GK13_VERIFY_PROBLEMS}, FixtureCase{"utf8-bom.csv", GK13_VERIFY_PROBLEMS},
-                      FixtureCase{"quotes.csv", GK13_VERIFY_PROBLEMS}, FixtureCase{"lf.csv", GK13_VERIFY_PROBLEMS},
-                      FixtureCase{"trailing-columns.csv", GK13_VERIFY_PROBLEMS},
-                      FixtureCase{"scientific.csv", GK13_VERIFY_PROBLEMS},
-                      FixtureCase{"several.csv", GK13_VERIFY_PROBLEMS}, FixtureCase{"sound.SSC", GK13_VERIFY_SOUND},
-                      FixtureCase{"syurui.SSC", GK13_VERIFY_PROBLEMS},
-                      FixtureCase{"calc-default.csv", GK13_VERIFY_PROBLEMS},
-                      FixtureCase{"calc-text.csv", GK13_VERIFY_PROBLEMS},
-                      FixtureCase{"calc-quoted.csv", GK13_VERIFY_PROBLEMS},
-                      FixtureCase{"calc-utf8.csv", GK13_VERIFY_PROBLEMS},
-                      FixtureCase{"calc-default.SSC", GK13_VERIFY_PROBLEMS},
-                      FixtureCase{"calc-text.SSC", GK13_VERIFY_PROBLEMS}),
+    ::testing::Values(
+        FixtureCase{"sound.csv", GK13_VERIFY_SOUND}, FixtureCase{"leading-zeros.csv", GK13_VERIFY_PROBLEMS},
+        FixtureCase{"dates.csv", GK13_VERIFY_PROBLEMS}, FixtureCase{"utf8-bom.csv", GK13_VERIFY_PROBLEMS},
+        FixtureCase{"quotes.csv", GK13_VERIFY_PROBLEMS}, FixtureCase{"lf.csv", GK13_VERIFY_PROBLEMS},
+        FixtureCase{"trailing-columns.csv", GK13_VERIFY_PROBLEMS}, FixtureCase{"scientific.csv", GK13_VERIFY_PROBLEMS},
+        FixtureCase{"several.csv", GK13_VERIFY_PROBLEMS}, FixtureCase{"sound.SSC", GK13_VERIFY_SOUND},
+        FixtureCase{"syurui.SSC", GK13_VERIFY_PROBLEMS}, FixtureCase{"calc-default.csv", GK13_VERIFY_PROBLEMS},
+        FixtureCase{"calc-text.csv", GK13_VERIFY_PROBLEMS}, FixtureCase{"calc-quoted.csv", GK13_VERIFY_PROBLEMS},
+        FixtureCase{"calc-utf8.csv", GK13_VERIFY_PROBLEMS}, FixtureCase{"calc-default.SSC", GK13_VERIFY_PROBLEMS},
+        FixtureCase{"calc-text.SSC", GK13_VERIFY_PROBLEMS}),
     [](const ::testing::TestParamInfo<FixtureCase>& info) {
         std::string name = info.param.file;
         for (char& ch : name)

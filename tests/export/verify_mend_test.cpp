@@ -44,24 +44,20 @@ TEST_P(VerifyMendTest, GivesTheExportsFileBack)
     EXPECT_EQ(check.code, GK13_VERIFY_SOUND) << check.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, VerifyMendTest,
-                         ::testing::Values(MendCase{"calc-text.csv", false, "sound.csv"},
-                                           MendCase{"calc-utf8.csv", false, "sound.csv"},
-                                           MendCase{"calc-default.csv", true, "sound.csv"},
-                                           MendCase{"calc-quoted.csv", true, "sound.csv"},
-                                           MendCase{"calc-text.SSC", false, "sound.SSC"},
-                                           MendCase{"calc-default.SSC", false, "sound.SSC"},
-                                           MendCase{"several.csv", true, "sound.csv"},
-                                           MendCase{"trailing-columns.csv", false, "sound.csv"},
-                                           MendCase{"utf8-bom.csv", false, "sound.csv"},
-                                           MendCase{"syurui.SSC", false, "sound.SSC"},
-                                           MendCase{"sound.csv", false, "sound.csv"}),
-                         [](const ::testing::TestParamInfo<MendCase>& info) {
-                             std::string name = info.param.file;
-                             for (char& ch : name)
-                                 ch = isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, VerifyMendTest,
+    ::testing::Values(MendCase{"calc-text.csv", false, "sound.csv"}, MendCase{"calc-utf8.csv", false, "sound.csv"},
+                      MendCase{"calc-default.csv", true, "sound.csv"}, MendCase{"calc-quoted.csv", true, "sound.csv"},
+                      MendCase{"calc-text.SSC", false, "sound.SSC"}, MendCase{"calc-default.SSC", false, "sound.SSC"},
+                      MendCase{"several.csv", true, "sound.csv"}, MendCase{"trailing-columns.csv", false, "sound.csv"},
+                      MendCase{"utf8-bom.csv", false, "sound.csv"}, MendCase{"syurui.SSC", false, "sound.SSC"},
+                      MendCase{"sound.csv", false, "sound.csv"}),
+    [](const ::testing::TestParamInfo<MendCase>& info) {
+        std::string name = info.param.file;
+        for (char& ch : name)
+            ch = isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return name;
+    });
 
 // The lines of a fixture saved with LF line ends (the Calc ones).
 std::vector<std::string> LfLines(const std::string& bytes)
@@ -109,8 +105,7 @@ struct RefusalCase {
 };
 
 const RefusalCase kRefusals[] = {
-    {"codes without their zeros and no ledger",
-     [](std::vector<std::string>& l) { return JoinLf(l); }, false, "1",
+    {"codes without their zeros and no ledger", [](std::vector<std::string>& l) { return JoinLf(l); }, false, "1",
      u8"8:1 (資産コード): asset code \"101\" lost its leading zeros: give the ledger (--store, --data) to restore it"},
     {"codes the ledger does not have", [](std::vector<std::string>& l) { return JoinLf(l); }, true, "2",
      u8"8:1 (資産コード): asset code \"101\": the ledger has no asset \"000101\"; not restored"},
@@ -130,10 +125,8 @@ const RefusalCase kRefusals[] = {
          l[7] = JoinCommas(f);
          return JoinLf(l);
      },
-     true, "1",
-     u8"8:22 (取得価額): number \"4.8E+07\" shown in exponent form: its digits may be lost; not restored"},
-    {"a file of another kind",
-     [](std::vector<std::string>&) { return std::string("id,name\n1,x\n"); }, false, "1",
+     true, "1", u8"8:22 (取得価額): number \"4.8E+07\" shown in exponent form: its digits may be lost; not restored"},
+    {"a file of another kind", [](std::vector<std::string>&) { return std::string("id,name\n1,x\n"); }, false, "1",
      u8"1: \"id,name\" is not the header line the export writes here: not an asset data file"},
     {"half a file", [](std::vector<std::string>& l) { return l[0] + "\n" + l[1] + "\n"; }, false, "1",
      " the file ends before its rows: not a whole file of the export"},
@@ -182,7 +175,8 @@ TEST(VerifyMend, BadTargetsAndStoresWriteNothing)
         {{file, "--mend", dir.File("missing/out.csv")}, GK13_VERIFY_UNREADABLE, "no file can be created in its folder"},
         {{file, "--mend", dir.File("folder")}, GK13_VERIFY_UNREADABLE, "is a folder, a device or a link"},
         {{file, "--mend", dir.File("out.csv"), "--store", dir.File("bad.db"), "--data", "1"},
-         GK13_VERIFY_UNREADABLE, "bad.db"},
+         GK13_VERIFY_UNREADABLE,
+         "bad.db"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[2]);

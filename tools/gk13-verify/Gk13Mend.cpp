@@ -19,9 +19,8 @@ const char kUtf8Mark[] = "\xEF\xBB\xBF";
 
 // The closing line's names, by Gk13Mended.
 const char* const kMendedNames[GK13_MENDED_KINDS] = {
-    "header lines padded", "column-name line",  "lines with quotes", "line ends",
-    "lines in UTF-8",      "rows cut short",    "numbers",           "asset-type codes",
-    "dates",               "asset codes from the ledger",
+    "header lines padded", "column-name line", "lines with quotes", "line ends", "lines in UTF-8",
+    "rows cut short",      "numbers",          "asset-type codes",  "dates",     "asset codes from the ledger",
 };
 
 bool IsDigits(const char* text, size_t n)
@@ -122,8 +121,7 @@ ClGk13Mend::ClGk13Mend(ClGk13Report& report, int kind, ClGk13Ledger* ledger)
 void ClGk13Mend::Refuse(int kind, long line, int column, const std::string& what)
 {
     m_bRefused = true;
-    m_report.Add(kind, line, column, column >= 0 ? m_columns[static_cast<size_t>(column)].title : std::string(),
-                 what);
+    m_report.Add(kind, line, column, column >= 0 ? m_columns[static_cast<size_t>(column)].title : std::string(), what);
 }
 
 void ClGk13Mend::Put(const std::string& text)
@@ -350,13 +348,12 @@ void ClGk13Mend::MendTypeCode(const StGk13Column& c, const StGk13Field& f, std::
 
 // M4: a number in the writer's form; a value that is no number in a form
 // this knows is the user's, and kept.
-void ClGk13Mend::MendNumber(long line, size_t column, const StGk13Column& c, const StGk13Field& f,
-                            std::string* out)
+void ClGk13Mend::MendNumber(long line, size_t column, const StGk13Column& c, const StGk13Field& f, std::string* out)
 {
     int64_t value = 0;
     const bool amount = c.rule == GK13_RULE_AMOUNT;
-    if (f.length == 0 || (amount && f.length == sizeof GK_AMOUNT_ASTERISKS - 1 &&
-                          memcmp(f.text, GK_AMOUNT_ASTERISKS, f.length) == 0)) {
+    if (f.length == 0 ||
+        (amount && f.length == sizeof GK_AMOUNT_ASTERISKS - 1 && memcmp(f.text, GK_AMOUNT_ASTERISKS, f.length) == 0)) {
         PutText(f, out);
         return;
     }

@@ -159,8 +159,8 @@ int Mend(const Options& o, FILE* file, int kind, ClGk13Ledger* ledger, FILE* out
     }
     if (!mended) {
         GkRemoveFile(temp);
-        fprintf(out, "%s: %s, %ld rows read: not mended, nothing written (%ld %s)\n", shown.c_str(), what,
-                mend.Rows(), report.Total(), report.Total() == 1 ? "line cannot be restored" : "lines cannot be restored");
+        fprintf(out, "%s: %s, %ld rows read: not mended, nothing written (%ld %s)\n", shown.c_str(), what, mend.Rows(),
+                report.Total(), report.Total() == 1 ? "line cannot be restored" : "lines cannot be restored");
         return GK13_VERIFY_PROBLEMS;
     }
     if (!written || !GkMoveReplacing(temp, o.mend)) {
@@ -189,8 +189,7 @@ int CheckMendTarget(const Options& o, FILE* err)
     }
     const int kindOfTarget = GkPathKindOf(o.mend.c_str());
     if (kindOfTarget != GK_PATH_MISSING && kindOfTarget != GK_PATH_FILE) {
-        fprintf(err, "gk13-verify: %s: is a folder, a device or a link, not a file; nothing written\n",
-                target.c_str());
+        fprintf(err, "gk13-verify: %s: is a folder, a device or a link, not a file; nothing written\n", target.c_str());
         return GK13_VERIFY_UNREADABLE;
     }
     return PARSED;

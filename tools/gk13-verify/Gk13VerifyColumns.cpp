@@ -181,7 +181,8 @@ bool ClGk13Columns::Check(size_t column, const StGk13Field& field, bool required
         const std::string filled = Gk13FilledTypeCode(field.text, field.length, c.room);
         if (!filled.empty() && filled.size() != field.length) {
             *kind = GK13_P_NUMBER;
-            *what = "asset-type code " + Quoted(field) + " lost its leading zeros: the layout writes \"" + filled + "\"";
+            *what =
+                "asset-type code " + Quoted(field) + " lost its leading zeros: the layout writes \"" + filled + "\"";
             return true;
         }
         return CheckText(c, field, kind, what);

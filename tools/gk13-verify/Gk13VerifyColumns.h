@@ -34,7 +34,7 @@ enum Gk13Rule {
     GK13_RULE_NUMBER,
     GK13_RULE_DATE,
     GK13_RULE_AMOUNT,
-    GK13_RULE_CODE,  // checked with its row
+    GK13_RULE_CODE,       // checked with its row
     GK13_RULE_TYPE_CODE,  // an asset-type code: its digits filled with zeros to the item's width
 };
 

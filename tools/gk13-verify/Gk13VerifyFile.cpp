@@ -307,8 +307,8 @@ void ClGk13FileCheck::FinishLineEnds()
 {
     if (m_lQuoted > 0)
         Report(GK13_P_QUOTES, m_lFirstQuoted, -1,
-               "texts in quotes on " + std::to_string(m_lQuoted) +
-                   (m_lQuoted == 1 ? " line" : " lines") + ", as a spreadsheet saves them; the first here");
+               "texts in quotes on " + std::to_string(m_lQuoted) + (m_lQuoted == 1 ? " line" : " lines") +
+                   ", as a spreadsheet saves them; the first here");
     if (m_lLf > 0 && m_lCrLf == 0)
         Report(GK13_P_LINE_END, m_lFirstLf, -1, "line ends are LF, not CR LF");
     else if (m_lLf > 0)
@@ -328,8 +328,8 @@ void ClGk13FileCheck::AnalyzeDataHeader()
         if (!p.readable || !p.whole)
             continue;
         // A header line a spreadsheet padded with empty fields is no row.
-        size_t count = Gk13SplitFields(p.text, p.length - GkPlainSavedLine(p.text, p.length).nPadding,
-                                       m_fields.data(), 1);
+        size_t count =
+            Gk13SplitFields(p.text, p.length - GkPlainSavedLine(p.text, p.length).nPadding, m_fields.data(), 1);
         if (Equals(m_fields[0].text, m_fields[0].length, G_HEAD_TEXTS[0]))
             names = i;
         else if (count >= kFewestRowFields)
