@@ -108,7 +108,7 @@ int CExportApp::GetSelectedDataInfo(StDATAINFO* out)
     if (!out)
         return 0;
     if (!m_pSetData)
-        m_pSetData = static_cast<ClSetData*>(ClDataMgr::Inst()->GetSetObject(5, 1));
+        m_pSetData = static_cast<ClSetData*>(ClDataMgr::Inst()->GetSetObject(PELK_SET_KIND_DATA, PELK_SET_SUB_DATA));
     std::memset(out, 0, sizeof *out);
 
     // The second selection number names the data set. A walk that fails is

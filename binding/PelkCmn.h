@@ -83,13 +83,18 @@ public:
     long GetSelectedNo(const char* userID, long* first, long* second);
 };
 
+// The numbers that name the set object of the data sets in GetSetObject.
+enum { PELK_SET_KIND_DATA = 5, PELK_SET_SUB_DATA = 1 };
+
 class ClDataMgr {
 public:
     static ClDataMgr* Inst();
     static void Release();
 
     ClSysUser* GetSysUserObject() { return &m_user; }
-    ClSetBase* GetSetObject(long kind, long sub);  // (5, 1): the ClSetData
+    // The set object of a kind and sub-kind; (PELK_SET_KIND_DATA,
+    // PELK_SET_SUB_DATA) is the ClSetData of the data sets.
+    ClSetBase* GetSetObject(long kind, long sub);
     ClSetMgr* GetSetMgr() { return &m_setMgr; }
 
 private:

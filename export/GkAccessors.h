@@ -32,7 +32,7 @@ public:
             }
             for (int column = first; column < last; ++column) {
                 if (masks[column] != m_abHeld[column]) {
-                    SetMask(column, masks[column] ? 1 : 0);
+                    SetMask(column, masks[column] ? TA_MASK_EMPTY : TA_MASK_WRITE);
                     m_abHeld[column] = masks[column];
                 }
             }

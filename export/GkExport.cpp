@@ -75,7 +75,7 @@ bool ClGkExport::AttachRule()
         // An all-zero record also stands for "nothing selected"; only the
         // message manager tells a selection that could not be read.
         ClMsgMgr::Inst()->SetLastError(0, nullptr, 0);
-        ClSetData* set = static_cast<ClSetData*>(data->GetSetObject(5, 1));
+        ClSetData* set = static_cast<ClSetData*>(data->GetSetObject(PELK_SET_KIND_DATA, PELK_SET_SUB_DATA));
         StDATAINFO* selected = set ? set->GetSelectedInfo() : nullptr;
         char id[sizeof selected->szDataID + 1] = {};
         if (selected)

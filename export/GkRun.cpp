@@ -83,7 +83,7 @@ std::string IdText(const StDATAINFO& info)
 
 int GkFindDataSet(const std::string& dataId, long dataNo, StDATAINFO* found, std::string* reason, StDATAINFO* twin)
 {
-    ClSetData* set = static_cast<ClSetData*>(ClDataMgr::Inst()->GetSetObject(5, 1));
+    ClSetData* set = static_cast<ClSetData*>(ClDataMgr::Inst()->GetSetObject(PELK_SET_KIND_DATA, PELK_SET_SUB_DATA));
     ClMsgMgr* messages = ClMsgMgr::Inst();
     long cursor = 0;
     messages->SetLastError(0, nullptr, 0);
@@ -207,7 +207,8 @@ void GkRun(const StGKRUNREQUEST& request, StGKRUNRESULT* result)
         // the two apart, failing only when the store could not be read.
         ClMsgMgr* messages = ClMsgMgr::Inst();
         messages->SetLastError(0, nullptr, 0);
-        ClSetData* set = static_cast<ClSetData*>(ClDataMgr::Inst()->GetSetObject(5, 1));
+        ClSetData* set =
+            static_cast<ClSetData*>(ClDataMgr::Inst()->GetSetObject(PELK_SET_KIND_DATA, PELK_SET_SUB_DATA));
         if (set)
             set->GetSelectedInfo();
         if (set && messages->GetLastErrorCode() < 0) {

@@ -221,10 +221,10 @@ long ClTextAccessor::WriteItem(long item)
     const StTAFORMAT& f = m_pFormat[item];
     const bool fixed = m_eDelimiter == DELIM_FIXED;
 
-    if (m_acMask[item] != 0) {
+    if (m_acMask[item] != TA_MASK_WRITE) {
         if (fixed)
             return PutSpaces(out, f.width);
-        if (m_acMask[item] == 2)
+        if (m_acMask[item] == TA_MASK_SPACE)
             *out++ = ' ';
         return out;
     }
@@ -281,10 +281,10 @@ char* ClTextAccessor::FormatItemName(long item, long position, char* out) const
 {
     const StTAFORMAT& f = m_pFormat[item];
     const size_t length = strlen(f.name);
-    if (m_acMask[item] != 0) {
+    if (m_acMask[item] != TA_MASK_WRITE) {
         if (m_eDelimiter == DELIM_FIXED)
             return PutSpaces(out, static_cast<long>(length));
-        if (m_acMask[item] == 2)
+        if (m_acMask[item] == TA_MASK_SPACE)
             *out++ = ' ';
         return out;
     }
@@ -360,9 +360,9 @@ long ClTextAccessor::WriteLine(long leading, bool names)
             }
             const long item = order ? order[k].item : k;
             const unsigned char mask = masks[item];
-            if (mask == 0)
+            if (mask == TA_MASK_WRITE)
                 out = FormatItem(item, out);
-            else if (mask == 2)
+            else if (mask == TA_MASK_SPACE)
                 *out++ = ' ';
             *out++ = separator;
         }

@@ -105,6 +105,16 @@ static_assert(offsetof(StTAFORMAT, type) == 52, "StTAFORMAT layout");
 static_assert(offsetof(StTAFORMAT, required) == 56, "StTAFORMAT layout");
 static_assert(sizeof(StTAORDER) == 4, "StTAORDER is one 32-bit item number");
 
+// What SetMask makes of an item in the lines written: its value, nothing (an
+// empty field), or one space in the delimited modes. Fixed mode writes
+// `width` spaces for every mask but TA_MASK_WRITE; any other value counts as
+// TA_MASK_EMPTY.
+enum _Mask {
+    TA_MASK_WRITE = 0,
+    TA_MASK_EMPTY = 1,
+    TA_MASK_SPACE = 2,
+};
+
 // Where one field's text lies in the line being read.
 struct StREADOFFSETINFO {
     const char* text;  // first byte of the text; null for an empty unquoted field

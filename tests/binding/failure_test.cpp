@@ -31,7 +31,7 @@ std::string Reason()
 
 ClSetData* SetData()
 {
-    return static_cast<ClSetData*>(ClDataMgr::Inst()->GetSetObject(5, 1));
+    return static_cast<ClSetData*>(ClDataMgr::Inst()->GetSetObject(PELK_SET_KIND_DATA, PELK_SET_SUB_DATA));
 }
 
 long Ready(ClRuleGenkashokyaku& rule, const char* dataId)

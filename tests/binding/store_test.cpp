@@ -79,7 +79,10 @@ protected:
         ASSERT_EQ(rule.MoveReady(nullptr, 0, 0), 0);
     }
 
-    ClSetData* SetData() { return static_cast<ClSetData*>(ClDataMgr::Inst()->GetSetObject(5, 1)); }
+    ClSetData* SetData()
+    {
+        return static_cast<ClSetData*>(ClDataMgr::Inst()->GetSetObject(PELK_SET_KIND_DATA, PELK_SET_SUB_DATA));
+    }
 
     // Changes the fixture store behind the connection: the connection ends,
     // sql runs, and the store is connected again.

@@ -129,7 +129,7 @@ struct Listed {
 // Every data set the cursor delivers; false with the reason when the walk fails.
 bool ListDataSets(std::vector<Listed>* sets, std::string* reason)
 {
-    ClSetData* set = static_cast<ClSetData*>(ClDataMgr::Inst()->GetSetObject(5, 1));
+    ClSetData* set = static_cast<ClSetData*>(ClDataMgr::Inst()->GetSetObject(PELK_SET_KIND_DATA, PELK_SET_SUB_DATA));
     ClMsgMgr* messages = ClMsgMgr::Inst();
     long cursor = 0;
     if (set == nullptr || set->GetDatCursor(&cursor) != 0)

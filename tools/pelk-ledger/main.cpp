@@ -144,14 +144,209 @@ std::string AboutStore(const std::string& path, const std::string& doing, const 
     return path + ": " + doing + error;
 }
 
+// One sub-command's call: the store's path and the words after the command.
+struct Invocation {
+    std::string path;
+    std::vector<std::string> args;  // args[0] is the program, as ParseOptions expects
+    size_t first = 1;               // index of the first word after the command
+    size_t Count() const { return args.size() - first; }
+};
+
+int RunCreate(const Invocation& in)
+{
+    if (in.Count() != 0)
+        return Usage("create takes no arguments");
+    ClLedgerStore store;
+    std::string error;
+    if (!store.Create(in.path, &error))
+        return Fail(in.path + ": " + error);
+    std::cout << "created " << in.path << "\n";
+    return 0;
+}
+
+int RunDemo(const Invocation& in)
+{
+    if (in.Count() != 0)
+        return Usage("demo takes no arguments");
+    ClLedgerStore store;
+    std::string error;
+    bool created = false;
+    if (!LedgerFileExists(in.path)) {
+        if (!store.Create(in.path, &error))
+            return Fail(in.path + ": " + error);
+        created = true;
+    } else if (!OpenStore(store, in.path, &error)) {
+        return Fail(error);
+    }
+    if (!LedgerFillDemo(store, &error))
+        return Fail(AboutStore(in.path, "demo data refused: ", error));
+    std::cout << (created ? "created " : "filled ") << in.path << " with the demo companies\n";
+    return 0;
+}
+
+int RunList(const Invocation& in)
+{
+    if (in.Count() != 0)
+        return Usage("list takes no arguments");
+    ClLedgerStore store;
+    std::string error;
+    if (!OpenStore(store, in.path, &error) || !LedgerList(store, std::cout, &error))
+        return Fail(error);
+    return 0;
+}
+
+int RunUser(const Invocation& in)
+{
+    if (in.Count() != 1)
+        return Usage("user takes one USER_ID");
+    ClLedgerStore store;
+    std::string error;
+    if (!OpenStore(store, in.path, &error) || !LedgerSetCurrentUser(store, in.args[in.first], &error))
+        return Fail(error);
+    return 0;
+}
+
+int RunSelect(const Invocation& in)
+{
+    std::map<std::string, std::string> opt;
+    std::vector<std::string> pos;
+    std::string problem;
+    if (!ParseOptions(in.args, in.first, {"--user", "--first"}, &opt, &pos, &problem))
+        return Usage(problem);
+    long first = 0, second = 0;
+    if (pos.size() != 1 || !ParseLong(pos[0], &second))
+        return Usage("select takes one DATA_NO");
+    if (opt.count("--first") && !ParseLong(opt["--first"], &first))
+        return Usage("--first needs a number");
+    // Numbers of data sets start at 1; 0 selects none.
+    if (second < 0)
+        return Fail("select: DATA_NO " + pos[0] + " is negative: a data-set number is 1 or more (0: none)");
+    if (first < 0)
+        return Fail("select: --first " + opt["--first"] + " is negative: it is 0 or more");
+    ClLedgerStore store;
+    std::string error;
+    if (!OpenStore(store, in.path, &error))
+        return Fail(error);
+    std::string user = opt.count("--user") ? opt["--user"] : std::string();
+    if (user.empty() && !store.GetSetting("current_user", &user, &error)) {
+        if (!error.empty())
+            return Fail(store.StoreFault());
+        return Fail("no current user: give --user or run 'pelk-ledger user USER_ID' first");
+    }
+    if (!LedgerSelect(store, user, first, second, &error))
+        return Fail(error);
+    return 0;
+}
+
+int RunDataSet(const Invocation& in)
+{
+    std::map<std::string, std::string> opt;
+    std::vector<std::string> pos;
+    std::string problem;
+    if (!ParseOptions(in.args, in.first, {"--id", "--no", "--name", "--start", "--end", "--kind", "--client"}, &opt,
+                      &pos, &problem)) {
+        return Usage(problem);
+    }
+    if (!pos.empty())
+        return Usage("dataset takes options only");
+    for (const char* required : {"--id", "--no", "--name", "--start", "--end"}) {
+        if (!opt.count(required))
+            return Usage(std::string("dataset needs ") + required);
+    }
+    LedgerRow row;
+    std::string error;
+    if (!LedgerMakeRow(kDataSetTable,
+                       {{"data_id", opt["--id"]},
+                        {"data_no", opt["--no"]},
+                        {"company_name", opt["--name"]},
+                        {"period_start", opt["--start"]},
+                        {"period_end", opt["--end"]},
+                        {"data_kind", opt.count("--kind") ? opt["--kind"] : "0"},
+                        {"client_kind", opt.count("--client") ? opt["--client"] : "0"}},
+                       &row, &error)) {
+        return Fail(InOptionTerms(error));
+    }
+    ClLedgerStore store;
+    if (!OpenStore(store, in.path, &error))
+        return Fail(error);
+    if (!LedgerAddDataSet(store, row, &error))
+        return Fail(InOptionTerms(error));
+    return 0;
+}
+
+int RunImport(const Invocation& in)
+{
+    std::map<std::string, std::string> opt;
+    std::vector<std::string> pos;
+    std::string problem;
+    if (!ParseOptions(in.args, in.first, {"--data", "--types", "--assets", "--subitems"}, &opt, &pos, &problem))
+        return Usage(problem);
+    if (!pos.empty() || !opt.count("--data"))
+        return Usage("import needs --data ID and options only");
+    LedgerImportFiles files{opt["--types"], opt["--assets"], opt["--subitems"]};
+    if (files.assetTypes.empty() && files.assets.empty() && files.subItems.empty())
+        return Usage("import needs at least one of --types, --assets, --subitems");
+    ClLedgerStore store;
+    std::string error;
+    if (!OpenStore(store, in.path, &error) || !LedgerImport(store, opt["--data"], files, &error))
+        return Fail(error + " (nothing imported)");
+    return 0;
+}
+
+int RunGenerate(const Invocation& in)
+{
+    std::map<std::string, std::string> opt;
+    std::vector<std::string> pos;
+    std::string problem;
+    if (!ParseOptions(in.args, in.first, {"--data", "--no", "--count", "--seed", "--datasets"}, &opt, &pos, &problem))
+        return Usage(problem);
+    long no = 0, count = 0, seed = 1, dataSets = 1;
+    if (!pos.empty() || !opt.count("--data") || !ParseLong(opt["--no"], &no) || !ParseLong(opt["--count"], &count) ||
+        (opt.count("--seed") && !ParseLong(opt["--seed"], &seed)) ||
+        (opt.count("--datasets") && !ParseLong(opt["--datasets"], &dataSets))) {
+        return Usage("generate needs --data ID --no N --count N [--seed S] [--datasets K]");
+    }
+    ClLedgerStore store;
+    std::string error;
+    if (!OpenStore(store, in.path, &error))
+        return Fail(error);
+    if (!LedgerGenerateMany(store, opt["--data"], no, dataSets, count, static_cast<uint32_t>(seed), &error))
+        return Fail(InOptionTerms(error));
+    return 0;
+}
+
+int RunFolder(const Invocation& in)
+{
+    long type = 0;
+    if (in.Count() != 2 || !ParseLong(in.args[in.first], &type))
+        return Usage("folder takes TYPE and PATH");
+    ClLedgerStore store;
+    std::string error;
+    if (!OpenStore(store, in.path, &error) ||
+        !LedgerSetFolder(store, static_cast<int>(type), in.args[in.first + 1], &error))
+        return Fail(error);
+    return 0;
+}
+
+// The sub-commands, as the usage text lists them.
+const struct {
+    const char* name;
+    int (*run)(const Invocation&);
+} kCommands[] = {
+    {"create", RunCreate}, {"demo", RunDemo},         {"list", RunList},
+    {"user", RunUser},     {"select", RunSelect},     {"dataset", RunDataSet},
+    {"import", RunImport}, {"generate", RunGenerate}, {"folder", RunFolder},
+};
+
 int Run(const std::vector<std::string>& args)
 {
+    Invocation in;
+    in.args = args;
     size_t i = 1;
-    std::string path;
     if (i < args.size() && args[i] == "--store") {
         if (i + 1 >= args.size())
             return Usage("--store needs a path");
-        path = args[i + 1];
+        in.path = args[i + 1];
         i += 2;
     }
     if (i >= args.size())
@@ -161,146 +356,12 @@ int Run(const std::vector<std::string>& args)
         std::cout << kUsage;
         return 0;
     }
-    if (path.empty())
-        path = ClLedgerStore::ResolvePath();
-
-    std::map<std::string, std::string> opt;
-    std::vector<std::string> pos;
-    std::string problem;
-    ClLedgerStore store;
-    std::string error;
-
-    if (command == "create") {
-        if (i != args.size())
-            return Usage("create takes no arguments");
-        if (!store.Create(path, &error))
-            return Fail(path + ": " + error);
-        std::cout << "created " << path << "\n";
-        return 0;
-    }
-    if (command == "demo") {
-        if (i != args.size())
-            return Usage("demo takes no arguments");
-        bool created = false;
-        if (!LedgerFileExists(path)) {
-            if (!store.Create(path, &error))
-                return Fail(path + ": " + error);
-            created = true;
-        } else if (!OpenStore(store, path, &error)) {
-            return Fail(error);
-        }
-        if (!LedgerFillDemo(store, &error))
-            return Fail(AboutStore(path, "demo data refused: ", error));
-        std::cout << (created ? "created " : "filled ") << path << " with the demo companies\n";
-        return 0;
-    }
-    if (command == "list") {
-        if (i != args.size())
-            return Usage("list takes no arguments");
-        if (!OpenStore(store, path, &error) || !LedgerList(store, std::cout, &error))
-            return Fail(error);
-        return 0;
-    }
-    if (command == "user") {
-        if (i + 1 != args.size())
-            return Usage("user takes one USER_ID");
-        if (!OpenStore(store, path, &error) || !LedgerSetCurrentUser(store, args[i], &error))
-            return Fail(error);
-        return 0;
-    }
-    if (command == "select") {
-        if (!ParseOptions(args, i, {"--user", "--first"}, &opt, &pos, &problem))
-            return Usage(problem);
-        long first = 0, second = 0;
-        if (pos.size() != 1 || !ParseLong(pos[0], &second))
-            return Usage("select takes one DATA_NO");
-        if (opt.count("--first") && !ParseLong(opt["--first"], &first))
-            return Usage("--first needs a number");
-        // Numbers of data sets start at 1; 0 selects none.
-        if (second < 0)
-            return Fail("select: DATA_NO " + pos[0] + " is negative: a data-set number is 1 or more (0: none)");
-        if (first < 0)
-            return Fail("select: --first " + opt["--first"] + " is negative: it is 0 or more");
-        if (!OpenStore(store, path, &error))
-            return Fail(error);
-        std::string user = opt.count("--user") ? opt["--user"] : std::string();
-        if (user.empty() && !store.GetSetting("current_user", &user, &error)) {
-            if (!error.empty())
-                return Fail(store.StoreFault());
-            return Fail("no current user: give --user or run 'pelk-ledger user USER_ID' first");
-        }
-        if (!LedgerSelect(store, user, first, second, &error))
-            return Fail(error);
-        return 0;
-    }
-    if (command == "dataset") {
-        if (!ParseOptions(args, i, {"--id", "--no", "--name", "--start", "--end", "--kind", "--client"}, &opt, &pos,
-                          &problem)) {
-            return Usage(problem);
-        }
-        if (!pos.empty())
-            return Usage("dataset takes options only");
-        for (const char* required : {"--id", "--no", "--name", "--start", "--end"}) {
-            if (!opt.count(required))
-                return Usage(std::string("dataset needs ") + required);
-        }
-        LedgerRow row;
-        if (!LedgerMakeRow(kDataSetTable,
-                           {{"data_id", opt["--id"]},
-                            {"data_no", opt["--no"]},
-                            {"company_name", opt["--name"]},
-                            {"period_start", opt["--start"]},
-                            {"period_end", opt["--end"]},
-                            {"data_kind", opt.count("--kind") ? opt["--kind"] : "0"},
-                            {"client_kind", opt.count("--client") ? opt["--client"] : "0"}},
-                           &row, &error)) {
-            return Fail(InOptionTerms(error));
-        }
-        if (!OpenStore(store, path, &error))
-            return Fail(error);
-        if (!LedgerAddDataSet(store, row, &error))
-            return Fail(InOptionTerms(error));
-        return 0;
-    }
-    if (command == "import") {
-        if (!ParseOptions(args, i, {"--data", "--types", "--assets", "--subitems"}, &opt, &pos, &problem)) {
-            return Usage(problem);
-        }
-        if (!pos.empty() || !opt.count("--data"))
-            return Usage("import needs --data ID and options only");
-        LedgerImportFiles files{opt["--types"], opt["--assets"], opt["--subitems"]};
-        if (files.assetTypes.empty() && files.assets.empty() && files.subItems.empty()) {
-            return Usage("import needs at least one of --types, --assets, --subitems");
-        }
-        if (!OpenStore(store, path, &error) || !LedgerImport(store, opt["--data"], files, &error)) {
-            return Fail(error + " (nothing imported)");
-        }
-        return 0;
-    }
-    if (command == "generate") {
-        if (!ParseOptions(args, i, {"--data", "--no", "--count", "--seed", "--datasets"}, &opt, &pos, &problem)) {
-            return Usage(problem);
-        }
-        long no = 0, count = 0, seed = 1, dataSets = 1;
-        if (!pos.empty() || !opt.count("--data") || !ParseLong(opt["--no"], &no) ||
-            !ParseLong(opt["--count"], &count) || (opt.count("--seed") && !ParseLong(opt["--seed"], &seed)) ||
-            (opt.count("--datasets") && !ParseLong(opt["--datasets"], &dataSets))) {
-            return Usage("generate needs --data ID --no N --count N [--seed S] [--datasets K]");
-        }
-        if (!OpenStore(store, path, &error))
-            return Fail(error);
-        if (!LedgerGenerateMany(store, opt["--data"], no, dataSets, count, static_cast<uint32_t>(seed), &error))
-            return Fail(InOptionTerms(error));
-        return 0;
-    }
-    if (command == "folder") {
-        long type = 0;
-        if (i + 2 != args.size() || !ParseLong(args[i], &type))
-            return Usage("folder takes TYPE and PATH");
-        if (!OpenStore(store, path, &error) || !LedgerSetFolder(store, static_cast<int>(type), args[i + 1], &error)) {
-            return Fail(error);
-        }
-        return 0;
+    if (in.path.empty())
+        in.path = ClLedgerStore::ResolvePath();
+    in.first = i;
+    for (const auto& c : kCommands) {
+        if (command == c.name)
+            return c.run(in);
     }
     return Usage("unknown command " + command);
 }
