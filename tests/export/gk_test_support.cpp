@@ -55,6 +55,22 @@ std::string ReadBytes(const std::string& path)
     return s.str();
 }
 
+std::map<std::string, std::string> Snapshot(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        if (entry.is_symlink())
+            files[name] = "(link to " + fs::read_symlink(entry.path()).string() + ")";
+        else if (entry.is_directory())
+            files[name] = "(folder)";
+        else
+            files[name] = ReadBytes(entry.path().string());
+    }
+    return files;
+}
+
 bool FileExists(const std::string& path)
 {
     std::error_code ec;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ std::string Sjis(const std::string& utf8);
 // The whole file as bytes; empty when it cannot be read.
 std::string ReadBytes(const std::string& path);
 bool FileExists(const std::string& path);
+// Every entry of a folder by name with its bytes; a folder shows as "(folder)"
+// and a symbolic link as "(link to <target>)", so a test sees what a run
+// replaced, followed or left.
+std::map<std::string, std::string> Snapshot(const std::string& folder);
 
 // An expected file of tests/data/export: UTF-8 text in which the two
 // characters \r stand for a CR; every line of the file ends in LF. Answered as

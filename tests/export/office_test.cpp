@@ -28,22 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Every entry of a folder with its bytes; a folder or a link shows as such.
-std::map<std::string, std::string> Snapshot(const std::string& folder)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        std::string name = entry.path().filename().string();
-        if (entry.is_symlink())
-            files[name] = "(link to " + fs::read_symlink(entry.path()).string() + ")";
-        else if (entry.is_directory())
-            files[name] = "(folder)";
-        else
-            files[name] = ReadBytes(entry.path().string());
-    }
-    return files;
-}
-
 void WriteFile(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;

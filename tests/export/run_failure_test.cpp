@@ -32,15 +32,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Every file of a folder with its bytes.
-std::map<std::string, std::string> Snapshot(const std::string& folder)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(folder))
-        files[entry.path().filename().string()] = ReadBytes(entry.path().string());
-    return files;
-}
-
 void ExpectFailed(const ToolRun& run)
 {
     EXPECT_EQ(run.code, GK13_EXIT_FAILED) << run.out << run.err;
