@@ -21,7 +21,7 @@ CExportApp::CExportApp() {}
 
 BOOL CExportApp::InitInstance()
 {
-    if (GkConnect(AppEdition()) != 0)
+    if (m_session.Connect(AppEdition()) != 0)
         return FALSE;
 
     // The program's own folder becomes the current directory: the level
@@ -35,7 +35,7 @@ BOOL CExportApp::InitInstance()
 
     if (!CheckProgramLevel(1))
         return FALSE;
-    if (ClPelkConnect::Inst()->ExpSysLink() != 0)
+    if (m_session.Link() != 0)
         return FALSE;
 
     CExportCondDlg dialog(nullptr);
@@ -96,10 +96,7 @@ BOOL CExportApp::InitInstance()
 
 int CExportApp::ExitInstance()
 {
-    ClPelkConnect* connect = ClPelkConnect::Inst();
-    connect->LogOut();
-    connect->Terminate();
-    ClPelkConnect::Release();
+    m_session.Close();
     return CWinApp::ExitInstance();
 }
 
@@ -107,8 +104,6 @@ int CExportApp::GetSelectedDataInfo(StDATAINFO* out)
 {
     if (!out)
         return 0;
-    if (!m_pSetData)
-        m_pSetData = static_cast<ClSetData*>(ClDataMgr::Inst()->GetSetObject(PELK_SET_KIND_DATA, PELK_SET_SUB_DATA));
     std::memset(out, 0, sizeof *out);
 
     // The second selection number names the data set. A walk that fails is

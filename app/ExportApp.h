@@ -2,7 +2,8 @@
 // run in one pass: connection, working folder, program-level check, the
 // selected data set, the export-conditions dialog, the export job, the
 // remembered path and the completion report. ExitInstance closes the
-// connection, also after a run that stopped early.
+// connection and releases the libraries' objects, also after a run that
+// stopped early.
 //
 // InitInstance answers 0 when the run ends before the export and 1 after it;
 // the user learns the outcome from the messages only.
@@ -12,6 +13,7 @@
 
 #include "binding/PelkCmn.h"
 #include "binding/PelkRecords.h"
+#include "export/GkSession.h"
 #include "framework/WinApp.h"
 
 struct StGKRUNRESULT;
@@ -59,6 +61,6 @@ public:
     static std::string DescribeSharedNumber(long dataNo, const StDATAINFO& first, const StDATAINFO& twin);
 
 private:
-    ClSetData* m_pSetData = nullptr;
+    ClGkSession m_session;           // the connection, from InitInstance to ExitInstance
     std::string m_strLookupFailure;  // why the data sets could not be read (GetSelectedDataInfo)
 };

@@ -9,11 +9,11 @@
 #include "binding/PelkLink.h"
 #include "binding/PelkMsgMgr.h"
 #include "export/GkRunTexts.h"
+#include "export/GkSession.h"
 
 namespace {
 
 const short DATA_KIND_PAST_RESULTS = 99;
-const long CONNECT_DATA_USE = 3;
 
 }  // namespace
 
@@ -36,28 +36,6 @@ long StGKRUNRESULT::Warnings() const
     for (int e = 0; e < GK_LOG_KIND_COUNT; ++e)
         n += GkLogEntryIsError(e) ? 0 : summary.alEntries[e];
     return n;
-}
-
-long GkConnect(const StGKEDITION* edition)
-{
-    ClPelkConnect* connect = ClPelkConnect::Inst();
-    connect->m_pszTitle = GK_TITLE;
-    connect->SetAppType(static_cast<ClSysEnvMgr::_AppType>((edition ? edition : GkDefaultEdition())->nAppType));
-    connect->SetUseDataType(CONNECT_DATA_USE);
-    return connect->Initiate();
-}
-
-void GkDisconnect()
-{
-    ClPelkConnect* connect = ClPelkConnect::Inst();
-    if (connect->IsInitiated()) {
-        connect->LogOut();
-        connect->Terminate();
-    }
-    ClPelkConnect::Release();
-    ClFileMgr::Release();
-    ClDataMgr::Release();
-    ClLinkMgr::Release();
 }
 
 bool GkSelectedDataNo(const std::string& user, long* dataNo)
@@ -83,55 +61,37 @@ std::string IdText(const StDATAINFO& info)
 
 int GkFindDataSet(const std::string& dataId, long dataNo, StDATAINFO* found, std::string* reason, StDATAINFO* twin)
 {
-    ClSetData* set = static_cast<ClSetData*>(ClDataMgr::Inst()->GetSetObject(PELK_SET_KIND_DATA, PELK_SET_SUB_DATA));
-    ClMsgMgr* messages = ClMsgMgr::Inst();
-    long cursor = 0;
-    messages->SetLastError(0, nullptr, 0);
-    if (set == nullptr || set->GetDatCursor(&cursor) != 0) {
-        *reason = messages->GetLastErrorText();
-        return GK_LOOKUP_FAILED;
-    }
     int lookup = GK_LOOKUP_NONE;
-    long walked = set->ReadyDat(cursor, 0);
-    StDATAINFO record;
-    while (walked == 0) {
-        memset(&record, 0, sizeof record);
-        messages->SetLastError(0, nullptr, 0);
-        if ((walked = set->WalkDat(&record, cursor)) != 0)
-            break;
-        bool match = dataId.empty() ? record.lDataNo == dataNo
-                                    : strncmp(record.szDataID, dataId.c_str(), sizeof record.szDataID) == 0 &&
-                                          dataId.size() < sizeof record.szDataID;
-        if (!match)
-            continue;
-        // A record that could not be filled whole is still delivered; only
-        // the message manager tells.
-        if (messages->GetLastErrorCode() < 0) {
-            lookup = GK_LOOKUP_FAILED;
+    bool walked = GkWalkDataSets(
+        [&](const StDATAINFO& record, const std::string& unreadable) {
+            bool match = dataId.empty() ? record.lDataNo == dataNo
+                                        : strncmp(record.szDataID, dataId.c_str(), sizeof record.szDataID) == 0 &&
+                                              dataId.size() < sizeof record.szDataID;
+            if (!match)
+                return true;
+            // A record that could not be filled whole is not the data set.
+            if (!unreadable.empty()) {
+                lookup = GK_LOOKUP_FAILED;
+                *found = record;
+                *reason = unreadable;
+                return false;
+            }
+            if (lookup == GK_LOOKUP_FOUND) {
+                // IDs are unique; a number is only by agreement: the user
+                // would get whichever came first.
+                lookup = GK_LOOKUP_AMBIGUOUS;
+                *reason = "the data sets " + IdText(*found) + " and " + IdText(record) + " both have the number " +
+                          std::to_string(dataNo);
+                if (twin)
+                    *twin = record;
+                return false;
+            }
+            lookup = GK_LOOKUP_FOUND;
             *found = record;
-            break;
-        }
-        if (lookup == GK_LOOKUP_FOUND) {
-            // IDs are unique; a number is only by agreement: the user would
-            // get whichever came first.
-            lookup = GK_LOOKUP_AMBIGUOUS;
-            *reason = "the data sets " + IdText(*found) + " and " + IdText(record) + " both have the number " +
-                      std::to_string(dataNo);
-            if (twin)
-                *twin = record;
-            break;
-        }
-        lookup = GK_LOOKUP_FOUND;
-        *found = record;
-        if (!dataId.empty())
-            break;
-    }
-    if (walked < 0)
-        lookup = GK_LOOKUP_FAILED;
-    if (lookup == GK_LOOKUP_FAILED)
-        *reason = messages->GetLastErrorText();
-    set->ReleaseDatCursor(cursor);
-    return lookup;
+            return dataId.empty();
+        },
+        reason);
+    return walked ? lookup : GK_LOOKUP_FAILED;
 }
 
 bool GkIsPastResults(const StDATAINFO& info)
@@ -207,8 +167,7 @@ void GkRun(const StGKRUNREQUEST& request, StGKRUNRESULT* result)
         // the two apart, failing only when the store could not be read.
         ClMsgMgr* messages = ClMsgMgr::Inst();
         messages->SetLastError(0, nullptr, 0);
-        ClSetData* set =
-            static_cast<ClSetData*>(ClDataMgr::Inst()->GetSetObject(PELK_SET_KIND_DATA, PELK_SET_SUB_DATA));
+        ClSetData* set = GkDataSets();
         if (set)
             set->GetSelectedInfo();
         if (set && messages->GetLastErrorCode() < 0) {

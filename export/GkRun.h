@@ -1,8 +1,5 @@
 // GkRun: the run sequence that the Windows program and gk13-export share.
 //
-//   GkConnect        sets up the connection for an edition (title, application
-//                    type, data-use type 3) and initiates it;
-//   GkDisconnect     closes it and releases this thread's library objects;
 //   GkSelectedDataNo the data-set number a user has selected;
 //   GkFindDataSet    walks the data sets for one (by data ID or by number),
 //                    telling "there is none" from "the store cannot be read";
@@ -11,6 +8,8 @@
 //   GkRun            all of it for one data set: find, refuse past results,
 //                    export (or check);
 //   GkSettleLog      the rule that judges a written run by its error log.
+//
+// The connection they run on is a ClGkSession (export/GkSession.h).
 //
 // A run ends in one GkOutcome with everything a front end reports: the data
 // set, the counts and control totals, the files and what became of them, and
@@ -72,9 +71,6 @@ struct StGKRUNRESULT {
     long Errors() const;    // log entries of kind ERROR
     long Warnings() const;  // log entries of kind WARNING
 };
-
-long GkConnect(const StGKEDITION* edition);  // Initiate's answer: 0 connected
-void GkDisconnect();
 
 // user empty: the current user. False when there is no such user.
 bool GkSelectedDataNo(const std::string& user, long* dataNo);

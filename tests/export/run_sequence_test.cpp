@@ -12,6 +12,7 @@
 #include "binding/LedgerStore.h"
 #include "binding/PelkLink.h"
 #include "export/GkRun.h"
+#include "export/GkSession.h"
 #include "tool_support.h"
 
 namespace fs = std::filesystem;
@@ -37,7 +38,7 @@ protected:
 
     void Disconnect()
     {
-        GkDisconnect();
+        m_session.Close();
         ClLedgerStore::SetPathOverride("");
     }
 
@@ -46,7 +47,7 @@ protected:
     {
         if (!ClPelkConnect::Inst()->IsInitiated()) {
             ClLedgerStore::SetPathOverride(m_store);
-            EXPECT_EQ(GkConnect(GkFindEdition("Alder")), 0);
+            EXPECT_EQ(m_session.Connect(GkFindEdition("Alder")), 0);
         }
         if (request.strPath.empty())
             request.strPath = (fs::path(m_out) / "assets.csv").string();
@@ -66,6 +67,7 @@ protected:
     }
 
     std::unique_ptr<ScratchDir> m_dir;
+    ClGkSession m_session;
     std::string m_store, m_out;
 };
 

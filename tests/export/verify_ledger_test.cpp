@@ -11,6 +11,7 @@
 #include "binding/LedgerStore.h"
 #include "binding/PelkLink.h"
 #include "export/GkRun.h"
+#include "export/GkSession.h"
 #include "verify_support.h"
 
 namespace {
@@ -73,7 +74,8 @@ TEST_F(VerifyLedgerTest, ACheckRunHandsOverTheLinesAnExportWrites)
         ASSERT_LE(exported.code, GK13_EXIT_ENTRIES) << exported.err;
 
         ClLedgerStore::SetPathOverride(m_store);
-        ASSERT_EQ(GkConnect(GkFindEdition("Alder")), 0);
+        ClGkSession session;
+        ASSERT_EQ(session.Connect(GkFindEdition("Alder")), 0);
         StGKRUNREQUEST request;
         request.lDataNo = dataNo;
         request.bCheckOnly = true;
@@ -81,7 +83,7 @@ TEST_F(VerifyLedgerTest, ACheckRunHandsOverTheLinesAnExportWrites)
         StGKRUNRESULT result;
         g_collected.clear();
         GkRun(request, &result);
-        GkDisconnect();
+        session.Close();
         ClLedgerStore::SetPathOverride("");
         EXPECT_LE(result.nOutcome, GK_OUTCOME_ENTRIES);
         EXPECT_EQ(JoinCrLf(g_collected), ReadBytes(written)) << "data set " << dataNo;

@@ -30,6 +30,7 @@
 #include "binding/PelkMsgMgr.h"
 #include "binding/SjisText.h"
 #include "export/GkRun.h"
+#include "export/GkSession.h"
 #include "export/GkText.h"
 
 namespace {
@@ -129,29 +130,12 @@ struct Listed {
 // Every data set the cursor delivers; false with the reason when the walk fails.
 bool ListDataSets(std::vector<Listed>* sets, std::string* reason)
 {
-    ClSetData* set = static_cast<ClSetData*>(ClDataMgr::Inst()->GetSetObject(PELK_SET_KIND_DATA, PELK_SET_SUB_DATA));
-    ClMsgMgr* messages = ClMsgMgr::Inst();
-    long cursor = 0;
-    if (set == nullptr || set->GetDatCursor(&cursor) != 0)
-        return false;
-    long walked = set->ReadyDat(cursor, 0);
-    Listed listed;
-    while (walked == 0) {
-        memset(&listed.info, 0, sizeof listed.info);
-        // The record is delivered even when a field could not be filled;
-        // only the message manager tells.
-        messages->SetLastError(0, nullptr, 0);
-        if ((walked = set->WalkDat(&listed.info, cursor)) == 0) {
-            listed.unreadable = messages->GetLastErrorCode() < 0 ? messages->GetLastErrorText() : "";
-            if (messages->GetLastErrorCode() < 0 && listed.unreadable.empty())
-                listed.unreadable = "(no reason given)";
-            sets->push_back(listed);
-        }
-    }
-    if (walked < 0)
-        *reason = messages->GetLastErrorText();
-    set->ReleaseDatCursor(cursor);
-    return walked >= 0;
+    return GkWalkDataSets(
+        [sets](const StDATAINFO& info, const std::string& unreadable) {
+            sets->push_back({info, unreadable});
+            return true;
+        },
+        reason);
 }
 
 std::string IdOf(const StDATAINFO& info)
@@ -281,7 +265,8 @@ void Work(std::vector<Planned>& plan, std::atomic<size_t>& next, const Gk13Optio
     // with each of its data sets, not once per worker onto the terminal.
     std::string refused;
     Gk13CaptureMessages(&refused);
-    bool connected = GkConnect(o.edition) == 0 && ClPelkConnect::Inst()->ExpSysLink() == 0;
+    ClGkSession session;
+    bool connected = session.Open(o.edition);
     Gk13CaptureMessages(nullptr);
     for (size_t i; (i = next++) < plan.size();) {
         Planned& p = plan[i];
@@ -315,7 +300,6 @@ void Work(std::vector<Planned>& plan, std::atomic<size_t>& next, const Gk13Optio
         }
         GkRun(request, &p.result);
     }
-    GkDisconnect();
 }
 
 // Bytes of a Shift-JIS text are its width on a terminal: cut and filled to width.

@@ -4,11 +4,10 @@
 #include "Gk13Report.h"
 #include "binding/LedgerStore.h"
 #include "binding/PelkLink.h"
-#include "export/GkRun.h"
 
 Gk13Connection::~Gk13Connection()
 {
-    GkDisconnect();
+    m_session.Close();
     ClPelkConnect::SetMessageHook(nullptr);
     ClLedgerStore::SetPathOverride("");
 }
@@ -19,9 +18,9 @@ bool Gk13Connection::Open(const std::string& store, const StGKEDITION* edition, 
     ClPelkConnect::SetMessageHook(Gk13MessageToStream);
     if (!store.empty())
         ClLedgerStore::SetPathOverride(store);
-    if (GkConnect(edition) != 0)
+    if (m_session.Connect(edition) != 0)
         return false;  // the connection has said why
-    if (ClPelkConnect::Inst()->ExpSysLink() != 0) {
+    if (m_session.Link() != 0) {
         fprintf(err, "%s: the accounting system refused the link\n", program);
         return false;
     }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "export/GkEdition.h"
+#include "export/GkSession.h"
 
 class Gk13Connection {
 public:
@@ -20,4 +21,7 @@ public:
     // the accounting system; false when either failed, said on err after
     // "program: " where the library has not said it already.
     bool Open(const std::string& store, const StGKEDITION* edition, const char* program, FILE* err);
+
+private:
+    ClGkSession m_session;
 };
