@@ -9,8 +9,9 @@
 #   the one at 96 DPI, so the font and every control grew with it;
 # - an export through the dialog at each scale writes the same bytes as the
 #   command-line tool on the same store.
-# Pictures of the dialog and of the completion message at each scale stay in
-# WORK_DIR (dialog-DPI.png, done-DPI.png) with the probe's reports.
+# Pictures of the dialog and the completion message at each scale, and of the
+# file dialog at 192 DPI, stay in WORK_DIR (dialog-DPI.png, done-DPI.png,
+# file-192.png) with the probe's reports.
 #   dpi_layout.sh WINE_RUN PREFIX WORK_DIR PROGRAM.exe PELK_LEDGER.exe GK13_EXPORT.exe DPI_PROBE.exe
 set -u
 . "$(dirname "$0")/../../scripts/drive-dialog.sh"
@@ -58,6 +59,20 @@ for dpi in 96 144 192; do
   probed=${PIPESTATUS[0]}
   sed "s/^/$dpi DPI: /" "$work/probe-$dpi.txt" | tr -d '\r'
   [ "$probed" = 0 ] || fail "$dpi DPI: the dialog's layout is wrong (probe answered $probed)"
+
+  # The file dialog is the system's own, with no hook of ours: only its
+  # picture, at the largest scale.
+  if [ "$dpi" = 192 ]; then
+    xdotool windowfocus --sync "$dialog" key alt+d
+    chooser=$(gk_window '^保存ファイルを指定$')
+    [ -n "$chooser" ] || fail "$dpi DPI: the file dialog did not open"
+    sleep 0.5
+    shot "$chooser" "$work/file-$dpi.png"
+    xdotool windowfocus --sync "$chooser" key Escape
+    for _ in $(seq 50); do xdotool getwindowname "$chooser" >/dev/null 2>&1 || break; sleep 0.1; done
+    # The dialog puts the focus on the execute button then: back to the path.
+    xdotool windowfocus --sync "$dialog" key alt+o
+  fi
 
   gk_execute_path "$dialog" "$(windows_path "$out/assets.csv")"
   box=$(gk_window "$GK_MESSAGE_NAME")
