@@ -172,7 +172,9 @@ TEST(VerifyMend, BadTargetsAndStoresWriteNothing)
     } cases[] = {
         {{file, "--mend", file}, GK13_VERIFY_USAGE, "names the file itself"},
         {{file, "--mend", dir.Path() + "/./saved.csv"}, GK13_VERIFY_USAGE, "names the file itself"},
-        {{file, "--mend", dir.File("missing/out.csv")}, GK13_VERIFY_UNREADABLE, "no file can be created in its folder"},
+        {{file, "--mend", (fs::path(dir.File("missing")) / "out.csv").string()},
+         GK13_VERIFY_UNREADABLE,
+         "no file can be created in its folder"},
         {{file, "--mend", dir.File("folder")}, GK13_VERIFY_UNREADABLE, "is a folder, a device or a link"},
         {{file, "--mend", dir.File("out.csv"), "--store", dir.File("bad.db"), "--data", "1"},
          GK13_VERIFY_UNREADABLE,
