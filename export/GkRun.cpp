@@ -161,7 +161,12 @@ void GkRun(const StGKRUNREQUEST& request, StGKRUNRESULT* result)
     *result = StGKRUNRESULT();
     result->strStorePath = GkLedgerStorePath();
     long dataNo = request.lDataNo;
-    if (request.strDataID.empty() && dataNo < 0 && !GkSelectedDataNo(request.strUserID, &dataNo)) {
+    StDATAINFO info;
+    memset(&info, 0, sizeof info);
+    if (request.pFoundInfo) {
+        info = *request.pFoundInfo;
+        dataNo = info.lDataNo;
+    } else if (request.strDataID.empty() && dataNo < 0 && !GkSelectedDataNo(request.strUserID, &dataNo)) {
         result->strReason = "no user with a selected data set";
         // No user, or users that cannot be read: the selected data set tells
         // the two apart, failing only when the store could not be read.
@@ -176,9 +181,8 @@ void GkRun(const StGKRUNREQUEST& request, StGKRUNRESULT* result)
         }
         return;
     }
-    StDATAINFO info;
-    memset(&info, 0, sizeof info);
-    switch (GkFindDataSet(request.strDataID, dataNo, &info, &result->strReason)) {
+    switch (request.pFoundInfo ? GK_LOOKUP_FOUND
+                               : GkFindDataSet(request.strDataID, dataNo, &info, &result->strReason)) {
     case GK_LOOKUP_NONE:
         result->nOutcome = GK_OUTCOME_NO_DATA_SET;
         result->strReason = request.strDataID.empty() ? "no data set number " + std::to_string(dataNo)

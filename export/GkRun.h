@@ -55,6 +55,10 @@ struct StGKRUNREQUEST {
     void* pProgressContext = nullptr;
     GkFoundFn pfnFound = nullptr;
     void* pFoundContext = nullptr;
+    // The data set as the caller's own walk of the data sets already found
+    // it: it is taken as it is, and the data sets are not walked again (a run
+    // over every company would otherwise walk them all once per company).
+    const StDATAINFO* pFoundInfo = nullptr;
 };
 
 struct StGKRUNRESULT {

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstring>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #ifdef _WIN32
@@ -119,6 +120,21 @@ char Fold(char c)
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// The folder name as Windows compares it: single-byte letters in one case,
+// double-byte characters as they are. Two IDs name the same folder exactly
+// when their keys are equal.
+std::string FolderKey(const std::string& id)
+{
+    std::string key = id;
+    for (size_t i = 0; i < key.size(); ++i) {
+        if (GkIsLeadByte(static_cast<unsigned char>(key[i])) && i + 1 < key.size())
+            ++i;
+        else
+            key[i] = Fold(key[i]);
+    }
+    return key;
+}
+
 // A data set as the cursor delivered it, and why its record is not whole
 // (empty when it is): a field the library could not fill is left zero, so
 // the ID itself may be blank.
@@ -147,10 +163,14 @@ std::string IdOf(const StDATAINFO& info)
 // folder name is compared with every data set of the store, not only those
 // asked for: an ID that differs from an earlier one only in letter case
 // names the earlier one's folder on Windows, whatever --only says.
-std::vector<Planned> Plan(const std::vector<Listed>& sets, const Gk13Options& o, const std::string& dir)
+std::vector<Planned> Plan(std::vector<Listed> sets, const Gk13Options& o, const std::string& dir)
 {
+    // Each data set is held once: planned from its listing, then moved into
+    // the plan (memory grows with the number of companies, never twice over).
     std::vector<Planned> all;
-    std::vector<std::string> unreadable;  // why records could not be read whole
+    all.reserve(sets.size());
+    std::vector<std::string> unreadable;                   // why records could not be read whole
+    std::unordered_map<std::string, std::string> folders;  // FolderKey of each data set to run: its ID
     for (const Listed& listed : sets) {
         const StDATAINFO& info = listed.info;
         Planned p;
@@ -168,24 +188,27 @@ std::vector<Planned> Plan(const std::vector<Listed>& sets, const Gk13Options& o,
         } else if (!Gk13FolderNameOk(p.id, &p.why)) {
             p.state = PLAN_REFUSED;
         } else {
-            for (const Planned& earlier : all) {
-                if (earlier.state == PLAN_RUN && Gk13SameFolderName(earlier.id, p.id)) {
-                    p.state = PLAN_REFUSED;
-                    p.why = "its folder would be the one of data set " + Gk13Utf8(earlier.id) +
-                            " (the IDs differ only in letter case)";
-                    break;
-                }
+            // One look-up per data set, so that planning stays linear in the
+            // number of companies.
+            auto taken = folders.emplace(FolderKey(p.id), p.id);
+            if (!taken.second) {
+                p.state = PLAN_REFUSED;
+                p.why = "its folder would be the one of data set " + Gk13Utf8(taken.first->second) +
+                        " (the IDs differ only in letter case)";
             }
         }
-        all.push_back(p);
+        all.push_back(std::move(p));
     }
+    std::vector<Listed>().swap(sets);
+    if (o.only.empty())
+        return all;
     std::vector<Planned> plan;
-    for (const Planned& p : all) {
+    for (Planned& p : all) {
         bool asked = std::find(o.only.begin(), o.only.end(), NativeForm(p.id)) != o.only.end();
         // A record that could not be read may be the one asked for: it is
         // shown with its reason rather than hidden.
-        if (o.only.empty() || (asked && !p.id.empty()))
-            plan.push_back(p);
+        if (asked && !p.id.empty())
+            plan.push_back(std::move(p));
     }
     for (const std::string& wanted : o.only) {
         bool listed = false;
@@ -287,6 +310,7 @@ void Work(std::vector<Planned>& plan, std::atomic<size_t>& next, const Gk13Optio
         }
         StGKRUNREQUEST request;
         request.strDataID = p.id;
+        request.pFoundInfo = &p.info;  // from the one walk that planned the run
         request.pEdition = o.edition;
         request.strPath = p.folder + kSeparator + "assets.csv";
         request.bCheckOnly = o.check;
@@ -464,15 +488,7 @@ bool Gk13FolderNameOk(const std::string& id, std::string* why)
 
 bool Gk13SameFolderName(const std::string& a, const std::string& b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        bool pair = GkIsLeadByte(static_cast<unsigned char>(a[i])) && i + 1 < a.size();
-        if (Fold(a[i]) != Fold(b[i]) || (pair && a[i + 1] != b[i + 1]))
-            return false;
-        i += pair ? 1 : 0;
-    }
-    return true;
+    return FolderKey(a) == FolderKey(b);
 }
 
 int Gk13RunAll(const Gk13Options& o, FILE* out, FILE* err)
@@ -497,7 +513,7 @@ int Gk13RunAll(const Gk13Options& o, FILE* out, FILE* err)
         fprintf(err, "gk13-export: the store %s has no data sets\n", GkLedgerStorePath().c_str());
         return GK13_EXIT_FAILED;
     }
-    std::vector<Planned> plan = Plan(sets, o, dir);
+    std::vector<Planned> plan = Plan(std::move(sets), o, dir);
     const std::string store = GkLedgerStorePath();
 
     bool showBar = o.progress && Gk13IsTerminal(err);
