@@ -272,6 +272,35 @@ TEST_F(OfficeTest, AllReportsOnlyWhatItWrote)
     EXPECT_EQ(check.out.find("more"), std::string::npos);
 }
 
+// Several workers check data sets with entries side by side: each data set's
+// section holds its own entries, all of them, whatever worker ran it.
+TEST_F(OfficeTest, ACheckOfManyDataSetsKeepsEachOnesEntriesApart)
+{
+    AddGeneratedDataSets(m_store, "K", 60, 6, 4);
+    StoreSql(m_store, "UPDATE assets SET code = data_id || '-' || asset_no WHERE data_id LIKE 'K%'");
+    ToolRun check = Export({"--all", "--check", "--jobs", "3"});
+    EXPECT_EQ(check.code, GK13_EXIT_ENTRIES) << check.err;
+    std::vector<std::string> ids;
+    for (size_t at = check.out.find("== "); at != std::string::npos; at = check.out.find("\n== ", at + 1)) {
+        size_t start = check.out[at] == '\n' ? at + 4 : at + 3;
+        ids.push_back(check.out.substr(start, check.out.find(' ', start) - start));
+    }
+    ASSERT_GE(ids.size(), 7u) << check.out.substr(0, 400);  // DEMO02 and the six K data sets
+    for (size_t i = 0; i < ids.size(); ++i) {
+        size_t from = check.out.find("== " + ids[i] + " ");
+        size_t to = i + 1 < ids.size() ? check.out.find("== " + ids[i + 1] + " ") : check.out.find("data id");
+        std::string section = check.out.substr(from, to - from);
+        if (ids[i][0] != 'K')
+            continue;
+        for (int asset = 1; asset <= 4; ++asset)
+            EXPECT_NE(section.find(ids[i] + "-" + std::to_string(asset)), std::string::npos) << section;
+        for (const std::string& other : ids) {
+            if (other != ids[i] && other[0] == 'K')
+                EXPECT_EQ(section.find(other + "-"), std::string::npos) << section;
+        }
+    }
+}
+
 // IDs that differ only in letter case name one folder on Windows: the later
 // one is refused however the run is narrowed with --only.
 TEST_F(OfficeTest, AllRefusesALetterCaseTwinEvenWhenOnlyItIsAskedFor)

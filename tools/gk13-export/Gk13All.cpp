@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -44,17 +45,67 @@ const char kSeparator = '/';
 
 enum PlanState { PLAN_RUN, PLAN_SKIPPED, PLAN_REFUSED, PLAN_MISSING };
 
+const size_t kCompanyWidth = 24;  // bytes of the company column of the table
+
+// One data set of the run, held small: an office's store may hold thousands,
+// and the run's memory must not grow with the size of their records. The
+// record itself is kept packed, a clean or logged run only as its counts, and
+// a check's entries on disk.
 struct Planned {
-    StDATAINFO info;
-    std::string id;      // Shift-JIS, as the record holds it
-    std::string folder;  // DIR and the folder named by the ID
+    std::string record;   // the data set's record as PackRecord packs it; empty: none was read
+    long dataNo = 0;      // its number
+    std::string company;  // its company name (Shift-JIS) as far as the table shows it
+    std::string id;       // Shift-JIS, as the record holds it
     int state = PLAN_RUN;
     std::string why;    // PLAN_REFUSED, PLAN_MISSING
     std::string asked;  // PLAN_MISSING: the ID as given (UTF-8), which may have no Shift-JIS form
-    StGKRUNRESULT result;
-    FILE* entries = nullptr;  // a check's entries (Shift-JIS), kept on disk until printed
+    // How the run ended: its outcome and counts, and the whole result of a run
+    // that did not end clean or with log entries (for the failure report).
+    int outcome = GK_OUTCOME_NO_DATA_SET;
+    long rows = 0, errors = 0, warnings = 0;
+    std::unique_ptr<StGKRUNRESULT> failure;
+    // A check's entries (Shift-JIS): bytes entryStart to entryEnd of the
+    // scratch file of worker entryFile (-1: none could be kept).
     long entryCount = 0;
+    int entryFile = -1;
+    long long entryStart = 0, entryEnd = 0;
 };
+
+// A record with its runs of zero bytes cut short (a zero byte, then the run's
+// length): the fixed-size fields of a data-set record are mostly zero.
+std::string PackRecord(const StDATAINFO& info)
+{
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&info);
+    std::string packed;
+    for (size_t i = 0; i < sizeof info;) {
+        if (bytes[i] != 0) {
+            packed += static_cast<char>(bytes[i++]);
+            continue;
+        }
+        size_t run = 1;
+        while (i + run < sizeof info && bytes[i + run] == 0 && run < 255)
+            ++run;
+        packed += '\0';
+        packed += static_cast<char>(run);
+        i += run;
+    }
+    return packed;
+}
+
+StDATAINFO UnpackRecord(const std::string& packed)
+{
+    StDATAINFO info;
+    unsigned char* bytes = reinterpret_cast<unsigned char*>(&info);
+    memset(&info, 0, sizeof info);
+    size_t at = 0;
+    for (size_t i = 0; i < packed.size() && at < sizeof info; ++i) {
+        if (packed[i] != '\0')
+            bytes[at++] = static_cast<unsigned char>(packed[i]);
+        else if (++i < packed.size())
+            at += static_cast<unsigned char>(packed[i]);  // already zero
+    }
+    return info;
+}
 
 bool IsFolder(const std::string& path)
 {
@@ -135,25 +186,6 @@ std::string FolderKey(const std::string& id)
     return key;
 }
 
-// A data set as the cursor delivered it, and why its record is not whole
-// (empty when it is): a field the library could not fill is left zero, so
-// the ID itself may be blank.
-struct Listed {
-    StDATAINFO info;
-    std::string unreadable;
-};
-
-// Every data set the cursor delivers; false with the reason when the walk fails.
-bool ListDataSets(std::vector<Listed>* sets, std::string* reason)
-{
-    return GkWalkDataSets(
-        [sets](const StDATAINFO& info, const std::string& unreadable) {
-            sets->push_back({info, unreadable});
-            return true;
-        },
-        reason);
-}
-
 std::string IdOf(const StDATAINFO& info)
 {
     return std::string(info.szDataID, strnlen(info.szDataID, sizeof info.szDataID));
@@ -163,46 +195,56 @@ std::string IdOf(const StDATAINFO& info)
 // folder name is compared with every data set of the store, not only those
 // asked for: an ID that differs from an earlier one only in letter case
 // names the earlier one's folder on Windows, whatever --only says.
-std::vector<Planned> Plan(std::vector<Listed> sets, const Gk13Options& o, const std::string& dir)
+//
+// The data sets are planned as the one walk over them delivers them (false,
+// with the reason, when the walk fails), each held once: planned, then moved
+// into the plan.
+bool Plan(const Gk13Options& o, std::vector<Planned>* planned, std::string* reason)
 {
-    // Each data set is held once: planned from its listing, then moved into
-    // the plan (memory grows with the number of companies, never twice over).
     std::vector<Planned> all;
-    all.reserve(sets.size());
     std::vector<std::string> unreadable;                   // why records could not be read whole
     std::unordered_map<std::string, std::string> folders;  // FolderKey of each data set to run: its ID
-    for (const Listed& listed : sets) {
-        const StDATAINFO& info = listed.info;
-        Planned p;
-        p.info = info;
-        p.id = IdOf(info);
-        p.folder = dir + kSeparator + NativeForm(p.id);
-        if (!listed.unreadable.empty()) {
-            // Its ID may be blank or its number zero: the library's reason
-            // names the data set as the store holds it.
-            p.state = PLAN_REFUSED;
-            p.why = "its record cannot be read: " + listed.unreadable;
-            unreadable.push_back(listed.unreadable);
-        } else if (GkIsPastResults(info)) {
-            p.state = PLAN_SKIPPED;
-        } else if (!Gk13FolderNameOk(p.id, &p.why)) {
-            p.state = PLAN_REFUSED;
-        } else {
-            // One look-up per data set, so that planning stays linear in the
-            // number of companies.
-            auto taken = folders.emplace(FolderKey(p.id), p.id);
-            if (!taken.second) {
+    bool walked = GkWalkDataSets(
+        [&](const StDATAINFO& info, const std::string& unreadableReason) {
+            Planned p;
+            p.record = PackRecord(info);
+            p.dataNo = info.lDataNo;
+            const size_t nameLength = strnlen(info.szCompanyName, sizeof info.szCompanyName);
+            p.company.assign(info.szCompanyName, GkHeadLength(info.szCompanyName, nameLength, kCompanyWidth));
+            p.id = IdOf(info);
+            if (!unreadableReason.empty()) {
+                // Its ID may be blank or its number zero: the library's reason
+                // names the data set as the store holds it.
                 p.state = PLAN_REFUSED;
-                p.why = "its folder would be the one of data set " + Gk13Utf8(taken.first->second) +
-                        " (the IDs differ only in letter case)";
+                p.why = "its record cannot be read: " + unreadableReason;
+                unreadable.push_back(unreadableReason);
+            } else if (GkIsPastResults(info)) {
+                p.state = PLAN_SKIPPED;
+            } else if (!Gk13FolderNameOk(p.id, &p.why)) {
+                p.state = PLAN_REFUSED;
+            } else {
+                // One look-up per data set, so that planning stays linear in the
+                // number of companies.
+                auto taken = folders.emplace(FolderKey(p.id), p.id);
+                if (!taken.second) {
+                    p.state = PLAN_REFUSED;
+                    p.why = "its folder would be the one of data set " + Gk13Utf8(taken.first->second) +
+                            " (the IDs differ only in letter case)";
+                }
             }
-        }
-        all.push_back(std::move(p));
+            all.push_back(std::move(p));
+            return true;
+        },
+        reason);
+    if (!walked)
+        return false;
+    if (all.empty())
+        return true;  // no data sets at all: nothing to look for
+    if (o.only.empty()) {
+        *planned = std::move(all);
+        return true;
     }
-    std::vector<Listed>().swap(sets);
-    if (o.only.empty())
-        return all;
-    std::vector<Planned> plan;
+    std::vector<Planned>& plan = *planned;
     for (Planned& p : all) {
         bool asked = std::find(o.only.begin(), o.only.end(), NativeForm(p.id)) != o.only.end();
         // A record that could not be read may be the one asked for: it is
@@ -216,7 +258,6 @@ std::vector<Planned> Plan(std::vector<Listed> sets, const Gk13Options& o, const 
             listed = listed || NativeForm(p.id) == wanted;
         if (!listed) {
             Planned p;
-            memset(&p.info, 0, sizeof p.info);
             p.id = SjisForm(wanted);
             p.asked = Gk13PathText(wanted);
             p.state = PLAN_MISSING;
@@ -226,10 +267,10 @@ std::vector<Planned> Plan(std::vector<Listed> sets, const Gk13Options& o, const 
                 p.why += (k ? "; " : " that can be read; a data set's record cannot be read: ") + unreadable[k];
             if (unreadable.size() > 3)
                 p.why += "; and " + std::to_string(unreadable.size() - 3) + " more";
-            plan.push_back(p);
+            plan.push_back(std::move(p));
         }
     }
-    return plan;
+    return true;
 }
 
 // The assets of the data sets to run, for the progress bar.
@@ -263,26 +304,70 @@ FILE* OpenScratch()
 #endif
 }
 
+// Where in the file a stream stands, and a move there, beyond 2 GB too.
+long long Tell(FILE* file)
+{
+#ifdef _WIN32
+    return _ftelli64(file);
+#else
+    return ftello(file);
+#endif
+}
+
+bool SeekTo(FILE* file, long long at)
+{
+#ifdef _WIN32
+    return _fseeki64(file, at, SEEK_SET) == 0;
+#else
+    return fseeko(file, at, SEEK_SET) == 0;
+#endif
+}
+
+// Where one data set's entries go: its worker's scratch file.
+struct EntrySink {
+    Planned* p;
+    FILE** file;  // the worker's scratch file, opened with the first entry
+    int index;    // the worker's number
+};
+
 // A check's entries go to disk as they come: memory does not grow with them,
-// and every one is printed, in the data sets' order, after the run.
+// and every entry can be printed.
 void CollectEntry(void* context, const char* entry, size_t length)
 {
-    Planned* p = static_cast<Planned*>(context);
+    EntrySink* sink = static_cast<EntrySink*>(context);
+    Planned* p = sink->p;
     ++p->entryCount;
-    if (p->entries == nullptr)
-        p->entries = OpenScratch();
-    if (p->entries) {
-        // Each entry as it came, after its length: printed as the single run
-        // prints it, whatever bytes it holds.
-        uint32_t n = static_cast<uint32_t>(length);
-        fwrite(&n, sizeof n, 1, p->entries);
-        fwrite(entry, 1, length, p->entries);
+    if (*sink->file == nullptr)
+        *sink->file = OpenScratch();
+    if (*sink->file == nullptr)
+        return;
+    if (p->entryFile < 0) {
+        p->entryFile = sink->index;
+        p->entryStart = p->entryEnd = Tell(*sink->file);
     }
+    // Each entry as it came, after its length: printed as the single run
+    // prints it, whatever bytes it holds.
+    uint32_t n = static_cast<uint32_t>(length);
+    fwrite(&n, sizeof n, 1, *sink->file);
+    fwrite(entry, 1, length, *sink->file);
+    p->entryEnd += sizeof n + length;
+}
+
+// Keeps what the table and the failure report need of a run: the counts,
+// and the whole result only when the run did not end clean or with entries.
+void Settle(Planned& p, StGKRUNRESULT& result)
+{
+    p.outcome = result.nOutcome;
+    p.rows = result.summary.lAssetRows + result.summary.lSubItemRows;
+    p.errors = result.Errors();
+    p.warnings = result.Warnings();
+    if (result.nOutcome != GK_OUTCOME_CLEAN && result.nOutcome != GK_OUTCOME_ENTRIES)
+        p.failure.reset(new StGKRUNRESULT(std::move(result)));
 }
 
 // One worker: its own connection, then data sets until none is left.
 void Work(std::vector<Planned>& plan, std::atomic<size_t>& next, const Gk13Options& o, const std::string& store,
-          Gk13Progress* bar)
+          Gk13Progress* bar, FILE** scratch, int index, const std::string& dir)
 {
     // Why this worker's connection failed (too many open files, say) goes
     // with each of its data sets, not once per worker onto the terminal.
@@ -295,34 +380,40 @@ void Work(std::vector<Planned>& plan, std::atomic<size_t>& next, const Gk13Optio
         Planned& p = plan[i];
         if (p.state != PLAN_RUN)
             continue;
+        StGKRUNRESULT result;
         if (!connected) {
-            p.result.nOutcome = GK_OUTCOME_UNREADABLE;
-            p.result.strStorePath = store;
-            p.result.strReason = "the ledger store could not be opened for this data set: " +
-                                 (refused.empty() ? std::string("the accounting system refused the link") : refused) +
-                                 " (fewer --jobs may help)";
+            result.nOutcome = GK_OUTCOME_UNREADABLE;
+            result.strStorePath = store;
+            result.strReason = "the ledger store could not be opened for this data set: " +
+                               (refused.empty() ? std::string("the accounting system refused the link") : refused) +
+                               " (fewer --jobs may help)";
+            Settle(p, result);
             continue;
         }
-        if (!o.check && !MakeFolders(p.folder)) {
+        const std::string folder = dir + kSeparator + NativeForm(p.id);  // the folder named by the ID
+        if (!o.check && !MakeFolders(folder)) {
             p.state = PLAN_REFUSED;
-            p.why = "its folder " + Gk13PathText(p.folder) + " cannot be created";
+            p.why = "its folder " + Gk13PathText(folder) + " cannot be created";
             continue;
         }
         StGKRUNREQUEST request;
         request.strDataID = p.id;
-        request.pFoundInfo = &p.info;  // from the one walk that planned the run
+        const StDATAINFO info = UnpackRecord(p.record);
+        request.pFoundInfo = &info;  // from the one walk that planned the run
         request.pEdition = o.edition;
-        request.strPath = p.folder + kSeparator + "assets.csv";
+        request.strPath = folder + kSeparator + "assets.csv";
         request.bCheckOnly = o.check;
         request.bReplaceOtherCompany = o.replaceOtherCompany;
+        EntrySink sink{&p, scratch, index};
         request.pfnEntry = CollectEntry;
-        request.pEntryContext = &p;
+        request.pEntryContext = &sink;
         Gk13ProgressOfJob progress{bar};
         if (bar) {
             request.pfnProgress = Gk13Progress::OfJob;
             request.pProgressContext = &progress;
         }
-        GkRun(request, &p.result);
+        GkRun(request, &result);
+        Settle(p, result);
     }
 }
 
@@ -360,7 +451,7 @@ const char* OutcomeText(const Planned& p)
     default:
         break;
     }
-    switch (p.result.nOutcome) {
+    switch (p.outcome) {
     case GK_OUTCOME_CLEAN:
         return "clean";
     case GK_OUTCOME_ENTRIES:
@@ -373,7 +464,7 @@ const char* OutcomeText(const Planned& p)
 // The data set's files were written (or checked) whole: its counts are real.
 bool Ran(const Planned& p)
 {
-    return p.state == PLAN_RUN && (p.result.nOutcome == GK_OUTCOME_CLEAN || p.result.nOutcome == GK_OUTCOME_ENTRIES);
+    return p.state == PLAN_RUN && (p.outcome == GK_OUTCOME_CLEAN || p.outcome == GK_OUTCOME_ENTRIES);
 }
 
 // The four outcomes the table counts.
@@ -385,7 +476,7 @@ int TableOutcomeOf(const Planned& p)
         return TABLE_SKIPPED;
     if (p.state != PLAN_RUN)
         return TABLE_FAILED;
-    switch (p.result.nOutcome) {
+    switch (p.outcome) {
     case GK_OUTCOME_CLEAN:
         return TABLE_CLEAN;
     case GK_OUTCOME_ENTRIES:
@@ -397,22 +488,19 @@ int TableOutcomeOf(const Planned& p)
 
 void PrintTable(const std::vector<Planned>& plan, FILE* out)
 {
-    fprintf(out, "%-16s %5s  %s %8s %7s %9s  %s\n", "data id", "no.", Column("company", 24).c_str(), "rows", "errors",
-            "warnings", "outcome");
+    fprintf(out, "%-16s %5s  %s %8s %7s %9s  %s\n", "data id", "no.", Column("company", kCompanyWidth).c_str(), "rows",
+            "errors", "warnings", "outcome");
     long rows = 0, errors = 0, warnings = 0, counts[TABLE_OUTCOMES] = {};
     for (const Planned& p : plan) {
-        char company[sizeof p.info.szCompanyName + 1] = {};
-        memcpy(company, p.info.szCompanyName, sizeof p.info.szCompanyName);
-        std::string no = p.state == PLAN_MISSING ? "-" : std::to_string(p.info.lDataNo);
-        fprintf(out, "%s %5s  %s", IdColumn(p, 16).c_str(), no.c_str(), Column(company, 24).c_str());
+        std::string no = p.state == PLAN_MISSING ? "-" : std::to_string(p.dataNo);
+        fprintf(out, "%s %5s  %s", IdColumn(p, 16).c_str(), no.c_str(), Column(p.company, kCompanyWidth).c_str());
         if (Ran(p)) {
             // A failed data set wrote no row: its counts are neither shown
             // nor added to the total.
-            const StGKSUMMARY& s = p.result.summary;
-            fprintf(out, " %8ld %7ld %9ld", s.lAssetRows + s.lSubItemRows, p.result.Errors(), p.result.Warnings());
-            rows += s.lAssetRows + s.lSubItemRows;
-            errors += p.result.Errors();
-            warnings += p.result.Warnings();
+            fprintf(out, " %8ld %7ld %9ld", p.rows, p.errors, p.warnings);
+            rows += p.rows;
+            errors += p.errors;
+            warnings += p.warnings;
         } else {
             fprintf(out, " %8s %7s %9s", "-", "-", "-");
         }
@@ -426,21 +514,24 @@ void PrintTable(const std::vector<Planned>& plan, FILE* out)
             errors, warnings);
 }
 
-void PrintCheckEntries(std::vector<Planned>& plan, FILE* out)
+void PrintCheckEntries(const std::vector<Planned>& plan, const std::vector<FILE*>& scratches, FILE* out)
 {
-    for (Planned& p : plan) {
+    for (const Planned& p : plan) {
         if (p.entryCount == 0)
             continue;
-        fprintf(out, "== %s (no. %ld): %ld entries\n", Gk13Utf8(p.id).c_str(), static_cast<long>(p.info.lDataNo),
-                p.entryCount);
-        bool whole = p.entries != nullptr && fflush(p.entries) == 0 && fseek(p.entries, 0, SEEK_SET) == 0;
+        fprintf(out, "== %s (no. %ld): %ld entries\n", Gk13Utf8(p.id).c_str(), p.dataNo, p.entryCount);
+        FILE* file = p.entryFile >= 0 ? scratches[p.entryFile] : nullptr;
+        bool whole = file != nullptr && fflush(file) == 0 && SeekTo(file, p.entryStart);
         std::string entry;
-        for (uint32_t n = 0; whole && fread(&n, sizeof n, 1, p.entries) == 1;) {
+        uint32_t n = 0;
+        for (long long at = p.entryStart; whole && at < p.entryEnd; at += sizeof n + n) {
+            whole = fread(&n, sizeof n, 1, file) == 1;
             entry.resize(n);
-            whole = n == 0 || fread(&entry[0], 1, n, p.entries) == n;
-            fputs(Gk13Utf8(entry).c_str(), out);
+            whole = whole && (n == 0 || fread(&entry[0], 1, n, file) == n);
+            if (whole)
+                fputs(Gk13Utf8(entry).c_str(), out);
         }
-        whole = whole && !ferror(p.entries);
+        whole = whole && !ferror(file);
         if (!whole)
             fprintf(out, "(the entries could not be kept for printing: no room for a temporary file)\n");
         fputc('\n', out);
@@ -502,18 +593,17 @@ int Gk13RunAll(const Gk13Options& o, FILE* out, FILE* err)
                                                                               : "is not a folder");
         return GK13_EXIT_FAILED;
     }
-    std::vector<Listed> sets;
+    std::vector<Planned> plan;
     std::string reason;
-    if (!ListDataSets(&sets, &reason)) {
+    if (!Plan(o, &plan, &reason)) {
         fprintf(err, "gk13-export: the data sets of the ledger store could not be read\n  store: %s\n  %s\n",
                 GkLedgerStorePath().c_str(), reason.empty() ? "(no reason given)" : reason.c_str());
         return GK13_EXIT_FAILED;
     }
-    if (sets.empty()) {
+    if (plan.empty()) {
         fprintf(err, "gk13-export: the store %s has no data sets\n", GkLedgerStorePath().c_str());
         return GK13_EXIT_FAILED;
     }
-    std::vector<Planned> plan = Plan(std::move(sets), o, dir);
     const std::string store = GkLedgerStorePath();
 
     bool showBar = o.progress && Gk13IsTerminal(err);
@@ -521,36 +611,39 @@ int Gk13RunAll(const Gk13Options& o, FILE* out, FILE* err)
     unsigned jobs = o.jobs > 0 ? static_cast<unsigned>(o.jobs) : std::max(1u, std::thread::hardware_concurrency());
     std::atomic<size_t> next{0};
     std::vector<std::thread> workers;
-    for (unsigned j = 0; j < jobs && j < plan.size(); ++j)
+    // A scratch file per worker for a check's entries: a worker runs one data
+    // set at a time, so each data set's entries lie in one stretch of one file.
+    std::vector<FILE*> scratches(std::min<size_t>(jobs, plan.size()), nullptr);
+    for (unsigned j = 0; j < scratches.size(); ++j)
         workers.emplace_back(Work, std::ref(plan), std::ref(next), std::cref(o), std::cref(store),
-                             showBar ? &bar : nullptr);
+                             showBar ? &bar : nullptr, &scratches[j], static_cast<int>(j), std::cref(dir));
     for (std::thread& worker : workers)
         worker.join();
     bar.Finish();
 
     if (o.check)
-        PrintCheckEntries(plan, out);
+        PrintCheckEntries(plan, scratches, out);
     PrintTable(plan, out);
     int code = GK13_EXIT_CLEAN;
     for (const Planned& p : plan) {
         // A record whose ID could not be read is named by its number.
         std::string prefix = "gk13-export: " +
                              (!p.asked.empty() ? p.asked
-                              : p.id.empty()   ? "data set no. " + std::to_string(p.info.lDataNo)
+                              : p.id.empty()   ? "data set no. " + std::to_string(p.dataNo)
                                                : Gk13Utf8(p.id)) +
                              ": ";
         if (p.state == PLAN_REFUSED || p.state == PLAN_MISSING)
             fprintf(err, "%s%s\n", prefix.c_str(), p.why.c_str());
-        else if (p.state == PLAN_RUN)
-            Gk13ReportFailure(p.result, prefix.c_str(), err, o.check ? GK13_DOING_CHECK : GK13_DOING_EXPORT);
+        else if (p.state == PLAN_RUN && p.failure)
+            Gk13ReportFailure(*p.failure, prefix.c_str(), err, o.check ? GK13_DOING_CHECK : GK13_DOING_EXPORT);
         int status = p.state == PLAN_SKIPPED ? GK13_EXIT_CLEAN
-                     : p.state == PLAN_RUN   ? Gk13ExitCode(p.result.nOutcome)
+                     : p.state == PLAN_RUN   ? Gk13ExitCode(p.outcome)
                                              : GK13_EXIT_FAILED;
         code = std::max(code, status);
     }
-    for (Planned& p : plan) {
-        if (p.entries)
-            fclose(p.entries);
+    for (FILE* scratch : scratches) {
+        if (scratch)
+            fclose(scratch);
     }
     bool anyRan = std::any_of(plan.begin(), plan.end(), [](const Planned& p) { return p.state == PLAN_RUN; });
     if (!anyRan) {
