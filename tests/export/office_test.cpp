@@ -295,8 +295,9 @@ TEST_F(OfficeTest, ACheckOfManyDataSetsKeepsEachOnesEntriesApart)
         for (int asset = 1; asset <= 4; ++asset)
             EXPECT_NE(section.find(ids[i] + "-" + std::to_string(asset)), std::string::npos) << section;
         for (const std::string& other : ids) {
-            if (other != ids[i] && other[0] == 'K')
+            if (other != ids[i] && other[0] == 'K') {
                 EXPECT_EQ(section.find(other + "-"), std::string::npos) << section;
+            }
         }
     }
 }
