@@ -13,6 +13,7 @@
 #include "Gk13VerifyLines.h"
 #include "export/GkEdition.h"
 #include "export/GkStaging.h"
+#include "fsys/GkFileSys.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "LedgerCsv.h"
 
 #include "binding/LedgerStore.h"
-#include "binding/Utf16Text.h"
+#include "fsys/Utf16Text.h"
 
 namespace {
 

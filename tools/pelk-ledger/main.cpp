@@ -16,7 +16,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "binding/Utf16Text.h"
+#include "fsys/Utf16Text.h"
 #endif
 
 namespace {
