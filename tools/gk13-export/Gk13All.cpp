@@ -7,7 +7,7 @@
 // to run one by one, each worker with a connection of its own; a data set's
 // files depend on nothing but its own records. The table follows the listing
 // order, whatever order the workers finished in.
-#include "Gk13All.h"
+#include "tools/gk13-export/Gk13All.h"
 
 #include <algorithm>
 #include <atomic>
@@ -19,8 +19,6 @@
 #include <windows.h>
 #endif
 
-#include "Gk13Export.h"
-#include "Gk13Report.h"
 #include "binding/PelkBCore.h"
 #include "binding/PelkCmn.h"
 #include "binding/PelkLink.h"
@@ -30,6 +28,8 @@
 #include "export/GkSession.h"
 #include "export/GkText.h"
 #include "fsys/GkFileSys.h"
+#include "tools/common/Gk13Report.h"
+#include "tools/gk13-export/Gk13Export.h"
 
 namespace {
 

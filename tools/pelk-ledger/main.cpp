@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "LedgerAdmin.h"
 #include "binding/LedgerStore.h"
+#include "tools/ledger/LedgerAdmin.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,5 +1,5 @@
 // CSV reading for the import files.
-#include "LedgerCsv.h"
+#include "tools/ledger/LedgerCsv.h"
 
 #include "binding/LedgerStore.h"
 #include "fsys/Utf16Text.h"
