@@ -11,12 +11,14 @@
 #include <windows.h>
 #include <direct.h>
 
-#include "binding/Utf16Text.h"
+#include "fsys/Utf16Text.h"
 #else
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 #endif
+
+#include "fsys/GkFileSys.h"
 
 namespace {
 
@@ -135,29 +137,6 @@ std::string LedgerDirName(const std::string& path)
 {
     size_t cut = path.find_last_of(LedgerPathSeparator() == '\\' ? "\\/" : "/");
     return cut == std::string::npos ? std::string() : path.substr(0, cut);
-}
-
-bool LedgerMakeDirs(const std::string& path)
-{
-    if (path.empty())
-        return true;
-#ifdef _WIN32
-    DWORD attr = GetFileAttributesW(Utf8ToUtf16(path).c_str());
-    if (attr != INVALID_FILE_ATTRIBUTES)
-        return (attr & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    std::string parent = LedgerDirName(path);
-    if (!parent.empty() && parent != path && parent.back() != ':' && !LedgerMakeDirs(parent))
-        return false;
-    return CreateDirectoryW(Utf8ToUtf16(path).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
-#else
-    struct stat st;
-    if (stat(path.c_str(), &st) == 0)
-        return S_ISDIR(st.st_mode);
-    std::string parent = LedgerDirName(path);
-    if (!parent.empty() && parent != path && !LedgerMakeDirs(parent))
-        return false;
-    return mkdir(path.c_str(), 0777) == 0 || errno == EEXIST;
-#endif
 }
 
 void ClLedgerStore::SetPathOverride(const std::string& path)
@@ -329,7 +308,7 @@ bool ClLedgerStore::Create(const std::string& path, std::string* error)
             *error = "the path cannot be examined";
         return false;
     }
-    if (!LedgerMakeDirs(LedgerDirName(path))) {
+    if (!GkMakeFoldersUtf8(LedgerDirName(path))) {
         *error = "its folder cannot be created";
         return false;
     }

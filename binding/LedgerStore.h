@@ -101,7 +101,6 @@ enum LedgerPathKind {
 // Folder and file helpers shared by the store users (UTF-8 paths).
 LedgerPathKind LedgerPathType(const std::string& path);
 bool LedgerFileExists(const std::string& path);  // a regular file
-bool LedgerMakeDirs(const std::string& path);    // creates every missing folder of path
 std::string LedgerDirName(const std::string& path);
 char LedgerPathSeparator();
 // The value of an environment variable in UTF-8; empty when it is not set.

@@ -8,6 +8,7 @@
 #include "binding/LedgerStore.h"
 #include "binding/PelkCmn.h"
 #include "binding/SjisText.h"
+#include "fsys/GkFileSys.h"
 
 namespace {
 thread_local ClFileMgr* g_pFileMgr = nullptr;
@@ -42,7 +43,7 @@ const char* ClFileMgr::GetAppFolderPath(_FolderType type)
     while (folder.size() > 1 && (folder.back() == '/' || folder.back() == LedgerPathSeparator())) {
         folder.pop_back();
     }
-    LedgerMakeDirs(folder);
+    GkMakeFoldersUtf8(folder);
     folder += LedgerPathSeparator();
     // A folder without an exact Shift-JIS form, or too long for a path
     // buffer, is not offered at all: a cut or altered path would name

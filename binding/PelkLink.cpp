@@ -15,7 +15,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "binding/Utf16Text.h"
+#include "fsys/Utf16Text.h"
 #endif
 
 namespace {

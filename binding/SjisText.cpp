@@ -11,7 +11,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "binding/Utf16Text.h"
+#include "fsys/Utf16Text.h"
 #else
 #include <cerrno>
 #include <iconv.h>

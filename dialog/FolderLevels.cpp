@@ -9,6 +9,7 @@
 
 #include "dialog/PathText.h"
 #include "framework/Mbcs.h"
+#include "fsys/GkFileSys.h"
 
 namespace {
 
@@ -104,8 +105,7 @@ int IsExistingFolder(const char* path)
     std::strcpy(folder, path);
     if (!ReduceToFolder(folder))
         std::strcpy(folder, path);
-    DWORD attributes = GetFileAttributesA(folder);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
+    return GkIsFolder(folder) ? 1 : 0;
 }
 
 int CreateFolderLevels(const char* folder)

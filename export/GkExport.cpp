@@ -11,6 +11,7 @@
 #include "binding/SjisText.h"
 #include "export/GkOtherCompany.h"
 #include "export/GkPaths.h"
+#include "fsys/GkFileSys.h"
 
 std::string GkLedgerStorePath()
 {

@@ -8,6 +8,7 @@
 #include "export/GkSavedLine.h"
 #include "export/GkStaging.h"
 #include "export/GkWriter.h"
+#include "fsys/GkFileSys.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -10,6 +10,7 @@
 #include "binding/PelkMsgMgr.h"
 #include "export/GkRunTexts.h"
 #include "export/GkSession.h"
+#include "fsys/GkFileSys.h"
 
 namespace {
 

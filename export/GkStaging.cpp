@@ -7,11 +7,10 @@
 
 #include "export/GkPaths.h"
 #include "export/GkText.h"
+#include "fsys/GkFileSys.h"
 
 #ifdef _WIN32
 #include <windows.h>
-
-#include "binding/Utf16Text.h"
 #else
 #include <cerrno>
 #include <fcntl.h>
@@ -43,29 +42,6 @@ static_assert(sizeof "~gk13d-12345678.tmp" - 1 < sizeof "PelkAlderGk13SysErr.txt
 // No access asked for: the identity of a file is read even while another
 // program holds it without sharing.
 const DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-bool IdentityOfHandle(HANDLE h, StGKFILEID* id)
-{
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    BY_HANDLE_FILE_INFORMATION info;
-    bool ok = GetFileInformationByHandle(h, &info) != 0;
-    CloseHandle(h);
-    if (ok) {
-        id->volume = info.dwVolumeSerialNumber;
-        id->index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    }
-    return ok;
-}
-
-int KindOfAttributes(DWORD attributes)
-{
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return GK_PATH_MISSING;
-    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-        return GK_PATH_LINK;
-    return attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE) ? GK_PATH_OTHER : GK_PATH_FILE;
-}
 
 // Whether a directory entry of that name exists, also while the file is on
 // its way out (then it can no longer be opened, but it is still listed).
@@ -156,7 +132,7 @@ int TakeLock(const std::string& path, LockHandle* handle, std::string* journal)
 {
     int result = GK_STAGE_BUSY;
     for (int attempt = 0; attempt < 5; ++attempt) {
-        int kind = KindOfAttributes(GetFileAttributesA(path.c_str()));
+        int kind = GkPathKindOf(path.c_str());
         if (kind == GK_PATH_LINK)
             return GK_STAGE_LOCK_LINK;
         if (kind == GK_PATH_OTHER)
@@ -549,78 +525,6 @@ char FoldCase(char c)
 }
 
 }  // namespace
-
-bool operator==(const StGKFILEID& a, const StGKFILEID& b)
-{
-    return a.volume == b.volume && a.index == b.index;
-}
-
-#ifdef _WIN32
-
-bool GkFileIdentity(const char* path, StGKFILEID* id)
-{
-    return IdentityOfHandle(
-        CreateFileA(path, 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr), id);
-}
-
-bool GkFileIdentityUtf8(const std::string& path, StGKFILEID* id)
-{
-    return IdentityOfHandle(CreateFileW(Utf8ToUtf16(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr),
-                            id);
-}
-
-bool GkFileSizeOf(const char* path, uint64_t* size)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data))
-        return false;
-    *size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    return true;
-}
-
-int GkPathKindOf(const char* path)
-{
-    return KindOfAttributes(GetFileAttributesA(path));
-}
-
-#else
-
-bool GkFileIdentity(const char* path, StGKFILEID* id)
-{
-    struct stat st;
-    if (::stat(path, &st) != 0)
-        return false;
-    id->volume = static_cast<uint64_t>(st.st_dev);
-    id->index = static_cast<uint64_t>(st.st_ino);
-    return true;
-}
-
-bool GkFileIdentityUtf8(const std::string& path, StGKFILEID* id)
-{
-    return GkFileIdentity(path.c_str(), id);
-}
-
-bool GkFileSizeOf(const char* path, uint64_t* size)
-{
-    struct stat st;
-    if (::stat(path, &st) != 0)
-        return false;
-    *size = static_cast<uint64_t>(st.st_size);
-    return true;
-}
-
-int GkPathKindOf(const char* path)
-{
-    struct stat st;
-    if (::lstat(path, &st) != 0)
-        return GK_PATH_MISSING;
-    if (S_ISLNK(st.st_mode))
-        return GK_PATH_LINK;
-    return S_ISREG(st.st_mode) ? GK_PATH_FILE : GK_PATH_OTHER;
-}
-
-#endif
 
 bool GkCreateFileBeside(const std::string& target, std::string* temp)
 {

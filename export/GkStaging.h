@@ -34,31 +34,6 @@
 #include <string>
 #include <vector>
 
-// Identity of an existing file: natively device and inode, on Windows volume
-// serial number and file index. Two paths name the same file exactly when
-// their identities are equal (hard links and other spellings included).
-struct StGKFILEID {
-    uint64_t volume = 0;
-    uint64_t index = 0;
-};
-bool operator==(const StGKFILEID& a, const StGKFILEID& b);
-
-// False when the file does not exist or cannot be queried.
-bool GkFileIdentity(const char* path, StGKFILEID* id);
-// The same for a UTF-8 path (the ledger store's).
-bool GkFileIdentityUtf8(const std::string& path, StGKFILEID* id);
-
-enum GkPathKind {
-    GK_PATH_MISSING = 0,
-    GK_PATH_FILE = 1,   // a regular file
-    GK_PATH_OTHER = 2,  // a folder, a device, a pipe: nothing a run may replace
-    GK_PATH_LINK = 3,   // a symbolic link (or another reparse point on Windows), whatever it names
-};
-// The kind of the entry itself: a link is GK_PATH_LINK, not what it names.
-int GkPathKindOf(const char* path);
-// The size of an existing file; false when it cannot be read.
-bool GkFileSizeOf(const char* path, uint64_t* size);
-
 // Whether two file names in one folder name the same entry: case does not
 // count on Windows.
 bool GkSameFileName(const char* a, const char* b);

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "LedgerAdmin.h"
 #include "binding/LedgerStore.h"
 #include "binding/PelkBCore.h"
 #include "binding/PelkLink.h"
+#include "tools/ledger/LedgerAdmin.h"
 
 #ifdef _WIN32
 #include <windows.h>

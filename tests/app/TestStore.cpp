@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "LedgerAdmin.h"
 #include "binding/LedgerStore.h"
 #include "binding/PelkCmn.h"
+#include "tools/ledger/LedgerAdmin.h"
 
 namespace {
 int g_serial = 0;

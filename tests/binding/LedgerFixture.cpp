@@ -1,4 +1,4 @@
-#include "LedgerFixture.h"
+#include "tests/binding/LedgerFixture.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -14,8 +14,8 @@
 #include <filesystem>
 #include <random>
 
-#include "LedgerAdmin.h"
 #include "binding/PelkLink.h"
+#include "tools/ledger/LedgerAdmin.h"
 
 namespace fs = std::filesystem;
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "LedgerAdmin.h"
-#include "LedgerFixture.h"
 #include "binding/PelkBCore.h"
 #include "binding/PelkCmn.h"
 #include "binding/PelkMsgMgr.h"
+#include "tests/binding/LedgerFixture.h"
+#include "tools/ledger/LedgerAdmin.h"
 
 namespace {
 

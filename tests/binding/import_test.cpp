@@ -17,9 +17,9 @@
 #include <functional>
 #include <string>
 
-#include "LedgerAdmin.h"
-#include "LedgerFixture.h"
 #include "binding/PelkBCore.h"
+#include "tests/binding/LedgerFixture.h"
+#include "tools/ledger/LedgerAdmin.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "LedgerFixture.h"
+#include "tests/binding/LedgerFixture.h"
 #include "textaccessor/textaccessor.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "binding/SjisText.h"
-#include "binding/Utf16Text.h"
+#include "fsys/Utf16Text.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -16,13 +16,13 @@
 #include <cstring>
 #include <string>
 
-#include "LedgerAdmin.h"
-#include "LedgerFixture.h"
 #include "binding/PelkBCore.h"
 #include "binding/PelkCmn.h"
 #include "binding/PelkFileMgr.h"
 #include "binding/PelkLink.h"
 #include "binding/PelkMsgMgr.h"
+#include "tests/binding/LedgerFixture.h"
+#include "tools/ledger/LedgerAdmin.h"
 
 namespace {
 

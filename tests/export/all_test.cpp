@@ -13,10 +13,10 @@
 #include <windows.h>
 #endif
 
-#include "Gk13All.h"
-#include "Gk13Export.h"
-#include "Gk13Report.h"
-#include "tool_support.h"
+#include "tests/export/tool_support.h"
+#include "tools/common/Gk13Report.h"
+#include "tools/gk13-export/Gk13All.h"
+#include "tools/gk13-export/Gk13Export.h"
 
 namespace fs = std::filesystem;
 

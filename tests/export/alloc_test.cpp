@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "gk_test_support.h"
+#include "tests/export/gk_test_support.h"
 
 namespace {
 std::atomic<long> g_allocations{0};

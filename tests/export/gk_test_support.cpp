@@ -1,5 +1,5 @@
 // Helpers of the export tests; see gk_test_support.h.
-#include "gk_test_support.h"
+#include "tests/export/gk_test_support.h"
 
 #include <cstdio>
 #include <cstdlib>

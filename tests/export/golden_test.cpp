@@ -2,7 +2,7 @@
 // asset-type file compared byte for byte with files written by hand.
 #include <gtest/gtest.h>
 
-#include "gk_test_support.h"
+#include "tests/export/gk_test_support.h"
 
 namespace {
 

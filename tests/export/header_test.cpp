@@ -2,7 +2,7 @@
 // kind, and the cut of a long company name.
 #include <gtest/gtest.h>
 
-#include "gk_test_support.h"
+#include "tests/export/gk_test_support.h"
 
 namespace {
 

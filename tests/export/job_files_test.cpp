@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "export/GkPaths.h"
-#include "gk_test_support.h"
+#include "tests/export/gk_test_support.h"
 
 namespace {
 

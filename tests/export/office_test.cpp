@@ -19,10 +19,10 @@
 #include <unistd.h>
 #endif
 
-#include "Gk13Export.h"
-#include "LedgerAdmin.h"
 #include "binding/LedgerStore.h"
-#include "tool_support.h"
+#include "tests/export/tool_support.h"
+#include "tools/gk13-export/Gk13Export.h"
+#include "tools/ledger/LedgerAdmin.h"
 
 namespace fs = std::filesystem;
 

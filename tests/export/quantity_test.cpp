@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "export/GkDecimal.h"
-#include "gk_test_support.h"
+#include "tests/export/gk_test_support.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <random>
 
-#include "Gk13VerifyFile.h"
-#include "Gk13VerifyLines.h"
-#include "Gk13VerifyReport.h"
-#include "gk_test_support.h"
+#include "tests/export/gk_test_support.h"
+#include "tools/gk13-verify/Gk13VerifyFile.h"
+#include "tools/gk13-verify/Gk13VerifyLines.h"
+#include "tools/gk13-verify/Gk13VerifyReport.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // lump-sum path.
 #include <gtest/gtest.h>
 
-#include "gk_test_support.h"
+#include "tests/export/gk_test_support.h"
 
 namespace {
 

@@ -21,12 +21,12 @@
 #include <unistd.h>
 #endif
 
-#include "Gk13Export.h"
 #include "binding/LedgerStore.h"
 #include "binding/PelkLink.h"
 #include "export/GkExport.h"
 #include "export/GkRun.h"
-#include "tool_support.h"
+#include "tests/export/tool_support.h"
+#include "tools/gk13-export/Gk13Export.h"
 
 namespace fs = std::filesystem;
 

@@ -13,7 +13,7 @@
 #include "binding/PelkLink.h"
 #include "export/GkRun.h"
 #include "export/GkSession.h"
-#include "tool_support.h"
+#include "tests/export/tool_support.h"
 
 namespace fs = std::filesystem;
 

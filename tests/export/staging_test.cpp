@@ -9,7 +9,7 @@
 
 #include "export/GkPaths.h"
 #include "export/GkStaging.h"
-#include "gk_test_support.h"
+#include "tests/export/gk_test_support.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "tool_support.h"
+#include "tests/export/tool_support.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <utility>
 
-#include "Gk13Export.h"
-#include "LedgerAdmin.h"
 #include "binding/LedgerStore.h"
+#include "tools/gk13-export/Gk13Export.h"
+#include "tools/ledger/LedgerAdmin.h"
 
 ToolRun RunToolMain(const ScratchDir& dir, int (*toolMain)(int, char**, FILE*, FILE*), std::vector<std::string> args)
 {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gk_test_support.h"
+#include "tests/export/gk_test_support.h"
 
 struct ToolRun {
     int code;

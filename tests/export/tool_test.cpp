@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "Gk13Export.h"
-#include "tool_support.h"
+#include "tests/export/tool_support.h"
+#include "tools/gk13-export/Gk13Export.h"
 
 namespace {
 

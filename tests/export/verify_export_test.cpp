@@ -6,9 +6,9 @@
 
 #include <regex>
 
-#include "Gk13Export.h"
-#include "Gk13Verify.h"
-#include "verify_support.h"
+#include "tests/export/verify_support.h"
+#include "tools/gk13-export/Gk13Export.h"
+#include "tools/gk13-verify/Gk13Verify.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // report it must give, line for line.
 #include <gtest/gtest.h>
 
-#include "Gk13Verify.h"
-#include "verify_support.h"
+#include "tests/export/verify_support.h"
+#include "tools/gk13-verify/Gk13Verify.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "Gk13Verify.h"
-#include "verify_support.h"
+#include "tests/export/verify_support.h"
+#include "tools/gk13-verify/Gk13Verify.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 
 #include <algorithm>
 
-#include "Gk13Export.h"
-#include "Gk13Verify.h"
 #include "binding/LedgerStore.h"
 #include "binding/PelkLink.h"
 #include "export/GkRun.h"
 #include "export/GkSession.h"
-#include "verify_support.h"
+#include "tests/export/verify_support.h"
+#include "tools/gk13-export/Gk13Export.h"
+#include "tools/gk13-verify/Gk13Verify.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "verify_support.h"
+#include "tests/export/verify_support.h"
 
 #include <cstdio>
 #include <utility>
 #include <cstdlib>
 #include <fstream>
 
-#include "Gk13Verify.h"
+#include "tools/gk13-verify/Gk13Verify.h"
 
 ToolRun RunGk13Verify(const ScratchDir& dir, std::vector<std::string> args,
                       const std::pair<std::string, std::string>& shownAs)

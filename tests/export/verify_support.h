@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tool_support.h"
+#include "tests/export/tool_support.h"
 
 // Runs gk13-verify with args; its output goes through files in dir. Every
 // occurrence of `shownAs.first` in what it printed is replaced by

@@ -6,10 +6,10 @@
 
 #include <random>
 
-#include "Gk13VerifyFile.h"
-#include "Gk13VerifyLines.h"
-#include "Gk13VerifyText.h"
 #include "binding/LedgerFields.h"
+#include "tools/gk13-verify/Gk13VerifyFile.h"
+#include "tools/gk13-verify/Gk13VerifyLines.h"
+#include "tools/gk13-verify/Gk13VerifyText.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "binding/PelkMsgMgr.h"
-#include "ta_fixture.h"
+#include "tests/textaccessor/ta_fixture.h"
 #include "textaccessor/TextFile.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ta_fixture.h"
+#include "tests/textaccessor/ta_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "binding/PelkMsgMgr.h"
-#include "ta_fixture.h"
+#include "tests/textaccessor/ta_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 // to run one by one, each worker with a connection of its own; a data set's
 // files depend on nothing but its own records. The table follows the listing
 // order, whatever order the workers finished in.
-#include "Gk13All.h"
+#include "tools/gk13-export/Gk13All.h"
 
 #include <algorithm>
 #include <atomic>
@@ -18,14 +18,9 @@
 #include <vector>
 
 #ifdef _WIN32
-#include <direct.h>
 #include <windows.h>
-#else
-#include <sys/stat.h>
 #endif
 
-#include "Gk13Export.h"
-#include "Gk13Report.h"
 #include "binding/PelkBCore.h"
 #include "binding/PelkCmn.h"
 #include "binding/PelkLink.h"
@@ -34,6 +29,9 @@
 #include "export/GkRun.h"
 #include "export/GkSession.h"
 #include "export/GkText.h"
+#include "fsys/GkFileSys.h"
+#include "tools/common/Gk13Report.h"
+#include "tools/gk13-export/Gk13Export.h"
 
 namespace {
 
@@ -105,44 +103,6 @@ StDATAINFO UnpackRecord(const std::string& packed)
             at += static_cast<unsigned char>(packed[i]);  // already zero
     }
     return info;
-}
-
-bool IsFolder(const std::string& path)
-{
-#ifdef _WIN32
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-#else
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-#endif
-}
-
-// Creates every missing level of a folder; true when it is a folder then.
-bool MakeFolders(const std::string& path)
-{
-    for (size_t i = 0; i < path.size(); ++i) {
-#ifdef _WIN32
-        if (GkIsLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
-            ++i;  // a double-byte character: its second byte is no separator
-            continue;
-        }
-#endif
-        if (i > 0 && (path[i] == kSeparator || path[i] == '/')) {
-            std::string level = path.substr(0, i);
-#ifdef _WIN32
-            _mkdir(level.c_str());
-#else
-            mkdir(level.c_str(), 0777);
-#endif
-        }
-    }
-#ifdef _WIN32
-    _mkdir(path.c_str());
-#else
-    mkdir(path.c_str(), 0777);
-#endif
-    return IsFolder(path);
 }
 
 // A data ID (Shift-JIS in the record) as the command line and the file system
@@ -391,7 +351,7 @@ void Work(std::vector<Planned>& plan, std::atomic<size_t>& next, const Gk13Optio
             continue;
         }
         const std::string folder = dir + kSeparator + NativeForm(p.id);  // the folder named by the ID
-        if (!o.check && !MakeFolders(folder)) {
+        if (!o.check && !GkMakeFolders(folder)) {
             p.state = PLAN_REFUSED;
             p.why = "its folder " + Gk13PathText(folder) + " cannot be created";
             continue;
@@ -587,10 +547,10 @@ int Gk13RunAll(const Gk13Options& o, FILE* out, FILE* err)
     std::string dir = o.outDir;
     while (dir.size() > 1 && (dir.back() == kSeparator || dir.back() == '/'))
         dir.pop_back();
-    if (!o.check && !MakeFolders(dir)) {
+    if (!o.check && !GkMakeFolders(dir)) {
         fprintf(err, "gk13-export: %s %s\n", Gk13PathText(o.outDir).c_str(),
-                IsFolder(dir) || GkPathKindOf(dir.c_str()) == GK_PATH_MISSING ? "cannot be created as a folder"
-                                                                              : "is not a folder");
+                GkIsFolder(dir) || GkPathKindOf(dir.c_str()) == GK_PATH_MISSING ? "cannot be created as a folder"
+                                                                                : "is not a folder");
         return GK13_EXIT_FAILED;
     }
     std::vector<Planned> plan;

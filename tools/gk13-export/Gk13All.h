@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Gk13Options.h"
+#include "tools/gk13-export/Gk13Options.h"
 
 // Exit status: 0 when every data set exported was clean, 1 when all were
 // written and some logs have entries, 2 when any failed or was refused (the

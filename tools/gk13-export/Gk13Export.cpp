@@ -3,17 +3,17 @@
 // edition's application type, Initiate, ExpSysLink), then exports, or only
 // checks, one data set (the user's selection or the one named by --data), or
 // every data set of the store (Gk13All.cpp), and reports each outcome.
-#include "Gk13Export.h"
+#include "tools/gk13-export/Gk13Export.h"
 
 #include <cstring>
 #include <string>
 
-#include "Gk13All.h"
-#include "Gk13Connection.h"
-#include "Gk13Options.h"
-#include "Gk13Report.h"
 #include "export/GkRun.h"
 #include "export/GkRunTexts.h"
+#include "tools/common/Gk13Connection.h"
+#include "tools/common/Gk13Report.h"
+#include "tools/gk13-export/Gk13All.h"
+#include "tools/gk13-export/Gk13Options.h"
 
 namespace {
 

@@ -7,13 +7,7 @@
 
 #include <cstdio>
 
-// Exit codes.
-enum {
-    GK13_EXIT_CLEAN = 0,    // all three files written, the log was empty (and is deleted)
-    GK13_EXIT_ENTRIES = 1,  // all three files written, the log has entries
-    GK13_EXIT_FAILED = 2,   // nothing or not everything was written (store, data set, a file)
-    GK13_EXIT_USAGE = 3,    // the command line was not understood
-};
+#include "tools/common/Gk13ExitCodes.h"
 
 // Runs the command line; messages go to out and err in UTF-8.
 int Gk13ExportMain(int argc, char** argv, FILE* out, FILE* err);

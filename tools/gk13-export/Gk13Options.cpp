@@ -1,10 +1,10 @@
 // The command line of gk13-export; see Gk13Options.h.
-#include "Gk13Options.h"
+#include "tools/gk13-export/Gk13Options.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "Gk13Export.h"
+#include "tools/gk13-export/Gk13Export.h"
 
 namespace {
 

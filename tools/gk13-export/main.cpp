@@ -1,5 +1,5 @@
 // gk13-export: see Gk13Export.h.
-#include "Gk13Export.h"
+#include "tools/gk13-export/Gk13Export.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,17 +1,17 @@
 // A spreadsheet's copy put back into the layout; see Gk13Mend.h.
-#include "Gk13Mend.h"
+#include "tools/gk13-verify/Gk13Mend.h"
 
 #include <cstring>
 
-#include "Gk13VerifyFile.h"
-#include "Gk13VerifyLedger.h"
-#include "Gk13VerifyText.h"
 #include "binding/LedgerFields.h"
 #include "binding/SjisText.h"
 #include "export/GkFileHeaders.h"
 #include "export/GkFormats.h"
 #include "export/GkRowColumns.h"
 #include "export/GkSavedLine.h"
+#include "tools/gk13-verify/Gk13VerifyFile.h"
+#include "tools/gk13-verify/Gk13VerifyLedger.h"
+#include "tools/gk13-verify/Gk13VerifyText.h"
 
 namespace {
 

@@ -31,9 +31,9 @@
 #include <string>
 #include <vector>
 
-#include "Gk13VerifyColumns.h"
-#include "Gk13VerifyLines.h"
-#include "Gk13VerifyReport.h"
+#include "tools/gk13-verify/Gk13VerifyColumns.h"
+#include "tools/gk13-verify/Gk13VerifyLines.h"
+#include "tools/gk13-verify/Gk13VerifyReport.h"
 
 class ClGk13Ledger;
 

@@ -1,18 +1,19 @@
 // gk13-verify: the command line, the file's kind and the run; see Gk13Verify.h.
-#include "Gk13Verify.h"
+#include "tools/gk13-verify/Gk13Verify.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
-#include "Gk13Mend.h"
-#include "Gk13Report.h"
-#include "Gk13VerifyFile.h"
-#include "Gk13VerifyLedger.h"
-#include "Gk13VerifyLines.h"
 #include "export/GkEdition.h"
 #include "export/GkStaging.h"
+#include "fsys/GkFileSys.h"
+#include "tools/common/Gk13Report.h"
+#include "tools/gk13-verify/Gk13Mend.h"
+#include "tools/gk13-verify/Gk13VerifyFile.h"
+#include "tools/gk13-verify/Gk13VerifyLedger.h"
+#include "tools/gk13-verify/Gk13VerifyLines.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 // The checks of single fields; see Gk13VerifyColumns.h.
-#include "Gk13VerifyColumns.h"
+#include "tools/gk13-verify/Gk13VerifyColumns.h"
 
 #include <cstring>
 #include <istream>
 #include <streambuf>
 
-#include "Gk13VerifyReport.h"
 #include "binding/LedgerFields.h"
 #include "binding/SjisText.h"
 #include "export/GkFileHeaders.h"
 #include "export/GkFormats.h"
 #include "export/GkRowColumns.h"
 #include "export/GkText.h"
+#include "tools/gk13-verify/Gk13VerifyReport.h"
 
 namespace {
 

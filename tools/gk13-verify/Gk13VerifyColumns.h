@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "Gk13VerifyText.h"
 #include "textaccessor/textaccessor.h"
+#include "tools/gk13-verify/Gk13VerifyText.h"
 
 enum Gk13Rule {
     GK13_RULE_TEXT = 0,

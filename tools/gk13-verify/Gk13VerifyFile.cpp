@@ -1,5 +1,5 @@
 // One pass over a file's lines; see Gk13VerifyFile.h.
-#include "Gk13VerifyFile.h"
+#include "tools/gk13-verify/Gk13VerifyFile.h"
 
 #include <cstring>
 #include <sstream>

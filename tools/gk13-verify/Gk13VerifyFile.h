@@ -26,10 +26,10 @@
 #include <string>
 #include <vector>
 
-#include "Gk13VerifyColumns.h"
-#include "Gk13VerifyLines.h"
-#include "Gk13VerifyReport.h"
 #include "export/GkAssetCodes.h"
+#include "tools/gk13-verify/Gk13VerifyColumns.h"
+#include "tools/gk13-verify/Gk13VerifyLines.h"
+#include "tools/gk13-verify/Gk13VerifyReport.h"
 
 enum Gk13FileKind {
     GK13_FILE_ASSETS = 0,  // the asset data file

@@ -1,14 +1,14 @@
 // The file against the ledger; see Gk13VerifyLedger.h.
-#include "Gk13VerifyLedger.h"
+#include "tools/gk13-verify/Gk13VerifyLedger.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "Gk13Connection.h"
-#include "Gk13Report.h"
 #include "export/GkFormats.h"
 #include "export/GkRowColumns.h"
 #include "export/GkRun.h"
+#include "tools/common/Gk13Connection.h"
+#include "tools/common/Gk13Report.h"
 
 namespace {
 

@@ -25,9 +25,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Gk13VerifyFile.h"
-#include "Gk13VerifyReport.h"
 #include "export/GkEdition.h"
+#include "tools/gk13-verify/Gk13VerifyFile.h"
+#include "tools/gk13-verify/Gk13VerifyReport.h"
 
 class ClGk13Ledger : public ClGk13RowSink {
 public:

@@ -4,7 +4,7 @@
 // reaches past the chunk's end is moved to the chunk's start and the chunk is
 // filled up behind it; only a line longer than the whole chunk is taken in
 // pieces, its head copied aside.
-#include "Gk13VerifyLines.h"
+#include "tools/gk13-verify/Gk13VerifyLines.h"
 
 #include <cstring>
 

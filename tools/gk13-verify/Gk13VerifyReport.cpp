@@ -1,5 +1,5 @@
 // What gk13-verify prints about a file; see Gk13VerifyReport.h.
-#include "Gk13VerifyReport.h"
+#include "tools/gk13-verify/Gk13VerifyReport.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The rows of both files and the data row's code; see Gk13VerifyFile.h.
 #include <cstring>
 
-#include "Gk13VerifyFile.h"
 #include "export/GkFormats.h"
 #include "export/GkRowColumns.h"
 #include "export/GkWriter.h"
+#include "tools/gk13-verify/Gk13VerifyFile.h"
 
 void ClGk13FileCheck::CheckDataRow(const Prepared& line)
 {

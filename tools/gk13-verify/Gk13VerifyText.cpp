@@ -1,5 +1,5 @@
 // Encodings, fields, numbers and dates; see Gk13VerifyText.h.
-#include "Gk13VerifyText.h"
+#include "tools/gk13-verify/Gk13VerifyText.h"
 
 #include <cstdio>
 #include <cstring>

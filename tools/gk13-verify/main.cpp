@@ -1,5 +1,5 @@
 // gk13-verify: see Gk13Verify.h.
-#include "Gk13Verify.h"
+#include "tools/gk13-verify/Gk13Verify.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "LedgerAdmin.h"
 #include "binding/LedgerStore.h"
+#include "tools/ledger/LedgerAdmin.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #include <shellapi.h>
 
-#include "binding/Utf16Text.h"
+#include "fsys/Utf16Text.h"
 #endif
 
 namespace {

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "LedgerAdmin.h"
 #include "binding/LedgerStore.h"
+#include "tools/ledger/LedgerAdmin.h"
 
 namespace {
 

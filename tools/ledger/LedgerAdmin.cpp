@@ -1,5 +1,5 @@
 // Writing operations of the ledger tool.
-#include "LedgerAdmin.h"
+#include "tools/ledger/LedgerAdmin.h"
 
 #include <sqlite3.h>
 
@@ -9,9 +9,9 @@
 #include <set>
 #include <vector>
 
-#include "LedgerCsv.h"
 #include "binding/LedgerStore.h"
 #include "binding/SjisText.h"
+#include "tools/ledger/LedgerCsv.h"
 
 bool LedgerMakeRow(const LedgerTable& table, std::initializer_list<std::pair<const char*, std::string>> values,
                    LedgerRow* row, std::string* error)

@@ -1,5 +1,5 @@
 // What gk13-export prints about a run; see Gk13Report.h.
-#include "Gk13Report.h"
+#include "tools/common/Gk13Report.h"
 
 #include <cstring>
 
@@ -9,10 +9,10 @@
 #include <unistd.h>
 #endif
 
-#include "Gk13Export.h"
 #include "binding/SjisText.h"
 #include "export/GkRunTexts.h"
 #include "export/GkText.h"
+#include "tools/common/Gk13ExitCodes.h"
 
 namespace {
 

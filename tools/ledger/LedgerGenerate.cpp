@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "LedgerAdmin.h"
 #include "binding/LedgerStore.h"
+#include "tools/ledger/LedgerAdmin.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // CSV reading for the import files.
-#include "LedgerCsv.h"
+#include "tools/ledger/LedgerCsv.h"
 
 #include "binding/LedgerStore.h"
-#include "binding/Utf16Text.h"
+#include "fsys/Utf16Text.h"
 
 namespace {
 

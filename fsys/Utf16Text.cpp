@@ -1,5 +1,5 @@
 // The one conversion to and from UTF-16; see Utf16Text.h.
-#include "binding/Utf16Text.h"
+#include "fsys/Utf16Text.h"
 
 #ifdef _WIN32
 

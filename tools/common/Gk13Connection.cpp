@@ -1,9 +1,9 @@
 // See Gk13Connection.h.
-#include "Gk13Connection.h"
+#include "tools/common/Gk13Connection.h"
 
-#include "Gk13Report.h"
 #include "binding/LedgerStore.h"
 #include "binding/PelkLink.h"
+#include "tools/common/Gk13Report.h"
 
 Gk13Connection::~Gk13Connection()
 {
