@@ -10,12 +10,6 @@
 #include "export/GkWriter.h"
 #include "fsys/GkFileSys.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <dirent.h>
-#endif
-
 namespace {
 
 // The header block is six short lines; this is more than enough of a file.
@@ -38,36 +32,6 @@ std::string ReadHead(const std::string& path)
     head.resize(fread(&head[0], 1, head.size(), f));
     fclose(f);
     return head;
-}
-
-// The names of the folder's entries, at most GK_OWNER_SCAN_LIMIT of them.
-std::vector<std::string> FolderNames(const std::string& folder)
-{
-    std::vector<std::string> names;
-#ifdef _WIN32
-    WIN32_FIND_DATAA entry;
-    HANDLE h = FindFirstFileA((folder + "*").c_str(), &entry);
-    if (h == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        if (!(entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
-            names.push_back(entry.cFileName);
-    } while (names.size() < GK_OWNER_SCAN_LIMIT && FindNextFileA(h, &entry));
-    FindClose(h);
-#else
-    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr)
-        return names;
-    while (names.size() < GK_OWNER_SCAN_LIMIT) {
-        struct dirent* entry = readdir(dir);
-        if (entry == nullptr)
-            break;
-        if (entry->d_name[0] != '.' || (entry->d_name[1] != '\0' && entry->d_name[1] != '.'))
-            names.push_back(entry->d_name);
-    }
-    closedir(dir);
-#endif
-    return names;
 }
 
 }  // namespace
@@ -96,7 +60,7 @@ bool GkFindOtherCompanyExport(const std::string& dataPath, const StDATAINFO& inf
     const std::string ours = PlainLine(GkDataHeaderText(2, &info)).substr(GkDataHeaderText(2, nullptr).size());
     const std::string folder = dataPath.substr(0, GkFileNameStart(dataPath.c_str()));
     std::vector<std::string> paths = {dataPath};
-    for (const std::string& name : FolderNames(folder)) {
+    for (const std::string& name : GkFolderFileNames(folder, GK_OWNER_SCAN_LIMIT)) {
         if (!GkIsStagingName(name.c_str()) && !GkSameFileName(name.c_str(), dataPath.c_str() + folder.size()))
             paths.push_back(folder + name);
     }

@@ -539,20 +539,6 @@ bool GkCreateFileBeside(const std::string& target, std::string* temp)
     return false;
 }
 
-bool GkMoveReplacing(const std::string& from, const std::string& to)
-{
-#ifdef _WIN32
-    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-#else
-    return std::rename(from.c_str(), to.c_str()) == 0;
-#endif
-}
-
-bool GkRemoveFile(const std::string& path)
-{
-    return RemoveFile(path);
-}
-
 bool GkSameFileName(const char* a, const char* b)
 {
     size_t n = SignificantLength(a);

@@ -44,11 +44,6 @@ bool GkIsStagingName(const char* name);
 // form "~gk13m-<8 hex>.tmp", created exclusively (never an existing file):
 // its path in *temp. False when nothing can be created there.
 bool GkCreateFileBeside(const std::string& target, std::string* temp);
-// Moves a file over `to`, replacing a file there in one step (rename; on
-// Windows MoveFileEx with replacement); `to` is either the old or the new file.
-bool GkMoveReplacing(const std::string& from, const std::string& to);
-// Removes a file; false when it could not be removed.
-bool GkRemoveFile(const std::string& path);
 // The lock file's name, "~gk13.lock".
 extern const char GK_LOCK_FILE_NAME[];
 

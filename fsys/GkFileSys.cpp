@@ -6,7 +6,11 @@
 
 #include "fsys/Utf16Text.h"
 #else
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #endif
 
 namespace {
@@ -164,6 +168,31 @@ int GkPathKindOf(const char* path)
     return KindOfAttributes(GetFileAttributesA(path));
 }
 
+std::vector<std::string> GkFolderFileNames(const std::string& folder, size_t limit)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA entry;
+    HANDLE h = FindFirstFileA((folder + "*").c_str(), &entry);
+    if (h == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+            names.push_back(entry.cFileName);
+    } while (names.size() < limit && FindNextFileA(h, &entry));
+    FindClose(h);
+    return names;
+}
+
+bool GkMoveReplacing(const std::string& from, const std::string& to)
+{
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+bool GkRemoveFile(const std::string& path)
+{
+    return DeleteFileA(path.c_str()) != 0;
+}
+
 #else
 
 bool GkFileIdentity(const char* path, StGKFILEID* id)
@@ -198,6 +227,36 @@ int GkPathKindOf(const char* path)
     if (S_ISLNK(st.st_mode))
         return GK_PATH_LINK;
     return S_ISREG(st.st_mode) ? GK_PATH_FILE : GK_PATH_OTHER;
+}
+
+std::vector<std::string> GkFolderFileNames(const std::string& folder, size_t limit)
+{
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr)
+        return names;
+    while (names.size() < limit) {
+        struct dirent* entry = readdir(dir);
+        if (entry == nullptr)
+            break;
+        // A folder or a link is passed over where the entry tells; else the
+        // caller's own look at the path decides.
+        if (entry->d_type == DT_DIR || entry->d_type == DT_LNK)
+            continue;
+        names.push_back(entry->d_name);
+    }
+    closedir(dir);
+    return names;
+}
+
+bool GkMoveReplacing(const std::string& from, const std::string& to)
+{
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool GkRemoveFile(const std::string& path)
+{
+    return ::unlink(path.c_str()) == 0;
 }
 
 #endif

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Identity of an existing file: natively device and inode, on Windows volume
 // serial number and file index. Two paths name the same file exactly when
@@ -49,3 +50,13 @@ bool GkIsFolder(const std::string& path);
 bool GkMakeFolders(const std::string& path);
 // The same for a UTF-8 path (the ledger store's folder).
 bool GkMakeFoldersUtf8(const std::string& path);
+
+// The names of a folder's entries that are neither folders nor links, at
+// most limit of them, in the order the file system lists them. folder is
+// empty (the current folder) or ends in its separator.
+std::vector<std::string> GkFolderFileNames(const std::string& folder, size_t limit);
+// Moves a file over `to`, replacing a file there in one step (rename; on
+// Windows MoveFileEx with replacement); `to` is either the old or the new file.
+bool GkMoveReplacing(const std::string& from, const std::string& to);
+// Removes a file; false when it could not be removed.
+bool GkRemoveFile(const std::string& path);

@@ -18,16 +18,6 @@
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh" "$@"
 mkdir -p "$data/out-single"
 
-make_store() {  # store, then the generate options
-  local store=$1
-  shift
-  if [ ! -f "$store" ]; then
-    rm -f "$store.tmp"
-    "$ledger" --store "$store.tmp" create >/dev/null
-    "$ledger" --store "$store.tmp" generate "$@" >/dev/null
-    mv "$store.tmp" "$store"
-  fi
-}
 make_store "$data/office-200x2500.db" --data C --no 1 --count 2500 --datasets 200 --seed 1
 make_store "$data/single-500000.db" --data ONE --no 1 --count 500000 --seed 1
 

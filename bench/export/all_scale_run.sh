@@ -13,13 +13,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh" "$@"
 
 for n in 1000 8000; do
-  store=$data/companies-$n.db
-  if [ ! -f "$store" ]; then
-    rm -f "$store.tmp"
-    "$ledger" --store "$store.tmp" create >/dev/null
-    "$ledger" --store "$store.tmp" generate --data C --no 1 --count 5 --datasets "$n" --seed 1 >/dev/null
-    mv "$store.tmp" "$store"
-  fi
+  make_store "$data/companies-$n.db" --data C --no 1 --count 5 --datasets "$n" --seed 1
 done
 
 # Prints "user_seconds peak_kb" of one --all --check run.

@@ -25,12 +25,7 @@ verify_bin=$build/tools/gk13-verify/gk13-verify
 mkdir -p "$data/out-mend"
 
 store=$data/assets-1000000.db
-if [ ! -f "$store" ]; then
-  rm -f "$store.tmp"
-  "$ledger" --store "$store.tmp" create >/dev/null
-  "$ledger" --store "$store.tmp" generate --data BENCH --no 1 --count 1000000 --seed 1 >/dev/null
-  mv "$store.tmp" "$store"
-fi
+make_store "$store" --data BENCH --no 1 --count 1000000 --seed 1
 file=$data/out-mend/assets.csv
 saved=$data/out-mend/saved.csv
 mended=$data/out-mend/mended.csv

@@ -20,13 +20,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh" "$@"
 mkdir -p "$data/out-100k" "$data/out-1m"
 
 for n in 100000 1000000; do
-  store=$data/assets-$n.db
-  if [ ! -f "$store" ]; then
-    rm -f "$store.tmp"
-    "$ledger" --store "$store.tmp" create >/dev/null
-    "$ledger" --store "$store.tmp" generate --data BENCH --no 1 --count "$n" --seed 1 >/dev/null
-    mv "$store.tmp" "$store"
-  fi
+  make_store "$data/assets-$n.db" --data BENCH --no 1 --count "$n" --seed 1
 done
 
 export_1m() { measure "$export_bin" --store "$data/assets-1000000.db" --data 1 --out "$data/out-1m/assets.csv" --no-progress; }

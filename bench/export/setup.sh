@@ -3,6 +3,7 @@
 # (default build/bench-export, a Release tree) and sets root, build, runs,
 # export_bin, ledger and data (the folder of the generated stores); defines
 # median (of numbers on standard input), measure (one run's cpu, wall and peak),
+# make_store (a generated store, made once),
 # col and ratio (medians over the rounds file $rounds).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -16,6 +17,19 @@ export_bin=$build/tools/gk13-export/gk13-export
 ledger=$build/tools/pelk-ledger/pelk-ledger
 data=$build/bench-data
 mkdir -p "$data"
+
+# Generates store once (pelk-ledger create, then generate with the options
+# given) and keeps it; a run cut short leaves only its .tmp, made again.
+make_store() {
+  local store=$1
+  shift
+  if [ ! -f "$store" ]; then
+    rm -f "$store.tmp"
+    "$ledger" --store "$store.tmp" create >/dev/null
+    "$ledger" --store "$store.tmp" generate "$@" >/dev/null
+    mv "$store.tmp" "$store"
+  fi
+}
 
 median() { sort -g | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
 

@@ -22,12 +22,7 @@ verify_bin=$build/tools/gk13-verify/gk13-verify
 mkdir -p "$data/out-verify"
 
 store=$data/assets-1000000.db
-if [ ! -f "$store" ]; then
-  rm -f "$store.tmp"
-  "$ledger" --store "$store.tmp" create >/dev/null
-  "$ledger" --store "$store.tmp" generate --data BENCH --no 1 --count 1000000 --seed 1 >/dev/null
-  mv "$store.tmp" "$store"
-fi
+make_store "$store" --data BENCH --no 1 --count 1000000 --seed 1
 file=$data/out-verify/assets.csv
 
 export_1m() { measure "$export_bin" --store "$store" --data 1 --out "$file" --no-progress; }
