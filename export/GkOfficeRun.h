@@ -1,0 +1,184 @@
+// ClGkOfficeRun: the year-end run of an accounting office over the data sets
+// of one ledger store, each company into a folder of its own (ROOT/<data id>/),
+// several at a time. gk13-export --all and the Windows program's office window
+// are its two front ends; both get the same files for the same companies.
+//
+// What it guarantees:
+//  1. One walk of the data sets lists them all, in the store's order, and
+//     settles each before anything runs: past results are skipped; an ID that
+//     cannot be a Windows folder name, or names the folder of an earlier data
+//     set of the store (letter case does not count, whichever are chosen), or
+//     a record the library cannot read whole, is refused with its reason.
+//  2. Only chosen rows run; a row that is refused or skipped cannot be chosen.
+//  3. Each worker thread has its own connection (ClGkSession) and runs one
+//     data set at a time with GkRun; one data set's files depend on nothing
+//     but its own records, and are whole or untouched (the job's staging).
+//  4. Cancel stops the run after the data sets in progress: none is cut off,
+//     the ones not started are marked GK_OFFICE_CANCELLED and left untouched.
+//  5. Every change of a row's state is told to the observer, from the worker
+//     that made it, with a copy of the row's progress (never a reference the
+//     worker still writes). The rows themselves may be read once Run returns.
+//  6. Memory stays flat in the number of companies: a row holds its record
+//     packed, a finished run only as its counts (the whole result only when
+//     it failed), and a check's entries on disk, one scratch file per worker.
+//
+// Reasons are codes with their values, not texts: each front end says them in
+// its own language.
+#pragma once
+
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "binding/PelkRecords.h"
+#include "export/GkEdition.h"
+#include "export/GkRun.h"
+
+enum GkOfficeState {
+    GK_OFFICE_WAITING = 0,  // to run (chosen), not started yet
+    GK_OFFICE_RUNNING,      // a worker runs it now
+    GK_OFFICE_CLEAN,        // written (or checked) with an empty log
+    GK_OFFICE_ENTRIES,      // written (or checked) with log entries
+    GK_OFFICE_FAILED,       // the run failed: pFailure says why
+    GK_OFFICE_REFUSED,      // refused before it ran: nWhy says why
+    GK_OFFICE_SKIPPED,      // past results: never runs
+    GK_OFFICE_NOT_FOUND,    // asked for by an ID the store does not hold
+    GK_OFFICE_NOT_CHOSEN,   // left out of this run
+    GK_OFFICE_CANCELLED,    // chosen, but the run was cancelled before it started
+    GK_OFFICE_STATES
+};
+
+// Why a row was refused (GK_OFFICE_REFUSED) or not found.
+enum GkOfficeWhy {
+    GK_OFFICE_WHY_NONE = 0,
+    GK_OFFICE_WHY_UNREADABLE,      // the record cannot be read whole: strDetail is the library's reason
+    GK_OFFICE_WHY_EMPTY_ID,        // an empty data ID names no folder
+    GK_OFFICE_WHY_CONTROL_CHAR,    // the ID holds a control character
+    GK_OFFICE_WHY_BAD_CHAR,        // the ID holds one of < > : " / \ | ? * (cBadChar)
+    GK_OFFICE_WHY_TRAILING,        // the ID ends in a dot or a space, which Windows drops
+    GK_OFFICE_WHY_DEVICE,          // the ID is a name Windows keeps for a device (CON, COM1, ...)
+    GK_OFFICE_WHY_CASE_TWIN,       // its folder is the one of data set strDetail (Shift-JIS ID)
+    GK_OFFICE_WHY_FOLDER,          // its folder strDetail (native path) cannot be created
+    GK_OFFICE_WHY_NOT_IN_STORE,    // --only named an ID the store does not hold (strDetail: unreadable records' reasons)
+    GK_OFFICE_WHY_NO_CONNECTION,   // the worker's connection failed: strDetail is the library's message
+};
+
+// Whether a data ID (Shift-JIS) can name a folder on Windows; the reason
+// (a GkOfficeWhy) and, for GK_OFFICE_WHY_BAD_CHAR, the character when not.
+bool GkFolderNameOk(const std::string& id, int* why, char* badChar);
+// Whether two folder names are one folder on Windows (letter case does not count).
+bool GkSameFolderName(const std::string& a, const std::string& b);
+
+// One data set of the store, as listed and as its run left it.
+struct StGKOFFICEROW {
+    // As listed (Shift-JIS texts, as the record holds them).
+    std::string strDataID;
+    long lDataNo = 0;
+    std::string strCompany;
+    long lPeriodStart = 0, lPeriodEnd = 0;  // yyyymmdd
+    int nClientKind = 0;                    // the record's cClientKind: 0/1 corporation, 3/4 individual
+    bool bPastResults = false;
+    std::string strRecord;  // the record, packed (see GkOfficeRun.cpp)
+
+    // The state and, when refused or not found, why.
+    int nState = GK_OFFICE_NOT_CHOSEN;
+    int nWhy = GK_OFFICE_WHY_NONE;
+    char cBadChar = 0;
+    std::string strDetail;
+    std::string strAsked;  // GK_OFFICE_NOT_FOUND: the ID as it was asked for (native form)
+
+    // After its run: the counts (rows written or checked, log entries), the
+    // folder and data file (native paths), and the whole result of a failed run.
+    long lRows = 0, lErrors = 0, lWarnings = 0, lAssets = 0;
+    std::string strFolder, strAssetsPath;
+    std::shared_ptr<const StGKRUNRESULT> pFailure;
+
+    // A check's entries: how many, and where they wait (see ForEachEntry).
+    long lEntryCount = 0;
+    int nEntryFile = -1;
+    long long llEntryStart = 0, llEntryEnd = 0;
+
+    bool IsChoosable() const;  // not refused, skipped or unreadable
+};
+
+// A row's progress as a worker reports it.
+struct StGKOFFICECHANGE {
+    size_t index = 0;  // the row
+    int nState = GK_OFFICE_WAITING;
+    long lRows = 0, lErrors = 0, lWarnings = 0;
+};
+
+// What the workers tell while they run; called on their threads, so an
+// implementation must be thread-safe (the window posts it to itself).
+class ClGkOfficeObserver {
+public:
+    virtual ~ClGkOfficeObserver() = default;
+    virtual void RowChanged(const StGKOFFICECHANGE& change) = 0;
+    // assets: how many more assets of the run have been converted.
+    virtual void AssetsDone(long assets) = 0;
+};
+
+struct StGKOFFICEOPTIONS {
+    const StGKEDITION* pEdition = nullptr;  // null: the edition built in
+    std::string strRoot;                    // the root folder (native path); each company into ROOT/<data id>/
+    bool bCheckOnly = false;                // convert without writing; entries kept for ForEachEntry
+    bool bReplaceOtherCompany = false;
+    unsigned nJobs = 0;  // 0: one per processor
+};
+
+// The run's counts, for a summary line.
+struct StGKOFFICESUMMARY {
+    long lClean = 0, lEntries = 0, lFailed = 0, lSkipped = 0, lCancelled = 0;
+    long lRows = 0, lErrors = 0, lWarnings = 0;  // of the data sets that ran whole
+};
+
+class ClGkOfficeRun {
+public:
+    ClGkOfficeRun();
+    ~ClGkOfficeRun();
+    ClGkOfficeRun(const ClGkOfficeRun&) = delete;
+    ClGkOfficeRun& operator=(const ClGkOfficeRun&) = delete;
+
+    // Lists every data set of the store with one walk, on the calling
+    // thread's connection; every choosable row is chosen (GK_OFFICE_WAITING).
+    // False, with the library's reason, when the walk fails.
+    bool List(std::string* reason);
+
+    std::vector<StGKOFFICEROW>& Rows() { return m_rows; }
+    const std::vector<StGKOFFICEROW>& Rows() const { return m_rows; }
+
+    // Chooses a row or leaves it out; a row that is not choosable stays as it is.
+    void Choose(size_t index, bool chosen);
+    void ChooseAll(bool chosen);
+    // Keeps only the data sets of these IDs (native forms, as a command line
+    // gives them) and adds a GK_OFFICE_NOT_FOUND row for each ID the store
+    // does not hold; the other rows are dropped from the run and the table.
+    void KeepOnly(const std::vector<std::string>& ids);
+
+    // The assets of the chosen data sets, on the calling thread's connection
+    // (for a progress bar over the whole run).
+    long CountChosenAssets() const;
+
+    // Runs every chosen row (GK_OFFICE_WAITING) and returns when all have
+    // ended or the run was cancelled. The root folder is created for an
+    // export; false, with nothing run, when it cannot be.
+    bool Run(const StGKOFFICEOPTIONS& options, ClGkOfficeObserver* observer);
+    // From any thread: no data set starts after this; those running finish.
+    void Cancel() { m_bCancel = true; }
+    bool Cancelled() const { return m_bCancel; }
+
+    StGKOFFICESUMMARY Summary() const;
+
+    // A check's entries of a row, each as the log would hold it (Shift-JIS,
+    // ending in CR LF). False when they could not be kept (no room for a
+    // temporary file) or read back.
+    bool ForEachEntry(size_t index, const std::function<void(const std::string& entry)>& visit) const;
+
+private:
+    std::vector<StGKOFFICEROW> m_rows;
+    std::vector<FILE*> m_scratches;  // one per worker of the last check
+    std::atomic<bool> m_bCancel{false};
+};
