@@ -85,13 +85,23 @@ std::string Sjis(const std::string& utf8)
     return sjis;
 }
 
+// A value as the verifier prints it, an amount's unit in Japanese.
+std::string ValueText(const std::string& utf8)
+{
+    static const char kYen[] = " yen";
+    const size_t n = sizeof kYen - 1;
+    if (utf8.size() > n && utf8.compare(utf8.size() - n, n, kYen) == 0)
+        return Sjis(utf8.substr(0, utf8.size() - n)) + "円";
+    return Sjis(utf8);
+}
+
 std::string JapaneseOf(int kind, const std::string* values, size_t count)
 {
     const StKindText& k = kKinds[kind];
     std::string text = k.text;
     std::string list;
     for (size_t i = 0; i < count && i < 3 && k.labels[i] != nullptr; ++i)
-        list += (list.empty() ? "" : "、") + std::string(k.labels[i]) + "：" + Sjis(values[i]);
+        list += (list.empty() ? "" : "、") + std::string(k.labels[i]) + "：" + ValueText(values[i]);
     return list.empty() ? text : text + "（" + list + "）";
 }
 
