@@ -105,7 +105,8 @@ std::string JapaneseOf(int kind, const std::string* values, size_t count)
     return list.empty() ? text : text + "（" + list + "）";
 }
 
-// Keeps the first findings of each kind, and the first one (for a reason).
+// Keeps the first GK13_KEPT_PER_KIND findings of each kind as the window
+// shows them.
 class ClKeep : public ClGk13FindingSink {
 public:
     explicit ClKeep(std::vector<StGK13FINDING>* into) : m_pInto(into) {}
@@ -241,11 +242,10 @@ bool Gk13Reconcile(const std::string& assetsPath, long dataNo, StGK13RECONCILE* 
 bool Gk13MendInto(const std::string& assetsPath, long dataNo, const std::string& newPath, std::string* reason,
                   const StGKEDITION* edition)
 {
-    int code = GK13_R_NONE;
     FilePtr file;
     int kind = GK13_FILE_ASSETS;
     std::string more;
-    code = OpenFile(assetsPath, &file, &kind);
+    int code = OpenFile(assetsPath, &file, &kind);
     if (code == GK13_R_NONE) {
         const int target = Gk13CheckMendTarget(assetsPath, newPath);
         code = target == GK13_TARGET_ITSELF       ? GK13_R_MEND_ITSELF
