@@ -223,7 +223,7 @@ TEST_F(ReconcileTest, TheMendRefusesWhatTheVerifierRefusesAndWritesNothing)
         {saved, m_dir.File("folder"), Gk13ReasonText(GK13_R_MEND_NOT_A_FILE)},
         {m_dir.File("missing.csv"), m_dir.File("out.csv"), Gk13ReasonText(GK13_R_NO_FILE)},
         {twoDigitYear, m_dir.File("out.csv"),
-         "元に戻せない行があるため修復できません。何も書き込んでいません（8行目：日付の形"},
+         "元に戻せない行があるため修復できません。何も書き込んでいません（8行目：日付の形が正しくありません（値：98/4/1））"},
     };
     Connect();
     // Damage the mend undoes, with a line it refuses: not offered.

@@ -120,10 +120,14 @@ ClGk13Mend::ClGk13Mend(ClGk13Report& report, int kind, ClGk13Ledger* ledger)
 {
 }
 
-void ClGk13Mend::Refuse(int kind, long line, int column, const std::string& what)
+void ClGk13Mend::Refuse(int kind, long line, int column, const std::string& what, const StGk13Field* field)
 {
     m_bRefused = true;
-    m_report.Add(kind, line, column, column >= 0 ? m_columns[static_cast<size_t>(column)].title : std::string(), what);
+    const std::string title = column >= 0 ? m_columns[static_cast<size_t>(column)].title : std::string();
+    if (field != nullptr)
+        m_report.Add(kind, line, column, title, what, {Gk13Shown(field->text, field->length)});
+    else
+        m_report.Add(kind, line, column, title, what);
 }
 
 void ClGk13Mend::Put(const std::string& text)
@@ -324,12 +328,13 @@ void ClGk13Mend::MendCode(long line, const StGk13Field& f, bool subItem, std::st
     const std::string filled = std::string(length - f.length, '0') + std::string(f.text, f.length);
     if (m_pLedger == nullptr) {
         Refuse(GK13_P_CODE, line, GK_COL_CODE,
-               "asset code " + Quoted(f) + " lost its leading zeros: give the ledger (--store, --data) to restore it");
+               "asset code " + Quoted(f) + " lost its leading zeros: give the ledger (--store, --data) to restore it",
+               &f);
         return;
     }
     if (!m_pLedger->HasCode(filled.data(), filled.size())) {
         Refuse(GK13_P_CODE, line, GK_COL_CODE,
-               "asset code " + Quoted(f) + ": the ledger has no asset \"" + filled + "\"; not restored");
+               "asset code " + Quoted(f) + ": the ledger has no asset \"" + filled + "\"; not restored", &f);
         return;
     }
     ++m_alMended[GK13_M_CODES];
@@ -381,12 +386,13 @@ void ClGk13Mend::MendNumber(long line, size_t column, const StGk13Column& c, con
                "date " + Quoted(f) +
                    (digits[2] <= 2 && digits[0] <= 2 ? " has a two-digit year: its century cannot be told"
                                                      : " in a form whose order of day and month cannot be told") +
-                   "; not restored");
+                   "; not restored",
+               &f);
         return;
     }
     if (ExponentForm(f)) {
         Refuse(GK13_P_NUMBER, line, static_cast<int>(column),
-               "number " + Quoted(f) + " shown in exponent form: its digits may be lost; not restored");
+               "number " + Quoted(f) + " shown in exponent form: its digits may be lost; not restored", &f);
         return;
     }
     PutText(f, out);

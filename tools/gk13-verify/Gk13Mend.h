@@ -80,7 +80,8 @@ private:
     void MendNumber(long line, size_t column, const StGk13Column& c, const StGk13Field& f, std::string* out);
     bool MendDate(const StGk13Field& f, std::string* out);
 
-    void Refuse(int kind, long line, int column, const std::string& what);
+    // field: the value refused, handed to the report's sink.
+    void Refuse(int kind, long line, int column, const std::string& what, const StGk13Field* field = nullptr);
     void Put(const std::string& text);
 
     ClGk13Report& m_report;
