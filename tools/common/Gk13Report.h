@@ -16,6 +16,9 @@ std::string Gk13Utf8(const std::string& sjis);
 // A path the export opened (natively UTF-8 already; on Windows in the ANSI
 // code page) as UTF-8.
 std::string Gk13PathText(const std::string& path);
+// The other way: a path made of Shift-JIS text (a name the program puts
+// together) as the export opens it.
+std::string Gk13PathOfSjis(const std::string& sjis);
 // Message boxes of the library, printed on the error stream set here.
 void Gk13SetMessageStream(FILE* err);
 int Gk13MessageToStream(void* owner, const char* text, const char* caption, unsigned int flags);
