@@ -34,8 +34,6 @@ int Gk13ExitCode(int outcome);
 enum Gk13Doing { GK13_DOING_EXPORT, GK13_DOING_CHECK, GK13_DOING_COMPARE };
 // Why a run failed, a line each, every line after prefix.
 void Gk13ReportFailure(const StGKRUNRESULT& run, const char* prefix, FILE* err, int doing = GK13_DOING_EXPORT);
-// A short text of what failed (one line), for a table.
-std::string Gk13FailureLine(const StGKRUNRESULT& run);
 
 enum { GK13_SHOWN_ENTRIES = 100 };
 // Prints the first GK13_SHOWN_ENTRIES entries of a written log, each as the
