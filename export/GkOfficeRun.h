@@ -54,16 +54,16 @@ enum GkOfficeState {
 // Why a row was refused (GK_OFFICE_REFUSED) or not found.
 enum GkOfficeWhy {
     GK_OFFICE_WHY_NONE = 0,
-    GK_OFFICE_WHY_UNREADABLE,      // the record cannot be read whole: strDetail is the library's reason
-    GK_OFFICE_WHY_EMPTY_ID,        // an empty data ID names no folder
-    GK_OFFICE_WHY_CONTROL_CHAR,    // the ID holds a control character
-    GK_OFFICE_WHY_BAD_CHAR,        // the ID holds one of < > : " / \ | ? * (cBadChar)
-    GK_OFFICE_WHY_TRAILING,        // the ID ends in a dot or a space, which Windows drops
-    GK_OFFICE_WHY_DEVICE,          // the ID is a name Windows keeps for a device (CON, COM1, ...)
-    GK_OFFICE_WHY_CASE_TWIN,       // its folder is the one of data set strDetail (Shift-JIS ID)
-    GK_OFFICE_WHY_FOLDER,          // its folder strDetail (native path) cannot be created
-    GK_OFFICE_WHY_NOT_IN_STORE,    // --only named an ID the store does not hold (strDetail: unreadable records' reasons)
-    GK_OFFICE_WHY_NO_CONNECTION,   // the worker's connection failed: strDetail is the library's message
+    GK_OFFICE_WHY_UNREADABLE,     // the record cannot be read whole: strDetail is the library's reason
+    GK_OFFICE_WHY_EMPTY_ID,       // an empty data ID names no folder
+    GK_OFFICE_WHY_CONTROL_CHAR,   // the ID holds a control character
+    GK_OFFICE_WHY_BAD_CHAR,       // the ID holds one of < > : " / \ | ? * (cBadChar)
+    GK_OFFICE_WHY_TRAILING,       // the ID ends in a dot or a space, which Windows drops
+    GK_OFFICE_WHY_DEVICE,         // the ID is a name Windows keeps for a device (CON, COM1, ...)
+    GK_OFFICE_WHY_CASE_TWIN,      // its folder is the one of data set strDetail (Shift-JIS ID)
+    GK_OFFICE_WHY_FOLDER,         // its folder strDetail (native path) cannot be created
+    GK_OFFICE_WHY_NOT_IN_STORE,   // --only named an ID the store does not hold (strDetail: unreadable records' reasons)
+    GK_OFFICE_WHY_NO_CONNECTION,  // the worker's connection failed: strDetail is the library's message
 };
 
 // Whether a data ID (Shift-JIS) can name a folder on Windows; the reason
@@ -81,7 +81,7 @@ struct StGKOFFICEROW {
     long lPeriodStart = 0, lPeriodEnd = 0;  // yyyymmdd
     int nClientKind = 0;                    // the record's cClientKind: 0/1 corporation, 3/4 individual
     bool bPastResults = false;
-    std::string strRecord;  // the record, packed (see GkOfficeRun.cpp)
+    std::string strRecord;  // the record, packed, its company name held once, above (see GkOfficeRun.cpp)
 
     // The state and, when refused or not found, why.
     int nState = GK_OFFICE_NOT_CHOSEN;
@@ -90,10 +90,9 @@ struct StGKOFFICEROW {
     std::string strDetail;
     std::string strAsked;  // GK_OFFICE_NOT_FOUND: the ID as it was asked for (native form)
 
-    // After its run: the counts (rows written or checked, log entries), the
-    // folder and data file (native paths), and the whole result of a failed run.
+    // After its run: the counts (rows written or checked, log entries, assets
+    // converted) and the whole result of a failed run.
     long lRows = 0, lErrors = 0, lWarnings = 0, lAssets = 0;
-    std::string strFolder, strAssetsPath;
     std::shared_ptr<const StGKRUNRESULT> pFailure;
 
     // A check's entries: how many, and where they wait (see ForEachEntry).
@@ -127,6 +126,10 @@ struct StGKOFFICEOPTIONS {
     bool bCheckOnly = false;                // convert without writing; entries kept for ForEachEntry
     bool bReplaceOtherCompany = false;
     unsigned nJobs = 0;  // 0: one per processor
+    // Turns the capture of this thread's library message boxes on (into) and
+    // off (null): a worker's failed connection is then told with its row
+    // instead of in a box no one is waiting for. Null: left to the library.
+    void (*pfnCaptureMessages)(std::string* into) = nullptr;
 };
 
 // The run's counts, for a summary line.
@@ -172,13 +175,19 @@ public:
 
     StGKOFFICESUMMARY Summary() const;
 
+    // Where a row's files go under the root of the last Run (native paths):
+    // ROOT/<data id> and its asset data file.
+    std::string FolderOf(size_t index) const;
+    std::string AssetsPathOf(size_t index) const;
+
     // A check's entries of a row, each as the log would hold it (Shift-JIS,
-    // ending in CR LF). False when they could not be kept (no room for a
+    // without the CR LF that ends it there). False when they could not be kept (no room for a
     // temporary file) or read back.
     bool ForEachEntry(size_t index, const std::function<void(const std::string& entry)>& visit) const;
 
 private:
     std::vector<StGKOFFICEROW> m_rows;
     std::vector<FILE*> m_scratches;  // one per worker of the last check
+    std::string m_strRoot;           // the root of the last Run, without a trailing separator
     std::atomic<bool> m_bCancel{false};
 };

@@ -1,0 +1,578 @@
+// The office run; see GkOfficeRun.h.
+//
+// The rows are listed once, in the order the data-set cursor delivers them,
+// and settled before anything runs. Worker threads then take the rows one by
+// one (an atomic index), each on a connection of its own; a row is written by
+// the worker that took it and read by others only after Run has joined them.
+#include "export/GkOfficeRun.h"
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+#include <unordered_map>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include "binding/PelkBCore.h"
+#include "binding/PelkCmn.h"
+#include "binding/SjisText.h"
+#include "export/GkSession.h"
+#include "export/GkText.h"
+#include "fsys/GkFileSys.h"
+
+namespace {
+
+#ifdef _WIN32
+const char kSeparator = '\\';
+#else
+const char kSeparator = '/';
+#endif
+
+// A record with its runs of zero bytes cut short (a zero byte, then the run's
+// length): the fixed-size fields of a data-set record are mostly zero, and an
+// office's store may hold thousands of them.
+// The company name is left out: the row holds it already.
+std::string PackRecord(StDATAINFO info)
+{
+    memset(info.szCompanyName, 0, sizeof info.szCompanyName);
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&info);
+    std::string packed;
+    for (size_t i = 0; i < sizeof info;) {
+        if (bytes[i] != 0) {
+            packed += static_cast<char>(bytes[i++]);
+            continue;
+        }
+        size_t run = 1;
+        while (i + run < sizeof info && bytes[i + run] == 0 && run < 255)
+            ++run;
+        packed += '\0';
+        packed += static_cast<char>(run);
+        i += run;
+    }
+    return packed;
+}
+
+StDATAINFO UnpackRecord(const std::string& packed, const std::string& company)
+{
+    StDATAINFO info;
+    unsigned char* bytes = reinterpret_cast<unsigned char*>(&info);
+    memset(&info, 0, sizeof info);
+    size_t at = 0;
+    for (size_t i = 0; i < packed.size() && at < sizeof info; ++i) {
+        if (packed[i] != '\0')
+            bytes[at++] = static_cast<unsigned char>(packed[i]);
+        else if (++i < packed.size())
+            at += static_cast<unsigned char>(packed[i]);  // already zero
+    }
+    memcpy(info.szCompanyName, company.data(), std::min(company.size(), sizeof info.szCompanyName - 1));
+    return info;
+}
+
+// A data ID (Shift-JIS in the record) as a command line and the file system
+// spell it: natively UTF-8, on Windows the ANSI code page, Shift-JIS itself.
+std::string NativeForm(const std::string& sjis)
+{
+#ifdef _WIN32
+    return sjis;
+#else
+    std::string utf8;
+    return SjisToUtf8(sjis, &utf8) ? utf8 : sjis;
+#endif
+}
+
+std::string SjisForm(const std::string& native)
+{
+#ifdef _WIN32
+    return native;
+#else
+    std::string sjis;
+    return Utf8ToSjis(native, &sjis) ? sjis : native;
+#endif
+}
+
+char Fold(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The folder name as Windows compares it: single-byte letters in one case,
+// double-byte characters as they are. Two IDs name the same folder exactly
+// when their keys are equal.
+std::string FolderKey(const std::string& id)
+{
+    std::string key = id;
+    for (size_t i = 0; i < key.size(); ++i) {
+        if (GkIsLeadByte(static_cast<unsigned char>(key[i])) && i + 1 < key.size())
+            ++i;
+        else
+            key[i] = Fold(key[i]);
+    }
+    return key;
+}
+
+// A file for a check's entries that goes when it is closed.
+FILE* OpenScratch()
+{
+#ifdef _WIN32
+    char folder[MAX_PATH + 1] = {}, path[MAX_PATH + 1] = {};
+    if (!GetTempPathA(MAX_PATH, folder) || !GetTempFileNameA(folder, "gk", 0, path))
+        return nullptr;
+    return fopen(path, "w+bD");  // D: deleted when closed
+#else
+    return tmpfile();
+#endif
+}
+
+// Where in the file a stream stands, and a move there, beyond 2 GB too.
+long long Tell(FILE* file)
+{
+#ifdef _WIN32
+    return _ftelli64(file);
+#else
+    return ftello(file);
+#endif
+}
+
+bool SeekTo(FILE* file, long long at)
+{
+#ifdef _WIN32
+    return _fseeki64(file, at, SEEK_SET) == 0;
+#else
+    return fseeko(file, at, SEEK_SET) == 0;
+#endif
+}
+
+// What one worker needs while it runs a row: where its entries go and whom
+// to tell of its progress.
+struct StJob {
+    StGKOFFICEROW* row = nullptr;
+    FILE** scratch = nullptr;  // the worker's scratch file, opened with the first entry
+    int worker = 0;
+    ClGkOfficeObserver* observer = nullptr;
+    long reported = 0;  // assets of this row already told
+};
+
+// A check's entries go to disk as they come, each after its length: memory
+// does not grow with them, and every one can be read back as it came.
+void KeepEntry(void* context, const char* entry, size_t length)
+{
+    StJob* job = static_cast<StJob*>(context);
+    StGKOFFICEROW* row = job->row;
+    ++row->lEntryCount;
+    if (*job->scratch == nullptr)
+        *job->scratch = OpenScratch();
+    if (*job->scratch == nullptr)
+        return;
+    if (row->nEntryFile < 0) {
+        row->nEntryFile = job->worker;
+        row->llEntryStart = row->llEntryEnd = Tell(*job->scratch);
+    }
+    uint32_t n = static_cast<uint32_t>(length);
+    fwrite(&n, sizeof n, 1, *job->scratch);
+    fwrite(entry, 1, length, *job->scratch);
+    row->llEntryEnd += sizeof n + length;
+}
+
+void TellProgress(void* context, long done, long)
+{
+    StJob* job = static_cast<StJob*>(context);
+    if (done > job->reported) {
+        job->observer->AssetsDone(done - job->reported);
+        job->reported = done;
+    }
+}
+
+void Tell(ClGkOfficeObserver* observer, const std::vector<StGKOFFICEROW>& rows, size_t index)
+{
+    if (!observer)
+        return;
+    StGKOFFICECHANGE change;
+    change.index = index;
+    change.nState = rows[index].nState;
+    change.lRows = rows[index].lRows;
+    change.lErrors = rows[index].lErrors;
+    change.lWarnings = rows[index].lWarnings;
+    observer->RowChanged(change);
+}
+
+// Keeps what a row needs of its run: the counts, and the whole result only
+// when the run did not end clean or with entries.
+void Settle(StGKOFFICEROW& row, StGKRUNRESULT& result)
+{
+    row.lRows = result.summary.lAssetRows + result.summary.lSubItemRows;
+    row.lErrors = result.Errors();
+    row.lWarnings = result.Warnings();
+    switch (result.nOutcome) {
+    case GK_OUTCOME_CLEAN:
+        row.nState = GK_OFFICE_CLEAN;
+        break;
+    case GK_OUTCOME_ENTRIES:
+        row.nState = GK_OFFICE_ENTRIES;
+        break;
+    default:
+        row.nState = GK_OFFICE_FAILED;
+        row.pFailure = std::make_shared<const StGKRUNRESULT>(std::move(result));
+        break;
+    }
+}
+
+}  // namespace
+
+bool GkFolderNameOk(const std::string& id, int* why, char* badChar)
+{
+    *why = GK_OFFICE_WHY_NONE;
+    if (id.empty()) {
+        *why = GK_OFFICE_WHY_EMPTY_ID;
+        return false;
+    }
+    for (size_t i = 0; i < id.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(id[i]);
+        if (GkIsLeadByte(c) && i + 1 < id.size()) {
+            ++i;  // the second byte of a double-byte character may be any byte
+            continue;
+        }
+        if (c < 0x20) {
+            *why = GK_OFFICE_WHY_CONTROL_CHAR;
+            return false;
+        }
+        if (strchr("<>:\"/\\|?*", c) != nullptr) {
+            *why = GK_OFFICE_WHY_BAD_CHAR;
+            if (badChar)
+                *badChar = static_cast<char>(c);
+            return false;
+        }
+    }
+    if (id.back() == '.' || id.back() == ' ') {
+        *why = GK_OFFICE_WHY_TRAILING;
+        return false;
+    }
+    std::string base = id.substr(0, id.find('.'));
+    for (char& c : base)
+        c = Fold(c);
+    static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL"};
+    bool device = std::find(std::begin(kDevices), std::end(kDevices), base) != std::end(kDevices) ||
+                  (base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
+                   base[3] >= '1' && base[3] <= '9');
+    if (device) {
+        *why = GK_OFFICE_WHY_DEVICE;
+        return false;
+    }
+    return true;
+}
+
+bool GkSameFolderName(const std::string& a, const std::string& b)
+{
+    return FolderKey(a) == FolderKey(b);
+}
+
+bool StGKOFFICEROW::IsChoosable() const
+{
+    switch (nState) {
+    case GK_OFFICE_SKIPPED:
+    case GK_OFFICE_NOT_FOUND:
+    case GK_OFFICE_RUNNING:
+        return false;
+    case GK_OFFICE_REFUSED:
+        // A folder that could not be created may be creatable next time; an
+        // ID or a record stays what it is.
+        return nWhy == GK_OFFICE_WHY_FOLDER;
+    default:
+        return true;
+    }
+}
+
+ClGkOfficeRun::ClGkOfficeRun() = default;
+
+ClGkOfficeRun::~ClGkOfficeRun()
+{
+    for (FILE* scratch : m_scratches) {
+        if (scratch)
+            fclose(scratch);
+    }
+}
+
+// A folder name is compared with every data set of the store, not only those
+// chosen: an ID that differs from an earlier one only in letter case names the
+// earlier one's folder on Windows, whichever are run.
+bool ClGkOfficeRun::List(std::string* reason)
+{
+    m_rows.clear();
+    std::unordered_map<std::string, std::string> folders;  // FolderKey of each runnable data set: its ID
+    return GkWalkDataSets(
+        [&](const StDATAINFO& info, const std::string& unreadable) {
+            StGKOFFICEROW row;
+            row.strRecord = PackRecord(info);
+            row.strDataID.assign(info.szDataID, strnlen(info.szDataID, sizeof info.szDataID));
+            row.lDataNo = info.lDataNo;
+            row.strCompany.assign(info.szCompanyName, strnlen(info.szCompanyName, sizeof info.szCompanyName));
+            row.lPeriodStart = info.lPeriodStart;
+            row.lPeriodEnd = info.lPeriodEnd;
+            row.nClientKind = info.cClientKind;
+            row.bPastResults = GkIsPastResults(info);
+            row.nState = GK_OFFICE_WAITING;
+            if (!unreadable.empty()) {
+                // Its ID may be blank or its number zero: the library's
+                // reason names the data set as the store holds it.
+                row.nState = GK_OFFICE_REFUSED;
+                row.nWhy = GK_OFFICE_WHY_UNREADABLE;
+                row.strDetail = unreadable;
+            } else if (row.bPastResults) {
+                row.nState = GK_OFFICE_SKIPPED;
+            } else if (!GkFolderNameOk(row.strDataID, &row.nWhy, &row.cBadChar)) {
+                row.nState = GK_OFFICE_REFUSED;
+            } else {
+                // One look-up per data set, so that listing stays linear in
+                // the number of companies.
+                auto taken = folders.emplace(FolderKey(row.strDataID), row.strDataID);
+                if (!taken.second) {
+                    row.nState = GK_OFFICE_REFUSED;
+                    row.nWhy = GK_OFFICE_WHY_CASE_TWIN;
+                    row.strDetail = taken.first->second;
+                }
+            }
+            m_rows.push_back(std::move(row));
+            return true;
+        },
+        reason);
+}
+
+void ClGkOfficeRun::Choose(size_t index, bool chosen)
+{
+    StGKOFFICEROW& row = m_rows[index];
+    if (row.IsChoosable())
+        row.nState = chosen ? GK_OFFICE_WAITING : GK_OFFICE_NOT_CHOSEN;
+}
+
+void ClGkOfficeRun::ChooseAll(bool chosen)
+{
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        Choose(i, chosen);
+}
+
+void ClGkOfficeRun::KeepOnly(const std::vector<std::string>& ids)
+{
+    std::vector<std::string> unreadable;
+    for (const StGKOFFICEROW& row : m_rows) {
+        if (row.nWhy == GK_OFFICE_WHY_UNREADABLE)
+            unreadable.push_back(row.strDetail);
+    }
+    std::vector<StGKOFFICEROW> kept;
+    for (StGKOFFICEROW& row : m_rows) {
+        // A record that could not be read may be the one asked for: it is
+        // shown with its reason rather than hidden.
+        bool asked = std::find(ids.begin(), ids.end(), NativeForm(row.strDataID)) != ids.end();
+        if (asked && !row.strDataID.empty())
+            kept.push_back(std::move(row));
+    }
+    for (const std::string& wanted : ids) {
+        bool listed = std::any_of(kept.begin(), kept.end(),
+                                  [&](const StGKOFFICEROW& row) { return NativeForm(row.strDataID) == wanted; });
+        if (listed)
+            continue;
+        StGKOFFICEROW row;
+        row.strDataID = SjisForm(wanted);
+        row.strAsked = wanted;
+        row.nState = GK_OFFICE_NOT_FOUND;
+        row.nWhy = GK_OFFICE_WHY_NOT_IN_STORE;
+        // The ID asked for may be one whose record cannot be read.
+        for (size_t k = 0; k < unreadable.size() && k < 3; ++k)
+            row.strDetail += (k ? "; " : "") + unreadable[k];
+        if (unreadable.size() > 3)
+            row.strDetail += "; and " + std::to_string(unreadable.size() - 3) + " more";
+        kept.push_back(std::move(row));
+    }
+    m_rows = std::move(kept);
+}
+
+long ClGkOfficeRun::CountChosenAssets() const
+{
+    long total = 0;
+    for (const StGKOFFICEROW& row : m_rows) {
+        if (row.nState != GK_OFFICE_WAITING)
+            continue;
+        ClRuleGenkashokyaku rule;
+        rule.AttachSetMgr(ClDataMgr::Inst()->GetSetMgr());
+        rule.SetCurDataID(row.strDataID.c_str());
+        long n = 0;
+        if (rule.MoveReady(nullptr, 0, 0) == 0 && rule.GetCount(&n) == 0)
+            total += n;
+        rule.MoveFinish();
+    }
+    return total;
+}
+
+namespace {
+
+// One worker: its own connection, then rows until none is left.
+void Work(std::vector<StGKOFFICEROW>& rows, std::atomic<size_t>& next, const std::atomic<bool>& cancel,
+          const StGKOFFICEOPTIONS& o, const std::string& root, ClGkOfficeObserver* observer, FILE** scratch,
+          int worker)
+{
+    // Why this worker's connection failed (too many open files, say) goes
+    // with each of its rows.
+    std::string refused;
+    if (o.pfnCaptureMessages)
+        o.pfnCaptureMessages(&refused);
+    ClGkSession session;
+    bool connected = session.Open(o.pEdition);
+    if (o.pfnCaptureMessages)
+        o.pfnCaptureMessages(nullptr);
+    for (size_t i; (i = next++) < rows.size();) {
+        StGKOFFICEROW& row = rows[i];
+        if (row.nState != GK_OFFICE_WAITING)
+            continue;
+        if (cancel) {
+            row.nState = GK_OFFICE_CANCELLED;
+            Tell(observer, rows, i);
+            continue;
+        }
+        row.nState = GK_OFFICE_RUNNING;
+        Tell(observer, rows, i);
+        StGKRUNRESULT result;
+        if (!connected) {
+            result.nOutcome = GK_OUTCOME_UNREADABLE;
+            result.strStorePath = GkLedgerStorePath();
+            result.strReason = "the ledger store could not be opened for this data set: " +
+                               (refused.empty() ? std::string("the accounting system refused the link") : refused);
+            Settle(row, result);
+            row.nWhy = GK_OFFICE_WHY_NO_CONNECTION;
+            row.strDetail = refused;
+            Tell(observer, rows, i);
+            continue;
+        }
+        const std::string folder = root + kSeparator + NativeForm(row.strDataID);  // the folder named by the ID
+        if (!o.bCheckOnly && !GkMakeFolders(folder)) {
+            row.nState = GK_OFFICE_REFUSED;
+            row.nWhy = GK_OFFICE_WHY_FOLDER;
+            row.strDetail = folder;
+            Tell(observer, rows, i);
+            continue;
+        }
+        StGKRUNREQUEST request;
+        request.strDataID = row.strDataID;
+        const StDATAINFO info = UnpackRecord(row.strRecord, row.strCompany);
+        request.pFoundInfo = &info;  // from the one walk that listed the rows
+        request.pEdition = o.pEdition;
+        request.strPath = folder + kSeparator + "assets.csv";
+        request.bCheckOnly = o.bCheckOnly;
+        request.bReplaceOtherCompany = o.bReplaceOtherCompany;
+        StJob job;
+        job.row = &row;
+        job.scratch = scratch;
+        job.worker = worker;
+        job.observer = observer;
+        if (o.bCheckOnly) {
+            request.pfnEntry = KeepEntry;
+            request.pEntryContext = &job;
+        }
+        if (observer) {
+            request.pfnProgress = TellProgress;
+            request.pProgressContext = &job;
+        }
+        GkRun(request, &result);
+        row.lAssets = job.reported;
+        Settle(row, result);
+        Tell(observer, rows, i);
+    }
+}
+
+}  // namespace
+
+bool ClGkOfficeRun::Run(const StGKOFFICEOPTIONS& o, ClGkOfficeObserver* observer)
+{
+    std::string root = o.strRoot;
+    while (root.size() > 1 && (root.back() == kSeparator || root.back() == '/'))
+        root.pop_back();
+    if (!o.bCheckOnly && !GkMakeFolders(root))
+        return false;
+    m_strRoot = root;
+    for (FILE* scratch : m_scratches) {
+        if (scratch)
+            fclose(scratch);
+    }
+    for (StGKOFFICEROW& row : m_rows) {
+        if (row.nState != GK_OFFICE_WAITING)
+            continue;
+        row.lRows = row.lErrors = row.lWarnings = row.lAssets = row.lEntryCount = 0;
+        row.nEntryFile = -1;
+        row.nWhy = GK_OFFICE_WHY_NONE;  // what the last run said of it
+        row.strDetail.clear();
+        row.pFailure.reset();
+    }
+    unsigned jobs = o.nJobs > 0 ? o.nJobs : std::max(1u, std::thread::hardware_concurrency());
+    std::atomic<size_t> next{0};
+    // A scratch file per worker for a check's entries: a worker runs one row
+    // at a time, so each row's entries lie in one stretch of one file.
+    m_scratches.assign(std::max<size_t>(1, std::min<size_t>(jobs, m_rows.size())), nullptr);
+    std::vector<std::thread> workers;
+    for (unsigned j = 0; j < m_scratches.size(); ++j)
+        workers.emplace_back(Work, std::ref(m_rows), std::ref(next), std::cref(m_bCancel), std::cref(o),
+                             std::cref(m_strRoot), observer, &m_scratches[j], static_cast<int>(j));
+    for (std::thread& worker : workers)
+        worker.join();
+    return true;
+}
+
+StGKOFFICESUMMARY ClGkOfficeRun::Summary() const
+{
+    StGKOFFICESUMMARY s;
+    for (const StGKOFFICEROW& row : m_rows) {
+        switch (row.nState) {
+        case GK_OFFICE_CLEAN:
+        case GK_OFFICE_ENTRIES:
+            ++(row.nState == GK_OFFICE_CLEAN ? s.lClean : s.lEntries);
+            // Only a data set that ran whole adds its counts.
+            s.lRows += row.lRows;
+            s.lErrors += row.lErrors;
+            s.lWarnings += row.lWarnings;
+            break;
+        case GK_OFFICE_FAILED:
+        case GK_OFFICE_REFUSED:
+        case GK_OFFICE_NOT_FOUND:
+            ++s.lFailed;
+            break;
+        case GK_OFFICE_SKIPPED:
+            ++s.lSkipped;
+            break;
+        case GK_OFFICE_CANCELLED:
+            ++s.lCancelled;
+            break;
+        default:
+            break;  // left out, or not run yet
+        }
+    }
+    return s;
+}
+
+std::string ClGkOfficeRun::FolderOf(size_t index) const
+{
+    return m_strRoot + kSeparator + NativeForm(m_rows[index].strDataID);
+}
+
+std::string ClGkOfficeRun::AssetsPathOf(size_t index) const
+{
+    return FolderOf(index) + kSeparator + "assets.csv";
+}
+
+bool ClGkOfficeRun::ForEachEntry(size_t index, const std::function<void(const std::string& entry)>& visit) const
+{
+    const StGKOFFICEROW& row = m_rows[index];
+    if (row.lEntryCount == 0)
+        return true;
+    FILE* file = row.nEntryFile >= 0 && static_cast<size_t>(row.nEntryFile) < m_scratches.size()
+                     ? m_scratches[static_cast<size_t>(row.nEntryFile)]
+                     : nullptr;
+    bool whole = file != nullptr && fflush(file) == 0 && SeekTo(file, row.llEntryStart);
+    std::string entry;
+    uint32_t n = 0;
+    for (long long at = row.llEntryStart; whole && at < row.llEntryEnd; at += sizeof n + n) {
+        whole = fread(&n, sizeof n, 1, file) == 1;
+        entry.resize(n);
+        whole = whole && (n == 0 || fread(&entry[0], 1, n, file) == n);
+        if (whole)
+            visit(entry);
+    }
+    return whole && !ferror(file);
+}

@@ -1,0 +1,197 @@
+// The office run's own rules, without a front end: which rows can be chosen,
+// that only chosen rows run, what the observer is told, a cancel that leaves
+// every company whole or untouched, and the summary.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "export/GkOfficeRun.h"
+#include "tests/export/tool_support.h"
+#include "tools/common/Gk13Connection.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Records what the workers tell, from their threads.
+class ClRecorder : public ClGkOfficeObserver {
+public:
+    void RowChanged(const StGKOFFICECHANGE& change) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_changes.push_back(change);
+        if (m_pCancelOn && change.nState == GK_OFFICE_RUNNING)
+            m_pCancelOn->Cancel();
+    }
+    void AssetsDone(long assets) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_lAssets += assets;
+    }
+
+    std::mutex m_lock;
+    std::vector<StGKOFFICECHANGE> m_changes;
+    long m_lAssets = 0;
+    ClGkOfficeRun* m_pCancelOn = nullptr;  // cancels as soon as a row starts
+};
+
+// The demo companies (DEMO01 clean, DEMO02 with entries, DEMO99 past
+// results), three generated ones (G1 to G3), and IDs no folder can have.
+class OfficeRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_store = m_dir.File("office.db");
+        MakeStore(m_store);
+        AddGeneratedDataSets(m_store, "G", 10, 3, 40);
+        StoreSql(m_store, "INSERT INTO data_sets(data_id, data_no, company_name, walk_order) VALUES"
+                          "('a:b', 21, 'c', 21), ('demo01', 23, 'c', 23)");
+        ASSERT_TRUE(m_connection.Open(m_store, nullptr, "test", stderr));
+        std::string reason;
+        ASSERT_TRUE(m_run.List(&reason)) << reason;
+        m_root = m_dir.File("year-end");
+    }
+
+    size_t Row(const char* id) const
+    {
+        for (size_t i = 0; i < m_run.Rows().size(); ++i) {
+            if (m_run.Rows()[i].strDataID == id)
+                return i;
+        }
+        ADD_FAILURE() << "no row " << id;
+        return 0;
+    }
+    int State(const char* id) const { return m_run.Rows()[Row(id)].nState; }
+
+    bool Run(bool check, ClGkOfficeObserver* observer, unsigned jobs = 2)
+    {
+        StGKOFFICEOPTIONS o;
+        o.strRoot = m_root;
+        o.bCheckOnly = check;
+        o.nJobs = jobs;
+        return m_run.Run(o, observer);
+    }
+
+    ScratchDir m_dir;
+    std::string m_store, m_root;
+    Gk13Connection m_connection;
+    ClGkOfficeRun m_run;
+};
+
+TEST_F(OfficeRunTest, TheListingSettlesEachRowInTheStoresOrder)
+{
+    struct Expected {
+        const char* id;
+        int state;
+        int why;
+    };
+    const Expected expected[] = {
+        {"DEMO01", GK_OFFICE_WAITING, GK_OFFICE_WHY_NONE},  {"DEMO02", GK_OFFICE_WAITING, GK_OFFICE_WHY_NONE},
+        {"DEMO99", GK_OFFICE_SKIPPED, GK_OFFICE_WHY_NONE},  {"G1", GK_OFFICE_WAITING, GK_OFFICE_WHY_NONE},
+        {"G2", GK_OFFICE_WAITING, GK_OFFICE_WHY_NONE},      {"G3", GK_OFFICE_WAITING, GK_OFFICE_WHY_NONE},
+        {"a:b", GK_OFFICE_REFUSED, GK_OFFICE_WHY_BAD_CHAR}, {"demo01", GK_OFFICE_REFUSED, GK_OFFICE_WHY_CASE_TWIN},
+    };
+    ASSERT_EQ(m_run.Rows().size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const StGKOFFICEROW& row = m_run.Rows()[i];
+        EXPECT_EQ(row.strDataID, expected[i].id);
+        EXPECT_EQ(row.nState, expected[i].state) << row.strDataID;
+        EXPECT_EQ(row.nWhy, expected[i].why) << row.strDataID;
+    }
+    EXPECT_EQ(m_run.Rows()[Row("a:b")].cBadChar, ':');
+    EXPECT_EQ(m_run.Rows()[Row("demo01")].strDetail, "DEMO01");
+    const StGKOFFICEROW& demo = m_run.Rows()[Row("DEMO01")];
+    EXPECT_EQ(demo.lDataNo, 1);
+    EXPECT_FALSE(demo.strCompany.empty());
+    EXPECT_GT(demo.lPeriodEnd, demo.lPeriodStart);
+}
+
+TEST_F(OfficeRunTest, OnlyChosenRowsRunAndSkippedOrRefusedOnesCannotBeChosen)
+{
+    m_run.ChooseAll(false);
+    m_run.Choose(Row("G2"), true);
+    m_run.Choose(Row("DEMO99"), true);  // past results
+    m_run.Choose(Row("a:b"), true);     // refused
+    EXPECT_EQ(State("DEMO99"), GK_OFFICE_SKIPPED);
+    EXPECT_EQ(State("a:b"), GK_OFFICE_REFUSED);
+    EXPECT_EQ(m_run.CountChosenAssets(), 40);
+
+    ClRecorder recorder;
+    ASSERT_TRUE(Run(false, &recorder));
+    EXPECT_EQ(State("G2"), GK_OFFICE_CLEAN);
+    EXPECT_EQ(State("G1"), GK_OFFICE_NOT_CHOSEN);
+    EXPECT_TRUE(fs::exists(m_run.AssetsPathOf(Row("G2"))));
+    EXPECT_EQ(fs::path(m_run.FolderOf(Row("G2"))).filename(), "G2");
+    std::vector<std::string> folders;
+    for (const auto& entry : fs::directory_iterator(m_root))
+        folders.push_back(entry.path().filename().string());
+    EXPECT_EQ(folders, std::vector<std::string>{"G2"});
+
+    // Told: running, then clean with its counts; the assets add up.
+    ASSERT_EQ(recorder.m_changes.size(), 2u);
+    EXPECT_EQ(recorder.m_changes[0].nState, GK_OFFICE_RUNNING);
+    EXPECT_EQ(recorder.m_changes[1].nState, GK_OFFICE_CLEAN);
+    EXPECT_EQ(recorder.m_changes[1].index, Row("G2"));
+    EXPECT_EQ(recorder.m_changes[1].lRows, m_run.Rows()[Row("G2")].lRows);
+    EXPECT_GT(recorder.m_changes[1].lRows, 0);
+    EXPECT_EQ(recorder.m_lAssets, 40);
+}
+
+TEST_F(OfficeRunTest, ACheckWritesNothingAndKeepsEachRowsEntries)
+{
+    ASSERT_TRUE(Run(true, nullptr));
+    EXPECT_FALSE(fs::exists(m_root));
+    EXPECT_EQ(State("DEMO01"), GK_OFFICE_CLEAN);
+    EXPECT_EQ(State("DEMO02"), GK_OFFICE_ENTRIES);
+    const size_t demo02 = Row("DEMO02");
+    std::vector<std::string> entries;
+    EXPECT_TRUE(m_run.ForEachEntry(demo02, [&](const std::string& e) { entries.push_back(e); }));
+    EXPECT_EQ(static_cast<long>(entries.size()), m_run.Rows()[demo02].lEntryCount);
+    EXPECT_EQ(static_cast<long>(entries.size()), m_run.Rows()[demo02].lErrors + m_run.Rows()[demo02].lWarnings);
+    for (const std::string& e : entries)
+        EXPECT_TRUE(!e.empty() && e.back() != '\n') << e;
+
+    // Refused and skipped rows count as the table counts them.
+    const StGKOFFICESUMMARY s = m_run.Summary();
+    EXPECT_EQ(s.lClean, 4);  // DEMO01, G1-G3
+    EXPECT_EQ(s.lEntries, 1);
+    EXPECT_EQ(s.lFailed, 2);  // a:b, demo01
+    EXPECT_EQ(s.lSkipped, 1);
+    EXPECT_EQ(s.lCancelled, 0);
+    EXPECT_EQ(s.lErrors, m_run.Rows()[demo02].lErrors);
+}
+
+TEST_F(OfficeRunTest, ACancelLetsTheRowInProgressEndWholeAndStartsNoOther)
+{
+    ClRecorder recorder;
+    recorder.m_pCancelOn = &m_run;
+    ASSERT_TRUE(Run(false, &recorder, 1));
+    EXPECT_TRUE(m_run.Cancelled());
+    EXPECT_EQ(State("DEMO01"), GK_OFFICE_CLEAN);  // the one in progress
+    for (const char* id : {"DEMO02", "G1", "G2", "G3"})
+        EXPECT_EQ(State(id), GK_OFFICE_CANCELLED) << id;
+    EXPECT_TRUE(fs::exists(m_run.AssetsPathOf(Row("DEMO01"))));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(m_root))
+        names.push_back(fs::relative(entry.path(), m_root).generic_string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"DEMO01", "DEMO01/assets.csv", "DEMO01/syurui.SSC"}));
+    EXPECT_EQ(m_run.Summary().lCancelled, 4);
+}
+
+TEST_F(OfficeRunTest, ARootThatCannotBeAFolderRunsNothing)
+{
+    std::string file = m_dir.File("a-file");
+    FILE* f = fopen(file.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    StGKOFFICEOPTIONS o;
+    o.strRoot = file;
+    EXPECT_FALSE(m_run.Run(o, nullptr));
+    EXPECT_EQ(State("DEMO01"), GK_OFFICE_WAITING);
+}
+
+}  // namespace
