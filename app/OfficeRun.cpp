@@ -2,6 +2,7 @@
 // listing of the data sets before it opens, the viewer and file manager it
 // opens, and the root it remembers after an export that wrote files.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cctype>
 #include <cstring>
@@ -39,13 +40,35 @@ void OpenLog(const char* logPath)
     }
 }
 
+// The library's messages on a worker of the run: kept for its rows while the
+// run captures them (no one waits at a box a worker shows), shown otherwise.
+thread_local std::string* t_captured = nullptr;
+
+void CaptureMessages(std::string* into)
+{
+    t_captured = into;
+}
+
+int MessageHook(void* owner, const char* text, const char* caption, unsigned int flags)
+{
+    if (!t_captured)
+        return MessageBoxA(static_cast<HWND>(owner), text, caption, flags);
+    std::string line = text ? text : "";
+    for (char& c : line) {
+        if (c == '\n')
+            c = ' ';
+    }
+    *t_captured += (t_captured->empty() ? "" : "; ") + line;
+    return IDOK;
+}
+
 void OpenFolder(const char* folder)
 {
-    char windowsDir[GK_PATH_SIZE] = {};
-    GetWindowsDirectoryA(windowsDir, GK_PATH_SIZE);
-    std::string commandLine = std::string(windowsDir) + "\\explorer.exe \"" + folder + "\"";
-    std::string copy = commandLine;
-    if (!App()->RunProcess(&copy[0], folder, 0)) {
+    // The file manager of the system, on the folder itself: started by the
+    // shell, as a double click in a folder window would.
+    std::string parameters = std::string("\"") + folder + "\"";
+    HINSTANCE started = ShellExecuteA(nullptr, "open", "explorer.exe", parameters.c_str(), nullptr, SW_SHOWNORMAL);
+    if (reinterpret_cast<INT_PTR>(started) <= 32) {
         std::string text = std::string("フォルダを開けませんでした。\n\n") + folder;
         GkMessageBox(nullptr, text.c_str(), GK_TITLE, MB_ICONEXCLAMATION | MB_OK);
     }
@@ -114,7 +137,10 @@ BOOL CExportApp::RunOffice()
     data.strRoot = root;
     data.pfnOpenLog = OpenLog;
     data.pfnOpenFolder = OpenFolder;
+    data.pfnCaptureMessages = CaptureMessages;
+    ClPelkConnect::SetMessageHook(MessageHook);
     GkRunOfficeDialog(&data);
+    ClPelkConnect::SetMessageHook(nullptr);
     // Only a root an export wrote into is proposed again.
     if (data.bRootWritten)
         SaveRememberedOfficeRoot(settings, userId, data.strRoot.c_str());

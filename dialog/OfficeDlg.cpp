@@ -39,8 +39,8 @@ struct StColumn {
 };
 
 const StColumn kColumns[COLUMNS] = {
-    {"データID", 52, LVCFMT_LEFT}, {"番号", 26, LVCFMT_RIGHT},     {"会社名", 120, LVCFMT_LEFT},
-    {"会計期間", 92, LVCFMT_LEFT}, {"法人/個人", 40, LVCFMT_LEFT}, {"状態", 100, LVCFMT_LEFT},
+    {"データID", 50, LVCFMT_LEFT},  {"番号", 24, LVCFMT_RIGHT},     {"会社名", 124, LVCFMT_LEFT},
+    {"会計期間", 106, LVCFMT_LEFT}, {"法人/個人", 38, LVCFMT_LEFT}, {"状態", 150, LVCFMT_LEFT},
 };
 
 // The controls that are used between runs only, and the one used during a run.
@@ -115,6 +115,7 @@ private:
     void StartRun(bool checkOnly);
     bool RootAccepted(std::string* root);
     long SelectedRow() const;
+    std::string ExportedFolder(size_t index) const;
     std::string LogOfCheck(size_t index);
     void Say(const std::string& text, UINT icon = MB_ICONEXCLAMATION)
     {
@@ -128,8 +129,9 @@ private:
     bool m_filling = false;
     bool m_running = false;
     bool m_checkOnly = false;
-    bool m_ran = false;  // a run has ended: the rows hold its outcome
-    std::string m_root;  // the root of the run
+    bool m_ran = false;        // a run has ended: the rows hold its outcome
+    std::string m_root;        // the root of the run
+    std::string m_exportRoot;  // the root of the last export
 
     std::thread m_worker;
     std::mutex m_mutex;  // guards the two below
@@ -359,7 +361,10 @@ void COfficeDlg::StartRun(bool checkOnly)
     options.strRoot = root;
     options.bCheckOnly = checkOnly;
     options.nJobs = m_data->nJobs;
+    options.pfnCaptureMessages = m_data->pfnCaptureMessages;
     m_root = root;
+    if (!checkOnly)
+        m_exportRoot = root;
     m_checkOnly = checkOnly;
 
     long total = m_run.CountChosenAssets();
@@ -435,6 +440,9 @@ void COfficeDlg::OnDone()
         Say("出力先フォルダを作成できないため、出力できませんでした。\n\n" + m_root);
         return;
     }
+    // A run that went through is done, whatever assets a failed company left unread.
+    if (!m_run.Cancelled())
+        ::SendMessageA(m_progress, PBM_SETPOS, ::SendMessageA(m_progress, PBM_GETRANGE, FALSE, 0), 0);
     StGKOFFICESUMMARY summary = m_run.Summary();
     SetWindowTextA(GetDlgItem(IDC_OFFICE_SUMMARY), GkOfficeSummaryText(summary, m_checkOnly).c_str());
     if (!m_checkOnly && summary.lClean + summary.lEntries > 0) {
@@ -486,6 +494,14 @@ long COfficeDlg::SelectedRow() const
     return index < 0 || static_cast<size_t>(index) >= m_run.Rows().size() ? -1 : static_cast<long>(index);
 }
 
+// A row's folder under the root of the last export; empty before any export.
+std::string COfficeDlg::ExportedFolder(size_t index) const
+{
+    if (m_ran && !m_checkOnly)
+        return m_run.FolderOf(index);
+    return m_exportRoot.empty() ? std::string() : m_exportRoot + "\\" + m_run.Rows()[index].strDataID;
+}
+
 // A check's entries of a row, in a text file of the temporary folder that the
 // viewer can show; empty when they cannot be written.
 std::string COfficeDlg::LogOfCheck(size_t index)
@@ -498,8 +514,10 @@ std::string COfficeDlg::LogOfCheck(size_t index)
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return std::string();
-    bool written = m_run.ForEachEntry(
-        index, [file](const std::string& entry) { std::fwrite(entry.data(), 1, entry.size(), file); });
+    bool written = m_run.ForEachEntry(index, [file](const std::string& entry) {
+        std::fwrite(entry.data(), 1, entry.size(), file);
+        std::fwrite("\r\n", 1, 2, file);
+    });
     written = std::fclose(file) == 0 && written;
     return written ? path : std::string();
 }
@@ -537,7 +555,8 @@ void COfficeDlg::OnOpenLog()
         }
     } else {
         char path[GK_PATH_SIZE] = {};
-        if (!GkBuildPath(GK_FILE_LOG, row.strAssetsPath.c_str(), m_data->pEdition->pszLogName, path)) {
+        std::string assets = m_run.AssetsPathOf(static_cast<size_t>(index));
+        if (!GkBuildPath(GK_FILE_LOG, assets.c_str(), m_data->pEdition->pszLogName, path)) {
             Say("エラーログのパスが長すぎます。");
             return;
         }
@@ -555,9 +574,7 @@ void COfficeDlg::OnOpenFolder()
         return;
     }
     const StGKOFFICEROW& row = m_run.Rows()[static_cast<size_t>(index)];
-    std::string folder = row.strFolder;
-    if (folder.empty() && !m_root.empty())
-        folder = m_root + "\\" + row.strDataID;
+    std::string folder = ExportedFolder(static_cast<size_t>(index));
     DWORD attributes = folder.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(folder.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         Say(row.strDataID + " のフォルダはまだありません。出力の後に開けます。", MB_ICONINFORMATION);
@@ -575,9 +592,8 @@ void COfficeDlg::OnReconcile()
         return;
     }
     const StGKOFFICEROW& row = m_run.Rows()[static_cast<size_t>(index)];
-    std::string assets = row.strAssetsPath;
-    if (assets.empty() && !m_root.empty())
-        assets = m_root + "\\" + row.strDataID + "\\assets.csv";
+    std::string folder = ExportedFolder(static_cast<size_t>(index));
+    std::string assets = folder.empty() ? folder : folder + "\\assets.csv";
     DWORD attributes = assets.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(assets.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         Say(row.strDataID + " の償却資産データがありません。出力の後に照合できます。", MB_ICONINFORMATION);

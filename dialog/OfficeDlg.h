@@ -34,6 +34,8 @@ struct StOFFICEDLGDATA {
     void (*pfnOpenLog)(const char* logPath) = nullptr;
     void (*pfnOpenFolder)(const char* folder) = nullptr;
     unsigned nJobs = 0;  // 0: one per processor
+    // Where the library's messages of a worker go (see StGKOFFICEOPTIONS).
+    void (*pfnCaptureMessages)(std::string* into) = nullptr;
 };
 
 // Shows the window until the user closes it; -1 when it cannot be created.
