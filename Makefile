@@ -5,6 +5,7 @@
 
 CMAKE_BUILD = cmake --build --preset
 
+# Each target installs what it needs (scripts/install-deps GROUP...).
 deps:
 	@scripts/install-deps
 
@@ -30,20 +31,23 @@ test-windows:
 # so the demo never touches a per-user store.
 DEMO_STORE ?= $(CURDIR)/build/demo/ledger.db
 
-run: deps
+run:
+	@scripts/install-deps native
 	cmake --preset linux >/dev/null
 	$(CMAKE_BUILD) linux --target pelk-ledger gk13-export
 	@mkdir -p $(dir $(DEMO_STORE))
 	PELK_LEDGER_STORE=$${PELK_LEDGER_STORE:-$(DEMO_STORE)} tools/gk13-export/make-run.sh build/linux
 
 # The installers of the three editions (MSI and ZIP) into dist/.
-dist: deps
+dist:
+	@scripts/install-deps native windows dist
 	cmake --preset windows >/dev/null
 	$(CMAKE_BUILD) windows --target dist
 
 # The user's guide: pictures of the built program under Wine into
 # docs/guide/images/, then the guide as one page, build/guide/guide.html.
-guide: deps
+guide:
+	@scripts/install-deps native windows guide
 	cmake --preset windows >/dev/null
 	$(CMAKE_BUILD) windows --target PelkAlder17ToGk13 pelk-ledger
 	docs/guide/screenshots.sh build/windows docs/guide/images
@@ -52,12 +56,12 @@ guide: deps
 # Formats every C++ source and header git tracks with .clang-format
 # (Debian's clang-format, installed when missing).
 format:
-	@command -v clang-format >/dev/null || (apt-get update -qq && apt-get install -y -qq clang-format >/dev/null)
+	@scripts/install-deps native
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
 
 # Fails, naming the files, when clang-format would change a tracked source.
 format-check:
-	@command -v clang-format >/dev/null || (apt-get update -qq && apt-get install -y -qq clang-format >/dev/null)
+	@scripts/install-deps native
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 clean:

@@ -6,13 +6,22 @@
 #include "export/GkPaths.h"
 
 ClGkCheckSink::ClGkCheckSink(GkEntryFn entry, void* context, GkDataLineFn dataLine, void* dataContext)
-    : m_entries(entry, context),
+    : m_pfnEntry(entry),
+      m_pEntryContext(context),
+      m_entries(&ClGkCheckSink::Entry, this),
       m_dataLines(dataLine, dataContext),
       m_bDataLines(dataLine != nullptr),
       m_dropStream(&m_drop),
       m_entryStream(&m_entries),
       m_dataLineStream(&m_dataLines)
 {
+}
+
+void ClGkCheckSink::Entry(void* sink, const char* entry, size_t length)
+{
+    ClGkCheckSink* self = static_cast<ClGkCheckSink*>(sink);
+    if (self->m_pfnEntry)
+        self->m_pfnEntry(self->m_pEntryContext, entry, length, self->m_pPlace);
 }
 
 std::iostream* ClGkCheckSink::Stream(short kind)

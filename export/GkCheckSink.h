@@ -10,9 +10,21 @@
 #include <streambuf>
 #include <string>
 
+// Where the row an entry is about stands, so that an entry whose text names
+// no asset (an amount, a quantity) can still be found: the asset's code (and
+// a lump-sum sub-item's number), and the line of the asset data file the row
+// has, or would have had had it not been refused (1-based, the header lines
+// counted, as an editor numbers them).
+struct StGKENTRYPLACE {
+    const char* pszAssetCode;  // Shift-JIS, as the ledger holds it
+    const char* pszSubNumber;  // empty for an asset of its own
+    long lDataLine;
+};
+
 // Called with each log entry of a check run: its Shift-JIS text, without the
-// CR LF that ends it in a log.
-typedef void (*GkEntryFn)(void* context, const char* entry, size_t length);
+// CR LF that ends it in a log, and the row it is about (null for an entry
+// about no row: an asset type, the run as a whole).
+typedef void (*GkEntryFn)(void* context, const char* entry, size_t length, const StGKENTRYPLACE* place);
 
 // Called with each line of the asset data file a check run would write (the
 // header block, the column-name line, then one per row): its Shift-JIS bytes
@@ -27,6 +39,9 @@ public:
 
     // The stream a file kind's lines go to (GK_FILE_LOG: the entries).
     std::iostream* Stream(short kind);
+    // The row the entries from now on are about (null: none); the writer sets
+    // it around each asset row.
+    void SetPlace(const StGKENTRYPLACE* place) { m_pPlace = place; }
 
 private:
     // Takes every byte and keeps none.
@@ -51,6 +66,11 @@ private:
         std::string m_strLine;
     };
 
+    static void Entry(void* sink, const char* entry, size_t length);
+
+    GkEntryFn m_pfnEntry;
+    void* m_pEntryContext;
+    const StGKENTRYPLACE* m_pPlace = nullptr;
     Drop m_drop;
     Lines m_entries;
     Lines m_dataLines;

@@ -154,25 +154,38 @@ struct StJob {
     long reported = 0;  // assets of this row already told
 };
 
-// A check's entries go to disk as they come, each after its length: memory
-// does not grow with them, and every one can be read back as it came.
-void KeepEntry(void* context, const char* entry, size_t length)
+// A check's entries go to disk as they come: memory does not grow with them,
+// and every one can be read back as it came. Each is its length and text,
+// then its data-file line (0: about no row) and, for a row, the asset code's
+// and the sub-number's lengths (one byte each) and bytes.
+void KeepEntry(void* context, const char* entry, size_t length, const StGKENTRYPLACE* place)
 {
     StJob* job = static_cast<StJob*>(context);
     StGKOFFICEROW* row = job->row;
     ++row->lEntryCount;
     if (*job->scratch == nullptr)
         *job->scratch = OpenScratch();
-    if (*job->scratch == nullptr)
+    FILE* file = *job->scratch;
+    if (file == nullptr)
         return;
     if (row->nEntryFile < 0) {
         row->nEntryFile = job->worker;
-        row->llEntryStart = row->llEntryEnd = Tell(*job->scratch);
+        row->llEntryStart = row->llEntryEnd = Tell(file);
     }
+    std::string record;
     uint32_t n = static_cast<uint32_t>(length);
-    fwrite(&n, sizeof n, 1, *job->scratch);
-    fwrite(entry, 1, length, *job->scratch);
-    row->llEntryEnd += sizeof n + length;
+    int32_t line = place ? static_cast<int32_t>(place->lDataLine) : 0;
+    record.append(reinterpret_cast<const char*>(&n), sizeof n).append(entry, length);
+    record.append(reinterpret_cast<const char*>(&line), sizeof line);
+    if (place) {
+        for (const char* text : {place->pszAssetCode, place->pszSubNumber}) {
+            size_t size = strnlen(text, 255);
+            record += static_cast<char>(size);
+            record.append(text, size);
+        }
+    }
+    fwrite(record.data(), 1, record.size(), file);
+    row->llEntryEnd += static_cast<long long>(record.size());
 }
 
 void TellProgress(void* context, long done, long)
@@ -407,8 +420,7 @@ namespace {
 
 // One worker: its own connection, then rows until none is left.
 void Work(std::vector<StGKOFFICEROW>& rows, std::atomic<size_t>& next, const std::atomic<bool>& cancel,
-          const StGKOFFICEOPTIONS& o, const std::string& root, ClGkOfficeObserver* observer, FILE** scratch,
-          int worker)
+          const StGKOFFICEOPTIONS& o, const std::string& root, ClGkOfficeObserver* observer, FILE** scratch, int worker)
 {
     // Why this worker's connection failed (too many open files, say) goes
     // with each of its rows.
@@ -558,6 +570,12 @@ std::string ClGkOfficeRun::AssetsPathOf(size_t index) const
 
 bool ClGkOfficeRun::ForEachEntry(size_t index, const std::function<void(const std::string& entry)>& visit) const
 {
+    return ForEachPlacedEntry(index, [&visit](const StGKOFFICEENTRY& entry) { visit(entry.strText); });
+}
+
+bool ClGkOfficeRun::ForEachPlacedEntry(size_t index,
+                                       const std::function<void(const StGKOFFICEENTRY& entry)>& visit) const
+{
     const StGKOFFICEROW& row = m_rows[index];
     if (row.lEntryCount == 0)
         return true;
@@ -565,12 +583,23 @@ bool ClGkOfficeRun::ForEachEntry(size_t index, const std::function<void(const st
                      ? m_scratches[static_cast<size_t>(row.nEntryFile)]
                      : nullptr;
     bool whole = file != nullptr && fflush(file) == 0 && SeekTo(file, row.llEntryStart);
-    std::string entry;
-    uint32_t n = 0;
-    for (long long at = row.llEntryStart; whole && at < row.llEntryEnd; at += sizeof n + n) {
-        whole = fread(&n, sizeof n, 1, file) == 1;
-        entry.resize(n);
-        whole = whole && (n == 0 || fread(&entry[0], 1, n, file) == n);
+    StGKOFFICEENTRY entry;
+    auto readText = [file](std::string* text, size_t n) {
+        text->resize(n);
+        return n == 0 || fread(&(*text)[0], 1, n, file) == n;
+    };
+    while (whole && Tell(file) < row.llEntryEnd) {
+        uint32_t n = 0;
+        int32_t line = 0;
+        whole =
+            fread(&n, sizeof n, 1, file) == 1 && readText(&entry.strText, n) && fread(&line, sizeof line, 1, file) == 1;
+        entry.lDataLine = line;
+        entry.strAssetCode.clear();
+        entry.strSubNumber.clear();
+        for (std::string* text : {&entry.strAssetCode, &entry.strSubNumber}) {
+            int size = line > 0 && whole ? fgetc(file) : 0;
+            whole = whole && size != EOF && readText(text, static_cast<size_t>(size));
+        }
         if (whole)
             visit(entry);
     }

@@ -103,6 +103,15 @@ struct StGKOFFICEROW {
     bool IsChoosable() const;  // not refused, skipped or unreadable
 };
 
+// A check's log entry with the row it is about: the asset's code and a
+// lump-sum sub-item's number (Shift-JIS), and the line of the asset data file
+// (0: the entry is about no row).
+struct StGKOFFICEENTRY {
+    std::string strText;
+    std::string strAssetCode, strSubNumber;
+    long lDataLine = 0;
+};
+
 // A row's progress as a worker reports it.
 struct StGKOFFICECHANGE {
     size_t index = 0;  // the row
@@ -184,6 +193,8 @@ public:
     // without the CR LF that ends it there). False when they could not be kept (no room for a
     // temporary file) or read back.
     bool ForEachEntry(size_t index, const std::function<void(const std::string& entry)>& visit) const;
+    // The same with the row each entry is about (see StGKENTRYPLACE).
+    bool ForEachPlacedEntry(size_t index, const std::function<void(const StGKOFFICEENTRY& entry)>& visit) const;
 
 private:
     std::vector<StGKOFFICEROW> m_rows;

@@ -262,6 +262,8 @@ long ClGkWriter::WriteAssetRow(const StKOTEISHISANINFO* asset, const StKOTEINENI
 
     AttachTo(GK_FILE_DATA, m_accInfo);
     m_accInfo.SetMode(DELIM_COMMA, QUOTE_NONE);
+    if (m_pCheck)
+        NotePlace(*asset, asset->deprMethod == DEPR_LUMP_SUM && item ? item->subNumber : "");
     if (asset->deprMethod == DEPR_LUMP_SUM) {
         const StIKKATSUINFO& sub = item ? *item : kNoItem;
         if (!m_rows.ConvertSubItem(*asset, sub))
@@ -277,6 +279,17 @@ long ClGkWriter::WriteAssetRow(const StKOTEISHISANINFO* asset, const StKOTEINENI
     m_accInfo.SetMasks(m_rows.Masks());
     NoteWrite(GK_FILE_DATA, m_accInfo.Write());
     return 1;
+}
+
+// The row's line: after the header lines and the column-name line, one line
+// per row written so far.
+void ClGkWriter::NotePlace(const StKOTEISHISANINFO& asset, const char* subNumber)
+{
+    memcpy(m_szPlaceCode, asset.assetCode, sizeof asset.assetCode);
+    m_szPlaceCode[sizeof asset.assetCode] = '\0';
+    strncpy(m_szPlaceSub, subNumber, sizeof m_szPlaceSub - 1);
+    m_place.lDataLine = GK_DATA_HEADER_COUNT + 1 + m_summary.lAssetRows + m_summary.lSubItemRows + 1;
+    m_pCheck->SetPlace(&m_place);
 }
 
 // One entry, cut to the 152 bytes of the G_HEADER record and followed by CR LF.
@@ -337,6 +350,8 @@ void ClGkWriter::ReserveAssetCodes(long codes)
 // ini-style sections). Without a data set the client-kind lines stay empty.
 int ClGkWriter::WriteAssetTypeHeader(const StDATAINFO* info, int32_t date)
 {
+    if (m_pCheck)
+        m_pCheck->SetPlace(nullptr);  // the entries from here on are about no asset row
     const StGKHEADERTAILS tails = {"", info ? info->cClientKind : kNoClientKind, 0, 0, date};
     WriteHeaderLines(GK_FILE_SSC, GK_SSC_HEADER, GK_SSC_HEADER_COUNT, tails);
     return 1;

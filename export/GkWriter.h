@@ -145,6 +145,7 @@ private:
     ClTextFile& FileOf(short kind);
     void AttachTo(short kind, ClTextAccessor& accessor);
     void NoteWrite(short kind, long result);
+    void NotePlace(const StKOTEISHISANINFO& asset, const char* subNumber);
     bool EnsureLogOpen();
     void WriteHeaderLines(short kind, const StGKHEADERLINE* lines, int count, const StGKHEADERTAILS& tails);
 
@@ -164,6 +165,9 @@ private:
     std::string m_astrOpened[3];  // the path each file was opened under
     const ClGkStaging* m_pStaging = nullptr;
     ClGkCheckSink* m_pCheck = nullptr;
+    // A check's place of the row being converted (see StGKENTRYPLACE).
+    char m_szPlaceCode[17] = {}, m_szPlaceSub[14] = {};
+    StGKENTRYPLACE m_place = {m_szPlaceCode, m_szPlaceSub, 0};
     bool m_bLogEntries = false;
     StGKSUMMARY m_summary;
 };

@@ -45,6 +45,8 @@ file(WRITE ${GK_CODEPAGE_IDT} "\r\n\r\n932\t_ForceCodepage\r\n")
 function(gk_add_msi edition version output)
   set(GK_PROGRAM Pelk${edition}17ToGk13)
   set(GK_PRODUCT_NAME "${GK_PRODUCT_BASE_NAME} (${edition})")
+  # The second shortcut opens the office window: every company at once.
+  set(GK_OFFICE_NAME "減価償却データ一括出力 (${edition})")
   set(GK_MANUFACTURER "Pelk Ledger")
   set(GK_PACKAGE_VERSION ${version})
   set(GK_UPGRADE_CODE ${GK_UPGRADE_CODE_${edition}})

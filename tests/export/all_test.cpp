@@ -243,6 +243,10 @@ TEST_F(AllTest, ACheckOfEveryDataSetWritesNothing)
     }
     EXPECT_NE(check.out.find("== DEMO02 (no. 2): " + std::to_string(entries) + " entries"), std::string::npos)
         << check.out.substr(0, 200);
+    // An entry whose text names no asset is followed by the row it is about.
+    const std::string amount =
+        Gk13Utf8("連携可能最大桁数をオーバーしています。") + "\n  (asset 000800, line 15 of the asset data file)";
+    EXPECT_NE(check.out.find(amount), std::string::npos) << check.out;
 }
 
 }  // namespace

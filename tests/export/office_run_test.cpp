@@ -153,6 +153,14 @@ TEST_F(OfficeRunTest, ACheckWritesNothingAndKeepsEachRowsEntries)
     EXPECT_EQ(static_cast<long>(entries.size()), m_run.Rows()[demo02].lErrors + m_run.Rows()[demo02].lWarnings);
     for (const std::string& e : entries)
         EXPECT_TRUE(!e.empty() && e.back() != '\n') << e;
+    // Kept with the row each is about, as a single check tells it.
+    long placed = 0;
+    EXPECT_TRUE(m_run.ForEachPlacedEntry(demo02, [&](const StGKOFFICEENTRY& e) {
+        EXPECT_EQ(e.strText, entries[static_cast<size_t>(placed++)]);
+        EXPECT_GT(e.lDataLine, 7);
+        EXPECT_FALSE(e.strAssetCode.empty());
+    }));
+    EXPECT_EQ(placed, static_cast<long>(entries.size()));
 
     // Refused and skipped rows count as the table counts them.
     const StGKOFFICESUMMARY s = m_run.Summary();

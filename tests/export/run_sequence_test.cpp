@@ -169,11 +169,14 @@ TEST_F(RunSequenceTest, TheAssetTypeFileIsDatedTheDayOfTheRun)
 
 struct Collected {
     std::vector<std::string> entries;
+    std::vector<std::pair<std::string, long>> places;  // asset code and data-file line; line 0: none
 };
 
-void Collect(void* context, const char* entry, size_t length)
+void Collect(void* context, const char* entry, size_t length, const StGKENTRYPLACE* place)
 {
-    static_cast<Collected*>(context)->entries.emplace_back(entry, length);
+    Collected* c = static_cast<Collected*>(context);
+    c->entries.emplace_back(entry, length);
+    c->places.emplace_back(place ? place->pszAssetCode : "", place ? place->lDataLine : 0);
 }
 
 // A check lists exactly the entries a real run writes to its log, and writes
@@ -202,6 +205,24 @@ TEST_F(RunSequenceTest, ACheckListsTheLogsEntriesAndWritesNothing)
     EXPECT_EQ(checked.summary.lAssetRows, written.summary.lAssetRows);
     EXPECT_EQ(checked.Errors(), written.Errors());
     EXPECT_EQ(static_cast<long>(collected.entries.size()), written.Errors() + written.Warnings());
+
+    // Each entry names the row it is about: the amount entry, whose text
+    // names no asset, points at the line that holds its asset's row.
+    std::vector<std::string> lines = {""};  // 1-based
+    std::string data = ReadBytes((fs::path(m_out) / "assets.csv").string());
+    for (size_t at = 0, end; (end = data.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(data.substr(at, end - at));
+    bool amountSeen = false;
+    for (size_t i = 0; i < collected.entries.size(); ++i) {
+        const auto& place = collected.places[i];
+        ASSERT_GT(place.second, 7) << collected.entries[i];  // after six header lines and the column names
+        ASSERT_LE(place.second, static_cast<long>(lines.size())) << collected.entries[i];
+        if (collected.entries[i].find("\x8b\xe0\x8a\x7a") != std::string::npos) {  // 金額
+            EXPECT_EQ(lines[static_cast<size_t>(place.second)].substr(0, place.first.size() + 1), place.first + ",");
+            amountSeen = true;
+        }
+    }
+    EXPECT_TRUE(amountSeen);
 }
 
 }  // namespace

@@ -49,7 +49,9 @@ block_version() {
   od -An -tu2 -j $((at + 16)) -N 8 "$1" | awk '{ print $2 "." $1 "." $4 }'
 }
 folder_of() { echo "$prefix/drive_c/Program Files/Pelk${1}17ToGk13"; }
-shortcut_of() { find "$prefix/drive_c" -path '*Start Menu/Programs/*' -name "*($1).lnk" 2>/dev/null | head -1; }
+# The two shortcuts of an edition: the single export, and the office window.
+shortcut_of() { find "$prefix/drive_c" -path '*Start Menu/Programs/*' -name "減価償却データ出力 ($1).lnk" 2>/dev/null | head -1; }
+office_shortcut_of() { find "$prefix/drive_c" -path '*Start Menu/Programs/*' -name "減価償却データ一括出力 ($1).lnk" 2>/dev/null | head -1; }
 msi_of() { echo "$packages/Pelk${1}17ToGk13-$version.msi"; }
 installed_list() { (cd "$1" && find . -type f | sed 's|^\./||' | sort); }
 # Starts an edition's program the way a user does: through its shortcut.
@@ -93,6 +95,7 @@ for e in "${editions[@]}"; do
   [ -n "$shown" ] && [ "$shown" = "$(block_version "$folder/$program")" ] \
     || fail "$e: registered version '$shown', version block '$(block_version "$folder/$program")'"
   [ -n "$(shortcut_of "$e")" ] || fail "$e: no Start-menu shortcut"
+  [ -n "$(office_shortcut_of "$e")" ] || fail "$e: no Start-menu shortcut of the office window"
   mkdir -p "$work/zip-$e" && unzip -q "$packages/Pelk${e}17ToGk13-$version.zip" -d "$work/zip-$e" \
     || fail "$e: the ZIP does not unpack"
   [ "$(installed_list "$work/zip-$e/Pelk${e}17ToGk13")" = "$expected" ] || fail "$e: the ZIP holds other files"
@@ -134,7 +137,7 @@ user_files >"$work/user-files.before"
 for e in "${editions[@]}"; do
   wine_quiet msiexec /x "$(windows_path "$(msi_of "$e")")" /qn || fail "$e did not uninstall"
   [ ! -e "$(folder_of "$e")" ] || fail "$e: left $(find "$(folder_of "$e")" | tr '\n' ' ')"
-  [ -z "$(shortcut_of "$e")" ] || fail "$e: the shortcut stayed"
+  [ -z "$(shortcut_of "$e")$(office_shortcut_of "$e")" ] || fail "$e: a shortcut stayed"
   [ -z "$(registered_version "$(msi_property "$(msi_of "$e")" ProductCode)")" ] || fail "$e: still registered"
 done
 user_files >"$work/user-files.after"

@@ -335,6 +335,14 @@ void Gk13PrintSummary(const StGKRUNRESULT& run, bool written, FILE* out)
             Gk13Yen(s.closingBookValue).c_str());
 }
 
+std::string Gk13PlaceNote(const char* assetCode, const char* subNumber, long dataLine)
+{
+    std::string note = "\n  (asset " + Gk13Utf8(assetCode);
+    if (subNumber && *subNumber)
+        note += std::string(" sub-item ") + subNumber;
+    return note + ", line " + std::to_string(dataLine) + " of the asset data file)";
+}
+
 bool Gk13IsTerminal(FILE* stream)
 {
 #ifdef _WIN32

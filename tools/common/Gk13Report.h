@@ -40,6 +40,11 @@ enum { GK13_SHOWN_ENTRIES = 100 };
 // in pieces: memory does not grow with the log. False when it cannot be read.
 bool Gk13PrintLogEntries(const std::string& log, FILE* out);
 
+// The line a check prints after an entry about a row, so that an entry whose
+// text names no asset can be found: the asset (code, Shift-JIS; a lump-sum
+// sub-item's number) and its line in the asset data file. Starts with its LF.
+std::string Gk13PlaceNote(const char* assetCode, const char* subNumber, long dataLine);
+
 // Rows, log entries by kind and the control totals of a run.
 void Gk13PrintSummary(const StGKRUNRESULT& run, bool written, FILE* out);
 std::string Gk13Yen(__int128 tenThousandths);  // whole yen with digit grouping

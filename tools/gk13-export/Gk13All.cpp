@@ -104,7 +104,12 @@ void PrintCheckEntries(const ClGkOfficeRun& run, FILE* out)
         if (row.lEntryCount == 0)
             continue;
         fprintf(out, "== %s (no. %ld): %ld entries\n", Gk13Utf8(row.strDataID).c_str(), row.lDataNo, row.lEntryCount);
-        bool whole = run.ForEachEntry(i, [out](const std::string& entry) { fputs(Gk13Utf8(entry).c_str(), out); });
+        bool whole = run.ForEachPlacedEntry(i, [out](const StGKOFFICEENTRY& entry) {
+            fputs(Gk13Utf8(entry.strText).c_str(), out);
+            if (entry.lDataLine > 0)
+                fputs(Gk13PlaceNote(entry.strAssetCode.c_str(), entry.strSubNumber.c_str(), entry.lDataLine).c_str(),
+                      out);
+        });
         if (!whole)
             fprintf(out, "(the entries could not be kept for printing: no room for a temporary file)\n");
         fputc('\n', out);

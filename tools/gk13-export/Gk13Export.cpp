@@ -28,10 +28,13 @@ void PrintDataSet(void* context, const StDATAINFO& info)
             static_cast<int>(info.lPeriodEnd));
 }
 
-// A check's entries are printed as they come.
-void PrintEntry(void* context, const char* entry, size_t length)
+// A check's entries are printed as they come, each with the row it is about.
+void PrintEntry(void* context, const char* entry, size_t length, const StGKENTRYPLACE* place)
 {
-    fputs(Gk13Utf8(std::string(entry, length)).c_str(), static_cast<FILE*>(context));
+    FILE* out = static_cast<FILE*>(context);
+    fputs(Gk13Utf8(std::string(entry, length)).c_str(), out);
+    if (place)
+        fputs(Gk13PlaceNote(place->pszAssetCode, place->pszSubNumber, place->lDataLine).c_str(), out);
 }
 
 // The report of a written run, as the completion report gives it.
