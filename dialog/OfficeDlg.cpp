@@ -514,9 +514,9 @@ std::string COfficeDlg::LogOfCheck(size_t index)
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return std::string();
-    bool written = m_run.ForEachEntry(index, [file](const std::string& entry) {
-        std::fwrite(entry.data(), 1, entry.size(), file);
-        std::fwrite("\r\n", 1, 2, file);
+    bool written = m_run.ForEachPlacedEntry(index, [file](const StGKOFFICEENTRY& entry) {
+        std::string text = GkOfficeEntryText(entry) + "\r\n";
+        std::fwrite(text.data(), 1, text.size(), file);
     });
     written = std::fclose(file) == 0 && written;
     return written ? path : std::string();

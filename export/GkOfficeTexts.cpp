@@ -195,6 +195,16 @@ std::string GkOfficeSummaryText(const StGKOFFICESUMMARY& summary, bool checkOnly
     return text;
 }
 
+std::string GkOfficeEntryText(const StGKOFFICEENTRY& entry)
+{
+    if (entry.lDataLine <= 0)
+        return entry.strText;
+    std::string place = "資産コード " + entry.strAssetCode;
+    if (!entry.strSubNumber.empty())
+        place += " 明細 " + entry.strSubNumber;
+    return entry.strText + "\r\n　（" + place + "、償却資産データの " + Digits(entry.lDataLine) + " 行目）";
+}
+
 std::string GkOfficeFindingLine(const std::string& file, const StGKOFFICEFINDING& finding)
 {
     std::string text = file;

@@ -44,6 +44,10 @@ const char* GkOfficeClientKindText(int clientKind);
 // only when there are some.
 std::string GkOfficeSummaryText(const StGKOFFICESUMMARY& summary, bool checkOnly);
 
+// A check's log entry as the check's log file shows it: the entry, and below
+// it, when it is about a row, "（資産コード X 明細 N、償却資産データの L 行目）".
+std::string GkOfficeEntryText(const StGKOFFICEENTRY& entry);
+
 // One finding of a reconcile (Shift-JIS texts): where in the asset data file
 // (line and column from 1; 0 for the whole file or the whole line), the
 // column's title and what is wrong.

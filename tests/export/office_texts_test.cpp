@@ -116,6 +116,20 @@ TEST(OfficeTextsTest, SummaryLine)
               "点検結果: 正常 2 件、ログあり 1 件、失敗 1 件、スキップ 1 件、中止 4 件　行数 1035、エラー 2、警告 30");
 }
 
+// A check's entry says the row it is about below it, when it is about one.
+TEST(OfficeTextsTest, ACheckEntryNamesItsRow)
+{
+    StGKOFFICEENTRY entry;
+    entry.strText = "取得価額が0円です";
+    EXPECT_EQ(GkOfficeEntryText(entry), "取得価額が0円です");
+    entry.strAssetCode = "000123";
+    entry.lDataLine = 12;
+    EXPECT_EQ(GkOfficeEntryText(entry), "取得価額が0円です\r\n　（資産コード 000123、償却資産データの 12 行目）");
+    entry.strSubNumber = "3";
+    EXPECT_EQ(GkOfficeEntryText(entry),
+              "取得価額が0円です\r\n　（資産コード 000123 明細 3、償却資産データの 12 行目）");
+}
+
 // The text that is copied or saved: one finding a line, the parts a finding
 // lacks left out; no findings is said, never an empty file.
 TEST(OfficeTextsTest, FindingsAsText)
