@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -68,8 +69,14 @@ BOOL CFindingsDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     std::string heading = m_data.strHeading + "\n" + m_data.strFile + "\n";
-    heading += m_data.findings.empty() ? std::string("問題はありません。")
-                                       : std::to_string(m_data.findings.size()) + " 件の問題があります。";
+    long total = std::max<long>(m_data.lTotal, static_cast<long>(m_data.findings.size()));
+    if (total == 0)
+        heading += "問題はありません。";
+    else if (total == static_cast<long>(m_data.findings.size()))
+        heading += std::to_string(total) + " 件の問題があります。";
+    else
+        heading += std::to_string(total) + " 件の問題があります（一覧はそのうち " +
+                   std::to_string(m_data.findings.size()) + " 件）。";
     SetWindowTextA(GetDlgItem(IDC_FINDINGS_TITLE), heading.c_str());
 
     HWND list = GetDlgItem(IDC_FINDINGS_LIST);

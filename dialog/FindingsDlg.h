@@ -15,12 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "export/GkEdition.h"
 #include "export/GkOfficeTexts.h"
 
 struct StFINDINGSDLGDATA {
     std::string strHeading;  // the company, as the office window names it
     std::string strFile;     // the asset data file checked (Shift-JIS path)
     std::vector<StGKOFFICEFINDING> findings;
+    long lTotal = 0;  // every finding; more than findings holds when some were not kept
     bool bMendable = false;
     // Writes the mended copy; true with its path, false with the reason.
     std::function<bool(std::string* newPath, std::string* reason)> pfnMend;
@@ -31,4 +33,6 @@ void GkShowFindings(HWND owner, const StFINDINGSDLGDATA& data);
 
 // Reconciles the asset data file of data set dataNo with the ledger and shows
 // the findings; a file or ledger that cannot be read is said in a message.
-void GkReconcileAndShow(HWND owner, const std::string& assetsPath, long dataNo, const std::string& heading);
+// The file is converted as edition (null: the edition built in).
+void GkReconcileAndShow(HWND owner, const std::string& assetsPath, long dataNo, const std::string& heading,
+                        const StGKEDITION* edition);

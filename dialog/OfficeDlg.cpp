@@ -599,7 +599,7 @@ void COfficeDlg::OnReconcile()
         Say(row.strDataID + " の償却資産データがありません。出力の後に照合できます。", MB_ICONINFORMATION);
         return;
     }
-    GkReconcileAndShow(m_hWnd, assets, row.lDataNo, row.strDataID + "  " + row.strCompany);
+    GkReconcileAndShow(m_hWnd, assets, row.lDataNo, row.strDataID + "  " + row.strCompany, m_data->pEdition);
 }
 
 void COfficeDlg::OnBrowse()
