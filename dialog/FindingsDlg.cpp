@@ -160,6 +160,8 @@ void CFindingsDlg::OnMend()
     Say("表計算ソフトで変わった箇所を元の形式に戻したファイルを作成しました。元のファイルはそのままです。\n\n修復したファイル ⇒ " +
             newPath,
         MB_ICONINFORMATION);
+    // Mended once: the keys go on to the close button, not to a disabled one.
+    ::SetFocus(GetDlgItem(IDC_FINDINGS_CLOSE));
     EnableWindow(GetDlgItem(IDC_FINDINGS_MEND), FALSE);
 }
 

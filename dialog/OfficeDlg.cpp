@@ -286,14 +286,18 @@ void COfficeDlg::OnItemChanged()
 void COfficeDlg::SetRunning(bool running)
 {
     m_running = running;
+    // The focus moves before its control is disabled, so the keys never go to
+    // a disabled one.
+    HWND stop = GetDlgItem(IDC_OFFICE_STOP);
+    if (running) {
+        EnableWindow(stop, TRUE);
+        ::SetFocus(stop);
+    } else {
+        ::SetFocus(m_list);
+        EnableWindow(stop, FALSE);
+    }
     for (int id : kIdleControls)
         EnableWindow(GetDlgItem(id), running ? FALSE : TRUE);
-    HWND stop = GetDlgItem(IDC_OFFICE_STOP);
-    EnableWindow(stop, running ? TRUE : FALSE);
-    if (running)
-        ::SetFocus(stop);
-    else if (GetFocus() == stop || !GetFocus())
-        ::SetFocus(m_list);
 }
 
 // The root must be a full path without a device name, short enough for every
@@ -456,8 +460,8 @@ void COfficeDlg::OnStop()
     if (!m_running)
         return;
     m_run.Cancel();
+    ::SetFocus(m_list);  // before the button it leaves is disabled
     EnableWindow(GetDlgItem(IDC_OFFICE_STOP), FALSE);
-    ::SetFocus(m_list);
     SetWindowTextA(GetDlgItem(IDC_OFFICE_SUMMARY), "中止しています。実行中の顧問先が終わるまでお待ちください...");
 }
 
@@ -494,12 +498,22 @@ long COfficeDlg::SelectedRow() const
     return index < 0 || static_cast<size_t>(index) >= m_run.Rows().size() ? -1 : static_cast<long>(index);
 }
 
-// A row's folder under the root of the last export; empty before any export.
+// A row's folder under the root of the last export, else under the root the
+// window shows (files an earlier session wrote, edited since); empty when
+// there is no root.
 std::string COfficeDlg::ExportedFolder(size_t index) const
 {
     if (m_ran && !m_checkOnly)
         return m_run.FolderOf(index);
-    return m_exportRoot.empty() ? std::string() : m_exportRoot + "\\" + m_run.Rows()[index].strDataID;
+    std::string root = m_exportRoot;
+    if (root.empty()) {
+        char text[GK_PATH_SIZE + 1] = {};
+        GetWindowTextA(GetDlgItem(IDC_OFFICE_ROOT), text, sizeof text);
+        root = text;
+        while (!root.empty() && root.back() == '\\' && !IsPartOfDoubleByteChar(root.c_str(), int(root.size()) - 1))
+            root.pop_back();
+    }
+    return root.empty() ? root : root + "\\" + m_run.Rows()[index].strDataID;
 }
 
 // A check's entries of a row, in a text file of the temporary folder that the

@@ -7,7 +7,7 @@
 #include "export/GkRunTexts.h"
 #include "framework/MessageBox.h"
 
-#if __has_include("tools/gk13-verify/Gk13Reconcile.h")
+#ifdef GK_HAS_RECONCILE  // dialog/CMakeLists.txt: the verifier's library is part of the build
 #include "tools/gk13-verify/Gk13Reconcile.h"
 
 void GkReconcileAndShow(HWND owner, const std::string& assetsPath, long dataNo, const std::string& heading,
