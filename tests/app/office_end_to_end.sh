@@ -119,6 +119,9 @@ sqlite3 "$store" "UPDATE assets SET acquisition_cost = 'abc' WHERE data_id = 'BA
 
 start_office
 /usr/bin/import -window root -crop 1280x1024+0+0 +repage "$work/listed.png" 2>/dev/null
+# The whole window fits a screen of 1024 x 768 at 96 DPI.
+eval "$(xdotool getwindowgeometry --shell "$office")"
+[ "$WIDTH" -le 1024 ] && [ "$HEIGHT" -le 768 ] || fail "the window is ${WIDTH}x${HEIGHT}, larger than 1024x768"
 listed="2 DEMO01	待機中
 2 DEMO02	待機中
 0 DEMO99	スキップ (過年度実績)
