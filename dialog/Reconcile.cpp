@@ -6,8 +6,6 @@
 
 #include "export/GkRunTexts.h"
 #include "framework/MessageBox.h"
-
-#ifdef GK_HAS_RECONCILE  // dialog/CMakeLists.txt: the verifier's library is part of the build
 #include "tools/gk13-verify/Gk13Reconcile.h"
 
 void GkReconcileAndShow(HWND owner, const std::string& assetsPath, long dataNo, const std::string& heading,
@@ -39,14 +37,3 @@ void GkReconcileAndShow(HWND owner, const std::string& assetsPath, long dataNo, 
     };
     GkShowFindings(owner, data);
 }
-
-#else
-
-void GkReconcileAndShow(HWND owner, const std::string&, long, const std::string&, const StGKEDITION*)
-{
-    // Built without the verifier's library.
-    GkMessageBox(owner, "照合はこのプログラムではまだ使えません。照合の機能が組み込まれていません。", GK_TITLE,
-                 MB_ICONEXCLAMATION | MB_OK);
-}
-
-#endif

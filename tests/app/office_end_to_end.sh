@@ -12,17 +12,16 @@
 # - A larger store: an export stopped once the first companies are done, and
 #   one closed during the run: every company's folder is whole (the bytes of
 #   gk13-export --all) or absent.
-# - With the verifier's library in the build (RECONCILE "reconcile"): after
-#   one amount of DEMO01's file is changed, the window opened again proposes
-#   the remembered root, and 照合 finds that amount at its line and column; the
-#   findings saved as text say so.
-#   office_end_to_end.sh WINE_RUN... -- PROGRAM.exe PELK_LEDGER.exe GK13_EXPORT.exe OFFICE_PROBE.exe WORK_DIR RECONCILE
+# - After one amount of DEMO01's file is changed, the window opened again
+#   proposes the remembered root, and 照合 finds that amount at its line and
+#   column; the findings saved as text say so.
+#   office_end_to_end.sh WINE_RUN... -- PROGRAM.exe PELK_LEDGER.exe GK13_EXPORT.exe OFFICE_PROBE.exe WORK_DIR
 set -u
 . "$(dirname "$0")/../../scripts/drive-dialog.sh"
 cmd=()
 while [ "$1" != -- ]; do cmd+=("$1"); shift; done
 shift
-program=$1 ledger=$2 export_tool=$3 probe=$4 work=$5 reconcile=$6
+program=$1 ledger=$2 export_tool=$3 probe=$4 work=$5
 DISPLAY=$("${cmd[@]}" --display) || { echo "no X display"; exit 1; }
 export DISPLAY
 OFFICE_NAME='^減価償却 - 一括出力$'
@@ -171,40 +170,37 @@ quiet "$export_tool" --all --out-dir "$(windows_path "$work/all")"
 diff -r "$work/out" "$work/all" || fail "the window's tree differs from gk13-export --all"
 echo "the tree is the one of gk13-export --all: $(find "$work/out" -type f | wc -l) files"
 
-if [ "$reconcile" = reconcile ]; then
-  sed -i '8s/,48000000,/,48000001,/' "$work/out/DEMO01/assets.csv"
-  grep -q ',48000001,' "$work/out/DEMO01/assets.csv" || fail "the amount to change is not in DEMO01's file"
-  start_office
-  keys alt+i Home alt+r
-  findings=$(gk_window '^減価償却 - 照合結果$')
-  [ -n "$findings" ] || fail "no findings after 照合"
-  sleep 0.3
-  heading=$(probe findings)
-  echo "$heading"
-  [ "$(tail -1 <<<"$heading")" = "1 件の問題があります。" ] || fail "the findings are not the one changed amount"
-  xdotool windowfocus --sync "$findings"
-  xdotool key alt+s
-  save=$(gk_window '^照合結果の保存$')
-  [ -n "$save" ] || fail "no file dialog to save the findings"
-  sleep 0.3
-  xdotool windowfocus --sync "$save"
-  xdotool key ctrl+a
-  xdotool type --delay 5 "$(windows_path "$work/findings.txt")"
-  xdotool key Return
-  for _ in $(seq 50); do [ -s "$work/findings.txt" ] && break; sleep 0.1; done
-  saved=$(iconv -f CP932 -t UTF-8 "$work/findings.txt" | tr -d '\r')
-  echo "$saved"
-  # One line, at the amount's line and column; the words are the verifier's.
-  [ "$(wc -l <<<"$saved")" = 1 ] && [[ "$saved" == "$(windows_path "$work/out/DEMO01/assets.csv"):8:22 (取得価額): "*48,000,001* ]] \
-    || fail "the saved findings are not the changed amount"
-  sleep 0.3
-  xdotool windowfocus --sync "$findings"
-  xdotool key Escape
-  for _ in $(seq 30); do xdotool search --onlyvisible --name '^減価償却 - 照合結果$' >/dev/null || break; sleep 0.1; done
-  close_office
-else
-  echo "reconcile: the verifier's library is not part of this build; its step is left out"
-fi
+# The reconcile of a changed amount, in the window opened again on the remembered root.
+sed -i '8s/,48000000,/,48000001,/' "$work/out/DEMO01/assets.csv"
+grep -q ',48000001,' "$work/out/DEMO01/assets.csv" || fail "the amount to change is not in DEMO01's file"
+start_office
+keys alt+i Home alt+r
+findings=$(gk_window '^減価償却 - 照合結果$')
+[ -n "$findings" ] || fail "no findings after 照合"
+sleep 0.3
+heading=$(probe findings)
+echo "$heading"
+[ "$(tail -1 <<<"$heading")" = "1 件の問題があります。" ] || fail "the findings are not the one changed amount"
+xdotool windowfocus --sync "$findings"
+xdotool key alt+s
+save=$(gk_window '^照合結果の保存$')
+[ -n "$save" ] || fail "no file dialog to save the findings"
+sleep 0.3
+xdotool windowfocus --sync "$save"
+xdotool key ctrl+a
+xdotool type --delay 5 "$(windows_path "$work/findings.txt")"
+xdotool key Return
+for _ in $(seq 50); do [ -s "$work/findings.txt" ] && break; sleep 0.1; done
+saved=$(iconv -f CP932 -t UTF-8 "$work/findings.txt" | tr -d '\r')
+echo "$saved"
+# One line, at the amount's line and column; the words are the verifier's.
+[ "$(wc -l <<<"$saved")" = 1 ] && [[ "$saved" == "$(windows_path "$work/out/DEMO01/assets.csv"):8:22 (取得価額): "*48,000,001* ]] \
+  || fail "the saved findings are not the changed amount"
+sleep 0.3
+xdotool windowfocus --sync "$findings"
+xdotool key Escape
+for _ in $(seq 30); do xdotool search --onlyvisible --name '^減価償却 - 照合結果$' >/dev/null || break; sleep 0.1; done
+close_office
 
 # The larger store, stopped once a company is done, then closed during a run.
 use_store "$work/large.db"
