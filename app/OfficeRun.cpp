@@ -12,6 +12,7 @@
 #include "app/ExportApp.h"
 #include "binding/PelkLink.h"
 #include "dialog/OfficeDlg.h"
+#include "binding/PelkFileMgr.h"
 #include "dialog/RememberedRoot.h"
 #include "export/GkOfficeRun.h"
 #include "export/GkPaths.h"
@@ -129,7 +130,17 @@ BOOL CExportApp::RunOffice()
     ClDataMgr::Inst()->GetSysUserObject()->GetCurUserID(userId);
     const char* settings = AppEdition()->pszSettingsName;
     char root[GK_PATH_SIZE] = {};
-    LoadRememberedOfficeRoot(settings, userId, root);
+    if (!LoadRememberedOfficeRoot(settings, userId, root)) {
+        // Nothing remembered yet: the accounting side's data folder, where the
+        // single export proposes its files too.
+        const char* folder = ClFileMgr::Inst()->GetAppFolderPath(ClFileMgr::FOLDER_DATA);
+        size_t length = strlen(folder);
+        if (length > 3 && (folder[length - 1] == '\\' || folder[length - 1] == '/'))
+            --length;
+        memcpy(root, folder, length);
+        root[length] = '\0';
+        ClFileMgr::Release();
+    }
 
     StOFFICEDLGDATA data;
     data.pRun = &run;

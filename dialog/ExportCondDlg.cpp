@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "binding/PelkFileMgr.h"
+#include "dialog/About.h"
 #include "dialog/PathText.h"
 #include "export/GkRunTexts.h"
 #include "framework/FileDialog.h"
@@ -49,6 +50,7 @@ const GkMessageEntry* CExportCondDlg::GetMessageMap() const
         {WM_COMMAND, BN_CLICKED, IDC_BROWSE, GK_HANDLER(&CExportCondDlg::OnBrowse)},
         {WM_COMMAND, BN_CLICKED, IDC_EXECUTE, GK_HANDLER(&CExportCondDlg::OnExecute)},
         {WM_COMMAND, BN_CLICKED, IDC_CANCEL, GK_HANDLER(&CExportCondDlg::OnCancelButton)},
+        {WM_SYSCOMMAND, 0, IDM_ABOUT, GK_HANDLER(&CExportCondDlg::OnAbout)},
         {0, 0, 0, nullptr},
     };
     return entries;
@@ -68,6 +70,7 @@ void CExportCondDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CExportCondDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    GkAddAboutItem(m_hWnd);
 
     if (m_bPastResults == 1) {
         GkMessageBox(m_hWnd, GK_PAST_RESULTS_TEXT, kCaption, MB_ICONEXCLAMATION | MB_OK);
@@ -173,4 +176,9 @@ void CExportCondDlg::OnOK()
 void CExportCondDlg::OnCancelButton()
 {
     OnCancel();
+}
+
+void CExportCondDlg::OnAbout()
+{
+    GkShowAbout(m_hWnd);
 }

@@ -67,6 +67,7 @@ protected:
 
     void OnBrowse();
     void OnCancelButton();
+    void OnAbout();  // the system menu's version item
 
 private:
     // The default proposal when no path is remembered: the data folder of

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "dialog/About.h"
 #include "dialog/FindingsDlg.h"
 #include "dialog/PathText.h"
 #include "export/GkOfficeTexts.h"
@@ -94,6 +95,7 @@ private:
     void OnOpenFolder();
     void OnReconcile();
     void OnBrowse();
+    void OnAbout() { GkShowAbout(m_hWnd); }  // the system menu's version item
     void OnCheck() { StartRun(true); }
     void OnExport() { StartRun(false); }
     void OnStop();
@@ -157,6 +159,7 @@ const GkMessageEntry* COfficeDlg::GetMessageMap() const
         {WM_NOTIFY, LVN_ITEMCHANGED, IDC_OFFICE_LIST, GK_HANDLER(&COfficeDlg::OnItemChanged)},
         {WM_OFFICE_CHANGED, 0, 0, GK_HANDLER(&COfficeDlg::OnChanged)},
         {WM_OFFICE_DONE, 0, 0, GK_HANDLER(&COfficeDlg::OnDone)},
+        {WM_SYSCOMMAND, 0, IDM_ABOUT, GK_HANDLER(&COfficeDlg::OnAbout)},
         {0, 0, 0, nullptr},
     };
     return entries;
@@ -165,6 +168,7 @@ const GkMessageEntry* COfficeDlg::GetMessageMap() const
 BOOL COfficeDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    GkAddAboutItem(m_hWnd);
     m_list = GetDlgItem(IDC_OFFICE_LIST);
     m_progress = GetDlgItem(IDC_OFFICE_PROGRESS);
     ::SendMessageA(GetDlgItem(IDC_OFFICE_ROOT), EM_LIMITTEXT, GK_PATH_MAX, 0);

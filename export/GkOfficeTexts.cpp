@@ -201,7 +201,7 @@ std::string GkOfficeEntryText(const StGKOFFICEENTRY& entry)
         return entry.strText;
     std::string place = "資産コード " + entry.strAssetCode;
     if (!entry.strSubNumber.empty())
-        place += " 明細 " + entry.strSubNumber;
+        place += " 内訳付番 " + entry.strSubNumber;
     return entry.strText + "\r\n　（" + place + "、償却資産データの " + Digits(entry.lDataLine) + " 行目）";
 }
 

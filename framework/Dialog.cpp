@@ -125,7 +125,8 @@ BOOL CDialog::Dispatch(UINT message, UINT code, UINT id)
     for (; entry && entry->handler; ++entry) {
         if (entry->message != message)
             continue;
-        if ((message == WM_COMMAND || message == WM_NOTIFY) && (entry->code != code || entry->id != id))
+        bool byId = message == WM_COMMAND || message == WM_NOTIFY || message == WM_SYSCOMMAND;
+        if (byId && (entry->code != code || entry->id != id))
             continue;
         (this->*entry->handler)();
         return TRUE;
@@ -174,6 +175,10 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPA
         self->m_hWnd = nullptr;
         SetWindowLongPtrA(hwnd, DWLP_USER, 0);
         return FALSE;
+    case WM_SYSCOMMAND:
+        // A command of the system menu the dialog added itself; the
+        // system's own commands (move, close) keep their handling.
+        return self->Dispatch(WM_SYSCOMMAND, 0, static_cast<UINT>(wParam & 0xFFF0));
     case WM_NOTIFY: {
         const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
         return self->Dispatch(WM_NOTIFY, header->code, static_cast<UINT>(header->idFrom));

@@ -37,7 +37,8 @@ void DDX_Text(CDataExchange* pDX, int id, CString& value);
 
 // One entry of a message table. For WM_COMMAND, code and id select the
 // notification (BN_CLICKED) and the control; for WM_NOTIFY, the
-// notification code (LVN_ITEMCHANGED) and the control's id; other messages
+// notification code (LVN_ITEMCHANGED) and the control's id; for WM_SYSCOMMAND,
+// the system-menu command in id (code 0); other messages
 // (a WM_APP message another thread posts) match on message alone. The table ends with an entry whose handler is null.
 typedef void (CDialog::*GkDialogHandler)();
 struct GkMessageEntry {

@@ -43,3 +43,7 @@
 #define IDC_FINDINGS_SAVE  1123
 #define IDC_FINDINGS_MEND  1124
 #define IDC_FINDINGS_CLOSE 1125
+
+// The system menu's "バージョン情報" item of the program's windows (a
+// system-menu command: below 0xF000, a multiple of 16).
+#define IDM_ABOUT 0x0010

@@ -127,7 +127,7 @@ TEST(OfficeTextsTest, ACheckEntryNamesItsRow)
     EXPECT_EQ(GkOfficeEntryText(entry), "取得価額が0円です\r\n　（資産コード 000123、償却資産データの 12 行目）");
     entry.strSubNumber = "3";
     EXPECT_EQ(GkOfficeEntryText(entry),
-              "取得価額が0円です\r\n　（資産コード 000123 明細 3、償却資産データの 12 行目）");
+              "取得価額が0円です\r\n　（資産コード 000123 内訳付番 3、償却資産データの 12 行目）");
 }
 
 // The text that is copied or saved: one finding a line, the parts a finding
