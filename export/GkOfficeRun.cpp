@@ -18,6 +18,7 @@
 #include "binding/PelkBCore.h"
 #include "binding/PelkCmn.h"
 #include "binding/SjisText.h"
+#include "export/GkPaths.h"
 #include "export/GkSession.h"
 #include "export/GkText.h"
 #include "fsys/GkFileSys.h"
@@ -68,28 +69,6 @@ StDATAINFO UnpackRecord(const std::string& packed, const std::string& company)
     }
     memcpy(info.szCompanyName, company.data(), std::min(company.size(), sizeof info.szCompanyName - 1));
     return info;
-}
-
-// A data ID (Shift-JIS in the record) as a command line and the file system
-// spell it: natively UTF-8, on Windows the ANSI code page, Shift-JIS itself.
-std::string NativeForm(const std::string& sjis)
-{
-#ifdef _WIN32
-    return sjis;
-#else
-    std::string utf8;
-    return SjisToUtf8(sjis, &utf8) ? utf8 : sjis;
-#endif
-}
-
-std::string SjisForm(const std::string& native)
-{
-#ifdef _WIN32
-    return native;
-#else
-    std::string sjis;
-    return Utf8ToSjis(native, &sjis) ? sjis : native;
-#endif
 }
 
 char Fold(char c)
@@ -375,17 +354,18 @@ void ClGkOfficeRun::KeepOnly(const std::vector<std::string>& ids)
     for (StGKOFFICEROW& row : m_rows) {
         // A record that could not be read may be the one asked for: it is
         // shown with its reason rather than hidden.
-        bool asked = std::find(ids.begin(), ids.end(), NativeForm(row.strDataID)) != ids.end();
+        bool asked = std::find(ids.begin(), ids.end(), GkNativePathOfSjis(row.strDataID)) != ids.end();
         if (asked && !row.strDataID.empty())
             kept.push_back(std::move(row));
     }
     for (const std::string& wanted : ids) {
-        bool listed = std::any_of(kept.begin(), kept.end(),
-                                  [&](const StGKOFFICEROW& row) { return NativeForm(row.strDataID) == wanted; });
+        bool listed = std::any_of(kept.begin(), kept.end(), [&](const StGKOFFICEROW& row) {
+            return GkNativePathOfSjis(row.strDataID) == wanted;
+        });
         if (listed)
             continue;
         StGKOFFICEROW row;
-        row.strDataID = SjisForm(wanted);
+        row.strDataID = GkSjisOfNativePath(wanted);
         row.strAsked = wanted;
         row.nState = GK_OFFICE_NOT_FOUND;
         row.nWhy = GK_OFFICE_WHY_NOT_IN_STORE;
@@ -454,7 +434,7 @@ void Work(std::vector<StGKOFFICEROW>& rows, std::atomic<size_t>& next, const std
             Tell(observer, rows, i);
             continue;
         }
-        const std::string folder = root + kSeparator + NativeForm(row.strDataID);  // the folder named by the ID
+        const std::string folder = root + kSeparator + GkNativePathOfSjis(row.strDataID);  // the folder named by the ID
         if (!o.bCheckOnly && !GkMakeFolders(folder)) {
             row.nState = GK_OFFICE_REFUSED;
             row.nWhy = GK_OFFICE_WHY_FOLDER;
@@ -560,7 +540,7 @@ StGKOFFICESUMMARY ClGkOfficeRun::Summary() const
 
 std::string ClGkOfficeRun::FolderOf(size_t index) const
 {
-    return m_strRoot + kSeparator + NativeForm(m_rows[index].strDataID);
+    return m_strRoot + kSeparator + GkNativePathOfSjis(m_rows[index].strDataID);
 }
 
 std::string ClGkOfficeRun::AssetsPathOf(size_t index) const

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "binding/SjisText.h"
 #include "export/GkText.h"
 
 const char GK_SSC_FILE_NAME[] = "syurui.SSC";
@@ -91,4 +92,24 @@ int GkBuildPath(short kind, const char* path, const char* logName, char* out)
     memcpy(out, path, folder);
     memcpy(out + folder, name, nameLength);
     return 1;
+}
+
+std::string GkNativePathOfSjis(const std::string& sjis)
+{
+#ifdef _WIN32
+    return sjis;
+#else
+    std::string utf8;
+    return SjisToUtf8(sjis, &utf8) ? utf8 : sjis;
+#endif
+}
+
+std::string GkSjisOfNativePath(const std::string& native)
+{
+#ifdef _WIN32
+    return native;
+#else
+    std::string sjis;
+    return Utf8ToSjis(native, &sjis) ? sjis : native;
+#endif
 }

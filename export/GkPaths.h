@@ -9,6 +9,8 @@
 // GK_PATH_MAX bytes is never cut into another name: it is refused.
 #pragma once
 
+#include <string>
+
 #include <cstddef>
 
 enum GkFileKind : short {
@@ -38,3 +40,9 @@ bool GkIsDeviceName(const char* name);
 // 1, or 0 when P or the result has more than GK_PATH_MAX bytes (out is then
 // empty).
 int GkBuildPath(short kind, const char* path, const char* logName, char* out);
+
+// A Shift-JIS text (a data ID, a fixed file name) as the file system spells
+// it: natively UTF-8 (unchanged when it has no UTF-8 form), on Windows the
+// ANSI code page, which is Shift-JIS itself; and back.
+std::string GkNativePathOfSjis(const std::string& sjis);
+std::string GkSjisOfNativePath(const std::string& native);

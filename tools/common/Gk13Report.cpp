@@ -10,6 +10,7 @@
 #endif
 
 #include "binding/SjisText.h"
+#include "export/GkPaths.h"
 #include "export/GkRunTexts.h"
 #include "export/GkText.h"
 #include "tools/common/Gk13ExitCodes.h"
@@ -184,12 +185,7 @@ std::string Gk13PathText(const std::string& path)
 
 std::string Gk13PathOfSjis(const std::string& sjis)
 {
-#ifdef _WIN32
-    return sjis;
-#else
-    std::string utf8;
-    return SjisToUtf8(sjis, &utf8) ? utf8 : sjis;
-#endif
+    return GkNativePathOfSjis(sjis);
 }
 
 void Gk13SetMessageStream(FILE* err)
