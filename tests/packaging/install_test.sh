@@ -149,7 +149,10 @@ gk_wait_end "$pid" || fail "the office window did not close"
 # program's folder, from the package's Shortcut table), then gk13-export --help.
 prompt=$(msiinfo export "$(msi_of Alder)" Shortcut | tr -d '\r' | awk -F'\t' '$1 == "StartMenuPrompt" { print $5 " " $6 }')
 [ "$prompt" = '[SystemFolder]cmd.exe /k cd /d "[INSTALLDIR]"' ] || fail "the prompt shortcut runs '$prompt'"
-"${W[@]}" cmd /c 'cd /d "C:\Program Files\PelkAlder17ToGk13" && gk13-export --help' </dev/null >"$work/help.txt" 2>&1 \
+# What a user types there, as a batch file (a command line handed to cmd
+# through Wine would be quoted once more on the way).
+printf 'cd /d "C:\\Program Files\\PelkAlder17ToGk13"\r\ngk13-export --help\r\n' >"$work/help.cmd"
+"${W[@]}" cmd /c "$(windows_path "$work/help.cmd")" </dev/null >"$work/help.txt" 2>&1 \
   || fail "gk13-export --help in the program's folder failed: $(iconv -f CP932 -t UTF-8 "$work/help.txt")"
 grep -q -- '--out-dir' "$work/help.txt" || fail "gk13-export --help printed no help: $(head -c 300 "$work/help.txt")"
 iconv -f CP932 -t UTF-8 "$work/help.txt" >/dev/null || fail "gk13-export --help printed what is not Shift-JIS"
