@@ -1,0 +1,22 @@
+// The library's reasons in Japanese. The accounting libraries and the ledger
+// store give a failure's reason as plain ASCII English (binding/PelkMsgMgr.h:
+// "the file does not exist", "asset 17, field acquisition_cost: 'abc' is not
+// a whole number", SQLite's "database is locked"); the front ends show it
+// after their own words, and on a Japanese desk in Japanese.
+//
+// 1. One table of patterns holds every reason that can occur: literal words
+//    with places for the values they carry (numbers, codes, field names,
+//    paths), which the Japanese text repeats in its own order.
+// 2. A place may hold a reason of its own ("the store is damaged (<SQLite's
+//    message>)"): that part is rendered too, by the same table.
+// 3. A reason, or a part, that no pattern covers is given as it is: a reason
+//    is never lost or guessed at.
+#pragma once
+
+#include <string>
+
+// The reason in Japanese as Shift-JIS (the program's messages); the values
+// it carries are copied as they are.
+std::string GkReasonText(const std::string& reason);
+// The same with the Japanese words in UTF-8 (the command-line tools' lines).
+std::string GkReasonTextUtf8(const std::string& reason);
