@@ -1,5 +1,8 @@
-// Application folders: kept in the ledger store ("folder0", "folder1"),
-// by default beside the store file. A folder is created when it is asked for.
+// Application folders: kept in the ledger store ("folder0", "folder1"). By
+// default the data folder is PelkLedger\\Export in the user's Documents, where
+// staff find what was exported (beside the store where there is no Documents
+// folder), and the settings folder is beside the store file. A folder is
+// created when it is asked for.
 #include "binding/PelkFileMgr.h"
 
 #include <cstring>
@@ -35,7 +38,12 @@ const char* ClFileMgr::GetAppFolderPath(_FolderType type)
         return m_szPath;
     std::string folder;
     if (!store->GetSetting(type == FOLDER_DATA ? "folder0" : "folder1", &folder) || folder.empty()) {
-        folder = LedgerDirName(store->Path());
+        const std::string documents = type == FOLDER_DATA ? GkDocumentsFolderUtf8() : "";
+        if (!documents.empty()) {
+            folder = documents + LedgerPathSeparator() + "PelkLedger";
+        } else {
+            folder = LedgerDirName(store->Path());
+        }
         if (!folder.empty())
             folder += LedgerPathSeparator();
         folder += type == FOLDER_DATA ? "Export" : "Settings";

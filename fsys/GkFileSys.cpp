@@ -3,6 +3,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// windows.h first: the shell's header needs its types.
+#include <shlobj.h>
 
 #include "fsys/Utf16Text.h"
 #else
@@ -260,3 +262,15 @@ bool GkRemoveFile(const std::string& path)
 }
 
 #endif
+
+std::string GkDocumentsFolderUtf8()
+{
+#ifdef _WIN32
+    wchar_t folder[MAX_PATH] = {};
+    if (SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, folder) != S_OK || folder[0] == 0)
+        return "";
+    return Utf16ToUtf8(folder);
+#else
+    return "";
+#endif
+}

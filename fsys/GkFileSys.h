@@ -60,3 +60,8 @@ std::vector<std::string> GkFolderFileNames(const std::string& folder, size_t lim
 bool GkMoveReplacing(const std::string& from, const std::string& to);
 // Removes a file; false when it could not be removed.
 bool GkRemoveFile(const std::string& path);
+
+// The user's documents folder (UTF-8, no trailing separator), where people
+// look for what a program wrote: on Windows the shell's Documents folder;
+// empty where there is no such folder (natively, or when the shell knows none).
+std::string GkDocumentsFolderUtf8();

@@ -19,6 +19,7 @@
 #include "binding/PelkBCore.h"
 #include "binding/PelkCmn.h"
 #include "binding/PelkFileMgr.h"
+#include "fsys/GkFileSys.h"
 #include "binding/PelkLink.h"
 #include "binding/PelkMsgMgr.h"
 #include "tests/binding/LedgerFixture.h"
@@ -628,7 +629,9 @@ TEST(ConnectTest, ConnectionLogKeepsTheDeclaredTypes)
     EXPECT_EQ(lines, "Initiate: application type 4, data type 3\nInitiate: application type 3, data type 1\n");
 }
 
-TEST(FileMgrTest, FoldersDefaultBesideTheStoreAndFollowTheStoredSetting)
+// The data folder defaults to PelkLedger/Export in the user's Documents
+// (Windows), else beside the store; the settings folder beside the store.
+TEST(FileMgrTest, FoldersDefaultToDocumentsOrBesideTheStoreAndFollowTheStoredSetting)
 {
     TempFolder folder;
     std::string path = folder.File("ledger.db");
@@ -637,8 +640,12 @@ TEST(FileMgrTest, FoldersDefaultBesideTheStoreAndFollowTheStoredSetting)
 
     EXPECT_STREQ(ClFileMgr::Inst()->GetAppFolderPath(ClFileMgr::FOLDER_DATA), "") << "no store open";
     ASSERT_EQ(Connect(path), 0);
+    const std::string documents = GkDocumentsFolderUtf8();
+#ifdef _WIN32
+    EXPECT_FALSE(documents.empty());
+#endif
     EXPECT_EQ(std::string(ClFileMgr::Inst()->GetAppFolderPath(ClFileMgr::FOLDER_DATA)),
-              folder.Path() + sep + "Export" + sep);
+              (documents.empty() ? folder.Path() : documents + sep + "PelkLedger") + sep + "Export" + sep);
     std::string settings = ClFileMgr::Inst()->GetAppFolderPath(ClFileMgr::FOLDER_SETTINGS);
     EXPECT_EQ(settings, folder.Path() + sep + "Settings" + sep);
     // The folder exists, so a settings file can be written into it.

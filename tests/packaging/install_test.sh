@@ -134,8 +134,18 @@ echo "exported through the dialog: $(( $(date +%s) - started )) s"
 
 user_files() { find "$work/out" "$work/Settings" "$work/ledger.db" -type f -exec md5sum {} + | sort; }
 user_files >"$work/user-files.before"
+# Alder was updated over an older version: it is removed the way the guide
+# tells an administrator to remove whatever version is installed (its product
+# code from the registry), the others with their package.
+cat >"$work/remove-alder.cmd" <<'CMD'
+@for /f "tokens=3" %%p in ('reg query "HKLM\Software\PelkLedger\PelkAlder17ToGk13" /v ProductCode') do msiexec /x %%p /qn
+CMD
 for e in "${editions[@]}"; do
-  wine_quiet msiexec /x "$(windows_path "$(msi_of "$e")")" /qn || fail "$e did not uninstall"
+  if [ "$e" = Alder ]; then
+    wine_quiet cmd /c "$(windows_path "$work/remove-alder.cmd")" || fail "Alder: the guide's removal failed"
+  else
+    wine_quiet msiexec /x "$(windows_path "$(msi_of "$e")")" /qn || fail "$e did not uninstall"
+  fi
   [ ! -e "$(folder_of "$e")" ] || fail "$e: left $(find "$(folder_of "$e")" | tr '\n' ' ')"
   [ -z "$(shortcut_of "$e")$(office_shortcut_of "$e")" ] || fail "$e: a shortcut stayed"
   [ -z "$(registered_version "$(msi_property "$(msi_of "$e")" ProductCode)")" ] || fail "$e: still registered"
