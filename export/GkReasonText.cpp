@@ -90,6 +90,7 @@ const StREASONPATTERN kReasons[] = {
     {"{r}, field {}: {r}", "{1} の項目 {2} の{3}"},
     {"{r}, sub-item {}", "{1} の内訳 {2}"},
     {"asset type {}", "資産種類 {1}"},
+    {"data set {}", "データ {1}"},
     {"asset {}", "資産 {1}"},
     {"the asset of row {}", "行 {1} の資産"},
     {"no value (NULL)", "値がありません（NULL）"},

@@ -253,6 +253,8 @@ TEST(ToolReasonTest, TheLibrarysReasonsReadInJapanese)
          u8"資産 17 の項目 acquisition_cost の値 'abc' は整数ではありません"},
         {"asset A-01, sub-item 3, field quantity: no value (NULL)",
          u8"資産 A-01 の内訳 3 の項目 quantity の値がありません（NULL）"},
+        {"data set A01, field period_start: 20240231 is not a date",
+         u8"データ A01 の項目 period_start の値 20240231 は日付ではありません"},
         {"asset type 5, field name: 40 bytes, at most 30 fit",
          u8"資産種類 5 の項目 name の値が 40 バイトで、30 バイトまでしか入りません"},
         {"the store is damaged (database disk image is malformed)",

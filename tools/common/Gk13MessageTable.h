@@ -390,6 +390,174 @@ inline constexpr StGK13MESSAGE GK13_MESSAGES[GK13_MSG_COUNT] = {
     {GK13_MSG_LEDGER_UNKNOWN_COMMAND, u8"unknown command %s", u8"コマンド %s はありません"},
     {GK13_MSG_LEDGER_UNKNOWN_OPTION, u8"unknown option %s", u8"オプション %s はありません"},
     {GK13_MSG_LEDGER_NEEDS_VALUE, u8"%s needs a value", u8"%s には値を指定してください"},
+
+    {GK13_MSG_VERIFY_USAGE,
+     u8"Usage: gk13-verify FILE [--store PATH] [--data DATA_NO] [--edition NAME]\n"
+     u8"       gk13-verify FILE --mend OUT [--store PATH --data DATA_NO]\n"
+     u8"\n"
+     u8"Checks that FILE, an asset data file or syurui.SSC (told by its content, else\n"
+     u8"by its name), is still as the export writes it: its header lines, column count,\n"
+     u8"widths, numbers, dates, method and asset-kind texts, asset codes (half-width,\n"
+     u8"leading zeros, each once), Shift-JIS text, CR LF line ends and no quotes. Each\n"
+     u8"problem is one line, FILE:LINE:COLUMN (TITLE): what, then a summary.\n"
+     u8"\n"
+     u8"  --store PATH        also compare an asset data file with the ledger store\n"
+     u8"                      (default: PELK_LEDGER_STORE, else the per-user store):\n"
+     u8"                      each asset present once with its code, acquisition cost\n"
+     u8"                      and closing book value, and the control totals of both\n"
+     u8"  --data DATA_NO      the data set to compare with (default: the current user's\n"
+     u8"                      selection); implies the comparison\n"
+     u8"  --edition NAME      Alder, Birch or Cedar: how to connect (default: the\n"
+     u8"                      edition installed beside the tool, else Alder)\n"
+     u8"  --mend OUT          write OUT, a copy of FILE in the exact layout after a\n"
+     u8"                      spreadsheet has saved it: header lines, column-name\n"
+     u8"                      line, CR LF, no quotes, Shift-JIS, numbers and dates in\n"
+     u8"                      the layout's form, values otherwise as they are. Asset\n"
+     u8"                      codes that lost their zeros are restored only from the\n"
+     u8"                      ledger (--store, --data). What cannot be restored is\n"
+     u8"                      listed and nothing is written; OUT is written whole or\n"
+     u8"                      not at all, and never over FILE itself (name another\n"
+     u8"                      file, check it, then replace FILE with it)\n"
+     u8"  --help              this text\n"
+     u8"\n"
+     u8"Messages are in Japanese on a Japanese desk, else in English; GK13_LANGUAGE=en\n"
+     u8"or ja chooses one.\n"
+     u8"\n"
+     u8"Exit status:\n"
+     u8"  0  sound: no problem found\n"
+     u8"  1  problems were found (and listed); with --mend: FILE could not be\n"
+     u8"     mended (what could not is listed) and nothing was written\n"
+     u8"  2  the file, or the ledger, could not be read (with --mend: or OUT\n"
+     u8"     could not be written; nothing was written)\n"
+     u8"  3  the command line was not understood\n",
+     u8"使い方: gk13-verify ファイル [--store パス] [--data データ番号] [--edition 名前]\n"
+     u8"        gk13-verify ファイル --mend 出力先 [--store パス --data データ番号]\n"
+     u8"\n"
+     u8"ファイル（償却資産データまたは syurui.SSC。内容で、わからなければ名前で判断します）が、\n"
+     u8"出力したときのままかどうかを調べます：見出しの行、列の数、幅、数値、日付、償却方法と\n"
+     u8"資産区分の文字、資産コード（半角、先頭の0、重複のないこと）、シフトJISの文字、\n"
+     u8"改行 CR LF、引用符のないこと。問題は1つにつき1行で、ファイル:行:列（見出し）：内容\n"
+     u8"の形で示し、最後にまとめを表示します。\n"
+     u8"\n"
+     u8"  --store パス         償却資産データを台帳とも照合します（省略時は環境変数\n"
+     u8"                       PELK_LEDGER_STORE、それもなければユーザーごとの台帳）：\n"
+     u8"                       資産がそれぞれ1回ずつあること、資産コード、取得価額、\n"
+     u8"                       期末帳簿価額、両方の検算用の合計\n"
+     u8"  --data データ番号    照合するデータ（省略時は現在のユーザーが選択しているデータ）。\n"
+     u8"                       指定すると台帳と照合します\n"
+     u8"  --edition 名前       Alder、Birch または Cedar：連携のしかた（省略時は、このツールと\n"
+     u8"                       同じフォルダにインストールされたエディション、それもなければ Alder）\n"
+     u8"  --mend 出力先        表計算ソフトで保存したファイルを、出力したときの形に直して\n"
+     u8"                       出力先に書き込みます：見出しの行、列名の行、改行 CR LF、\n"
+     u8"                       引用符なし、シフトJIS、数値と日付の形。値はそのままです。\n"
+     u8"                       先頭の0が消えた資産コードは、台帳（--store、--data）からだけ\n"
+     u8"                       元に戻します。元に戻せない行があれば一覧にして、何も書き込み\n"
+     u8"                       ません。出力先はすべて書き込むか何も書き込まないかのどちらかで、\n"
+     u8"                       元のファイルには書き込みません（別のファイルに書き込んで確認し、\n"
+     u8"                       それから元のファイルと置き換えてください）\n"
+     u8"  --help               この説明を表示します\n"
+     u8"\n"
+     u8"メッセージは、日本語の環境では日本語で、それ以外では英語で表示します。\n"
+     u8"環境変数 GK13_LANGUAGE を en または ja にすると、どちらかに決められます。\n"
+     u8"\n"
+     u8"終了コード:\n"
+     u8"  0  問題はありません\n"
+     u8"  1  問題が見つかりました（一覧にしています）。--mend では、修復できない行があり\n"
+     u8"     （一覧にしています）、何も書き込んでいません\n"
+     u8"  2  ファイルまたは台帳を読み込めませんでした（--mend では、出力先を書き込めなかった\n"
+     u8"     場合も。何も書き込んでいません）\n"
+     u8"  3  コマンドラインを解釈できませんでした\n"},
+    {GK13_MSG_VERIFY_UNKNOWN_ARGUMENT, u8"gk13-verify: unknown argument \"%s\" (see --help)\n",
+     u8"gk13-verify: 引数「%s」を解釈できません（--help を参照してください）。\n"},
+    {GK13_MSG_VERIFY_NEEDS_VALUE, u8"gk13-verify: %s needs a value\n", u8"gk13-verify: %s には値を指定してください。\n"},
+    {GK13_MSG_VERIFY_BAD_DATA_NO, u8"gk13-verify: --data needs a data-set number, not \"%s\"\n",
+     u8"gk13-verify: --data にはデータ番号を指定してください（「%s」は指定できません）。\n"},
+    {GK13_MSG_VERIFY_UNKNOWN_EDITION, u8"gk13-verify: unknown edition \"%s\" (Alder, Birch or Cedar)\n",
+     u8"gk13-verify: エディション「%s」はありません（Alder、Birch または Cedar）。\n"},
+    {GK13_MSG_VERIFY_NO_FILE, u8"gk13-verify: name the file to check (see --help)\n",
+     u8"gk13-verify: 調べるファイルを指定してください（--help を参照してください）。\n"},
+    {GK13_MSG_VERIFY_ASSET_FILE, u8"asset data file", u8"償却資産データ"},
+    {GK13_MSG_VERIFY_TYPES_FILE, u8"asset-type file", u8"資産種類データ"},
+    {GK13_MSG_VERIFY_ROWS_READ, u8"%s: %s, %ld rows read\n", u8"%s：%s、%ld 行を読み込みました\n"},
+    {GK13_MSG_VERIFY_MENDED, u8"mended: %s\n", u8"修復した箇所：%s\n"},
+    {GK13_MSG_VERIFY_MENDED_NOTHING, u8"nothing", u8"なし"},
+    {GK13_MSG_VERIFY_WRITTEN, u8"written: %s\n", u8"書き込んだファイル：%s\n"},
+    {GK13_MSG_VERIFY_NOT_MENDED_ONE,
+     u8"%s: %s, %ld rows read: not mended, nothing written (%ld line cannot be restored)\n",
+     u8"%s：%s、%ld 行を読み込みました。修復していません。何も書き込んでいません（元に戻せない行が %ld 行あります）\n"},
+    {GK13_MSG_VERIFY_NOT_MENDED,
+     u8"%s: %s, %ld rows read: not mended, nothing written (%ld lines cannot be restored)\n",
+     u8"%s：%s、%ld 行を読み込みました。修復していません。何も書き込んでいません（元に戻せない行が %ld 行あります）\n"},
+    {GK13_MSG_VERIFY_UNREAD_NOTHING_WRITTEN, u8"gk13-verify: %s: could not be read completely; nothing written\n",
+     u8"gk13-verify: %s：最後まで読み込めませんでした。何も書き込んでいません。\n"},
+    {GK13_MSG_VERIFY_NO_FOLDER, u8"gk13-verify: %s: no file can be created in its folder; nothing written\n",
+     u8"gk13-verify: %s：フォルダにファイルを作成できません。何も書き込んでいません。\n"},
+    {GK13_MSG_VERIFY_NO_COPY, u8"gk13-verify: %s: no file can be written in its folder; nothing written\n",
+     u8"gk13-verify: %s：フォルダにファイルを書き込めません。何も書き込んでいません。\n"},
+    {GK13_MSG_VERIFY_NOT_WRITTEN, u8"gk13-verify: %s: could not be written; nothing written\n",
+     u8"gk13-verify: %s：書き込めませんでした。何も書き込んでいません。\n"},
+    {GK13_MSG_VERIFY_MEND_ITSELF,
+     u8"gk13-verify: --mend %s names the file itself: write the copy to another file, check it, then replace the "
+     u8"file with it\n",
+     u8"gk13-verify: --mend %s は調べるファイルそのものです。別のファイルに書き込んで確認し、それから元のファイルと置き換えてください。\n"},
+    {GK13_MSG_VERIFY_MEND_NOT_FILE, u8"gk13-verify: %s: is a folder, a device or a link, not a file; nothing written\n",
+     u8"gk13-verify: %s：フォルダ、デバイスまたはリンクで、ファイルではありません。何も書き込んでいません。\n"},
+    {GK13_MSG_VERIFY_NO_SUCH_FILE, u8"gk13-verify: %s: no such file\n", u8"gk13-verify: %s：ファイルがありません。\n"},
+    {GK13_MSG_VERIFY_NOT_A_FILE, u8"gk13-verify: %s: is a folder or a device, not a file\n",
+     u8"gk13-verify: %s：フォルダまたはデバイスで、ファイルではありません。\n"},
+    {GK13_MSG_VERIFY_CANNOT_OPEN, u8"gk13-verify: %s: cannot be opened\n", u8"gk13-verify: %s：開けません。\n"},
+    {GK13_MSG_VERIFY_TYPES_WITH_LEDGER,
+     u8"gk13-verify: %s is an asset-type file; the ledger is compared with an asset data file\n",
+     u8"gk13-verify: %s は資産種類データです。台帳と照合するのは償却資産データです。\n"},
+    {GK13_MSG_VERIFY_UNREAD, u8"gk13-verify: %s: could not be read completely\n",
+     u8"gk13-verify: %s：最後まで読み込めませんでした。\n"},
+    {GK13_MSG_VERIFY_FINDING_FILE, u8"%s: %s\n", u8"%s：%s\n"},
+    {GK13_MSG_VERIFY_FINDING_LINE, u8"%s:%ld: %s\n", u8"%s:%ld：%s\n"},
+    {GK13_MSG_VERIFY_FINDING_FIELD, u8"%s:%ld:%d (%s): %s\n", u8"%s:%ld:%d（%s）：%s\n"},
+    {GK13_MSG_VERIFY_NO_PROBLEMS, u8"problems: none\n", u8"問題：なし\n"},
+    {GK13_MSG_VERIFY_PROBLEMS, u8"problems: %ld | %s\n", u8"問題：%ld 件　｜%s\n"},
+    {GK13_MSG_VERIFY_KIND_FIRST, u8"%s %ld", u8"%s %ld 件"},
+    {GK13_MSG_VERIFY_KIND_NEXT, u8", %s %ld", u8"、%s %ld 件"},
+    {GK13_MSG_VERIFY_CAPPED, u8"(only the first %d problems of each kind are listed)\n",
+     u8"（問題は種類ごとに最初の %d 件だけを表示しています）\n"},
+    {GK13_MSG_VERIFY_LEDGER_HEAD, u8"ledger: data set %s, as the export would write it now\n",
+     u8"台帳：データ %s（いま出力した場合の内容）\n"},
+    {GK13_MSG_VERIFY_TOTALS_HEAD, u8"control totals", u8"検算用の合計"},
+    {GK13_MSG_VERIFY_TOTALS_ROWS, u8"  rows", u8"  行数"},
+    {GK13_MSG_VERIFY_TOTALS_COST, u8"  acquisition cost", u8"  取得価額"},
+    {GK13_MSG_VERIFY_TOTALS_CLOSING, u8"  closing book value", u8"  期末帳簿価額"},
+
+    {GK13_MSG_VERIFY_P_FILE, u8"file", u8"ファイル"},
+    {GK13_MSG_VERIFY_P_BINARY, u8"binary", u8"バイナリ"},
+    {GK13_MSG_VERIFY_P_BOM, u8"byte-order mark", u8"バイト順マーク"},
+    {GK13_MSG_VERIFY_P_ENCODING, u8"encoding", u8"文字コード"},
+    {GK13_MSG_VERIFY_P_LINE_END, u8"line ends", u8"改行"},
+    {GK13_MSG_VERIFY_P_LONG_LINE, u8"long line", u8"長すぎる行"},
+    {GK13_MSG_VERIFY_P_SAVED, u8"spreadsheet save", u8"表計算ソフトでの保存"},
+    {GK13_MSG_VERIFY_P_HEADER, u8"header", u8"見出し"},
+    {GK13_MSG_VERIFY_P_COLUMNS, u8"column count", u8"列の数"},
+    {GK13_MSG_VERIFY_P_QUOTES, u8"quotes", u8"引用符"},
+    {GK13_MSG_VERIFY_P_WIDTH, u8"width", u8"幅"},
+    {GK13_MSG_VERIFY_P_NUMBER, u8"number", u8"数値"},
+    {GK13_MSG_VERIFY_P_DATE, u8"date", u8"日付"},
+    {GK13_MSG_VERIFY_P_METHOD, u8"method", u8"償却方法"},
+    {GK13_MSG_VERIFY_P_ASSET_KIND, u8"asset kind", u8"資産区分"},
+    {GK13_MSG_VERIFY_P_CODE, u8"asset code", u8"資産コード"},
+    {GK13_MSG_VERIFY_P_LEDGER_AMOUNT, u8"ledger amount", u8"台帳との金額"},
+    {GK13_MSG_VERIFY_P_LEDGER_EXTRA, u8"not in the ledger", u8"台帳にない資産"},
+    {GK13_MSG_VERIFY_P_LEDGER_MISSING, u8"not in the file", u8"ファイルにない資産"},
+    {GK13_MSG_VERIFY_P_LEDGER_LUMP_SUM, u8"lump-sum total", u8"一括償却資産の合計"},
+
+    {GK13_MSG_VERIFY_M_PADDED, u8"header lines padded", u8"カンマの付いた見出しの行"},
+    {GK13_MSG_VERIFY_M_COLUMN_NAMES, u8"column-name line", u8"列名の行"},
+    {GK13_MSG_VERIFY_M_QUOTES, u8"lines with quotes", u8"引用符のある行"},
+    {GK13_MSG_VERIFY_M_LINE_ENDS, u8"line ends", u8"改行"},
+    {GK13_MSG_VERIFY_M_UTF8, u8"lines in UTF-8", u8"UTF-8 の行"},
+    {GK13_MSG_VERIFY_M_CUT_SHORT, u8"rows cut short", u8"列の欠けた行"},
+    {GK13_MSG_VERIFY_M_NUMBERS, u8"numbers", u8"数値"},
+    {GK13_MSG_VERIFY_M_TYPE_CODES, u8"asset-type codes", u8"資産種類コード"},
+    {GK13_MSG_VERIFY_M_DATES, u8"dates", u8"日付"},
+    {GK13_MSG_VERIFY_M_CODES, u8"asset codes from the ledger", u8"台帳から戻した資産コード"},
 };
 // clang-format on
 
