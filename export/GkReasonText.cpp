@@ -1,10 +1,5 @@
-// The library's reasons in Japanese; see GkReasonText.h.
-//
-// A pattern's places: {} a value, copied as it is; {r} a reason of its own,
-// rendered by the table. A place takes the shortest text after which the rest
-// of the pattern still matches. The Japanese text names the places {1}, {2},
-// ... in pattern order. Patterns are tried in table order: the specific ones
-// before the general.
+// The library's reasons in Japanese; see GkReasonText.h. Patterns are tried
+// in table order: the specific ones before the general.
 #include "export/GkReasonText.h"
 
 #include <vector>
@@ -13,13 +8,8 @@
 
 namespace {
 
-struct StREASONPATTERN {
-    const char* pszEnglish;
-    const char* pszJapanese;  // Shift-JIS
-};
-
 // clang-format off
-const StREASONPATTERN kReasons[] = {
+const StGKTEXTPATTERN kReasons[] = {  // the Japanese in Shift-JIS
     // Opening and creating the ledger store.
     {"the file does not exist", "ファイルがありません"},
     {"the path is a folder, not a ledger store file", "パスはフォルダで、台帳ファイルではありません"},
@@ -135,22 +125,28 @@ bool Match(const char* pattern, const std::string& text, size_t at, std::vector<
     return at < text.size() && text[at] == *pattern && Match(pattern + 1, text, at + 1, captures);
 }
 
-std::string Render(const std::string& reason, bool utf8, int depth);
+struct StRendering {
+    const StGKTEXTPATTERN* table;
+    size_t count;
+    bool utf8;  // the Japanese words from Shift-JIS to UTF-8
+};
 
-// A Japanese text (Shift-JIS) with its places filled.
-std::string Fill(const char* japanese, const std::vector<StCapture>& captures, bool utf8, int depth)
+std::string Render(const StRendering& r, const std::string& text, int depth);
+
+// A Japanese text with its places filled.
+std::string Fill(const StRendering& r, const char* japanese, const std::vector<StCapture>& captures, int depth)
 {
     std::string out, words;
     auto flushWords = [&]() {
         std::string converted;
-        out += utf8 && SjisToUtf8(words, &converted) ? converted : words;
+        out += r.utf8 && SjisToUtf8(words, &converted) ? converted : words;
         words.clear();
     };
     for (const char* c = japanese; *c != '\0'; ++c) {
         if (*c == '{' && c[1] >= '1' && c[1] <= '9' && c[2] == '}') {
             flushWords();
             const StCapture& capture = captures[static_cast<size_t>(c[1] - '1')];
-            out += capture.reason ? Render(capture.text, utf8, depth + 1) : capture.text;
+            out += capture.reason ? Render(r, capture.text, depth + 1) : capture.text;
             c += 2;
         } else {
             words += *c;
@@ -160,26 +156,31 @@ std::string Fill(const char* japanese, const std::vector<StCapture>& captures, b
     return out;
 }
 
-std::string Render(const std::string& reason, bool utf8, int depth)
+std::string Render(const StRendering& r, const std::string& text, int depth)
 {
     if (depth > 8)
-        return reason;
-    for (const StREASONPATTERN& pattern : kReasons) {
+        return text;
+    for (size_t i = 0; i < r.count; ++i) {
         std::vector<StCapture> captures;
-        if (Match(pattern.pszEnglish, reason, 0, &captures))
-            return Fill(pattern.pszJapanese, captures, utf8, depth);
+        if (Match(r.table[i].pszEnglish, text, 0, &captures))
+            return Fill(r, r.table[i].pszJapanese, captures, depth);
     }
-    return reason;
+    return text;
 }
 
 }  // namespace
 
+std::string GkRenderPatterns(const StGKTEXTPATTERN* table, size_t count, const std::string& text, bool sjisToUtf8)
+{
+    return Render({table, count, sjisToUtf8}, text, 0);
+}
+
 std::string GkReasonText(const std::string& reason)
 {
-    return Render(reason, false, 0);
+    return GkRenderPatterns(kReasons, sizeof kReasons / sizeof kReasons[0], reason);
 }
 
 std::string GkReasonTextUtf8(const std::string& reason)
 {
-    return Render(reason, true, 0);
+    return GkRenderPatterns(kReasons, sizeof kReasons / sizeof kReasons[0], reason, true);
 }

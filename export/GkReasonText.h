@@ -13,7 +13,24 @@
 //    is never lost or guessed at.
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+// One English text and its Japanese rendering. In the English text, {} is a
+// place for a value, copied as it is, and {r} a place for a text rendered by
+// the same table in turn; a place takes the shortest text after which the
+// rest still matches. The Japanese names the places {1}, {2}, ... in the
+// English order.
+struct StGKTEXTPATTERN {
+    const char* pszEnglish;
+    const char* pszJapanese;
+};
+
+// text by the first of the table's patterns it matches, given as it is when
+// none does. The Japanese words are copied as the table holds them, or
+// converted from Shift-JIS to UTF-8 when sjisToUtf8.
+std::string GkRenderPatterns(const StGKTEXTPATTERN* table, size_t count, const std::string& text,
+                             bool sjisToUtf8 = false);
 
 // The reason in Japanese as Shift-JIS (the program's messages); the values
 // it carries are copied as they are.
