@@ -47,6 +47,8 @@ function(gk_add_msi edition version output)
   set(GK_PRODUCT_NAME "${GK_PRODUCT_BASE_NAME} (${edition})")
   # The second shortcut opens the office window: every company at once.
   set(GK_OFFICE_NAME "減価償却データ一括出力 (${edition})")
+  # The third opens a command prompt in the program's folder, for the tools.
+  set(GK_PROMPT_NAME "コマンドプロンプト - 減価償却データ出力 (${edition})")
   set(GK_MANUFACTURER "Pelk Ledger")
   set(GK_PACKAGE_VERSION ${version})
   set(GK_UPGRADE_CODE ${GK_UPGRADE_CODE_${edition}})

@@ -49,15 +49,19 @@ block_version() {
   od -An -tu2 -j $((at + 16)) -N 8 "$1" | awk '{ print $2 "." $1 "." $4 }'
 }
 folder_of() { echo "$prefix/drive_c/Program Files/Pelk${1}17ToGk13"; }
-# The two shortcuts of an edition: the single export, and the office window.
-shortcut_of() { find "$prefix/drive_c" -path '*Start Menu/Programs/*' -name "減価償却データ出力 ($1).lnk" 2>/dev/null | head -1; }
-office_shortcut_of() { find "$prefix/drive_c" -path '*Start Menu/Programs/*' -name "減価償却データ一括出力 ($1).lnk" 2>/dev/null | head -1; }
+# The three shortcuts of an edition: the single export, the office window
+# and a command prompt in the program's folder.
+named_shortcut() { find "$prefix/drive_c" -path '*Start Menu/Programs/*' -name "$1.lnk" 2>/dev/null | head -1; }
+shortcut_of() { named_shortcut "減価償却データ出力 ($1)"; }
+office_shortcut_of() { named_shortcut "減価償却データ一括出力 ($1)"; }
+prompt_shortcut_of() { named_shortcut "コマンドプロンプト - 減価償却データ出力 ($1)"; }
 msi_of() { echo "$packages/Pelk${1}17ToGk13-$version.msi"; }
 installed_list() { (cd "$1" && find . -type f | sed 's|^\./||' | sort); }
-# Starts an edition's program the way a user does: through its shortcut.
+# Starts an edition's program the way a user does: through its shortcut (the
+# office window's with a second argument).
 start_from_shortcut() {
   local lnk rel
-  lnk=$(shortcut_of "$1")
+  if [ -n "${2:-}" ]; then lnk=$(office_shortcut_of "$1"); else lnk=$(shortcut_of "$1"); fi
   [ -n "$lnk" ] || return 1
   rel=${lnk#"$prefix/drive_c/"}
   wine_quiet start "C:\\${rel//\//\\}"
@@ -96,6 +100,7 @@ for e in "${editions[@]}"; do
     || fail "$e: registered version '$shown', version block '$(block_version "$folder/$program")'"
   [ -n "$(shortcut_of "$e")" ] || fail "$e: no Start-menu shortcut"
   [ -n "$(office_shortcut_of "$e")" ] || fail "$e: no Start-menu shortcut of the office window"
+  [ -n "$(prompt_shortcut_of "$e")" ] || fail "$e: no Start-menu shortcut of the command prompt"
   mkdir -p "$work/zip-$e" && unzip -q "$packages/Pelk${e}17ToGk13-$version.zip" -d "$work/zip-$e" \
     || fail "$e: the ZIP does not unpack"
   [ "$(installed_list "$work/zip-$e/Pelk${e}17ToGk13")" = "$expected" ] || fail "$e: the ZIP holds other files"
@@ -132,6 +137,24 @@ for e in "${editions[@]}"; do
 done
 echo "exported through the dialog: $(( $(date +%s) - started )) s"
 
+# The office window from its shortcut lists the demo store's companies.
+start_from_shortcut Alder office || fail "the office window's shortcut did not start"
+office=$(gk_window '^減価償却 - 一括出力$')
+[ -n "$office" ] || fail "the office window did not appear from its shortcut"
+pid=$(program_pid Alder)
+tr '\0' ' ' <"/proc/$pid/cmdline" | grep -q '/office' || fail "the office shortcut started $(tr '\0' ' ' <"/proc/$pid/cmdline")"
+xdotool windowfocus --sync "$office" key Escape
+gk_wait_end "$pid" || fail "the office window did not close"
+# The guide's command line: the prompt shortcut's command (cmd in the
+# program's folder, from the package's Shortcut table), then gk13-export --help.
+prompt=$(msiinfo export "$(msi_of Alder)" Shortcut | tr -d '\r' | awk -F'\t' '$1 == "StartMenuPrompt" { print $5 " " $6 }')
+[ "$prompt" = '[SystemFolder]cmd.exe /k cd /d "[INSTALLDIR]"' ] || fail "the prompt shortcut runs '$prompt'"
+"${W[@]}" cmd /c 'cd /d "C:\Program Files\PelkAlder17ToGk13" && gk13-export --help' </dev/null >"$work/help.txt" 2>&1 \
+  || fail "gk13-export --help in the program's folder failed: $(iconv -f CP932 -t UTF-8 "$work/help.txt")"
+grep -q -- '--out-dir' "$work/help.txt" || fail "gk13-export --help printed no help: $(head -c 300 "$work/help.txt")"
+iconv -f CP932 -t UTF-8 "$work/help.txt" >/dev/null || fail "gk13-export --help printed what is not Shift-JIS"
+echo "office window and the tools' prompt: $(( $(date +%s) - started )) s"
+
 user_files() { find "$work/out" "$work/Settings" "$work/ledger.db" -type f -exec md5sum {} + | sort; }
 user_files >"$work/user-files.before"
 # Alder was updated over an older version: it is removed the way the guide
@@ -147,7 +170,7 @@ for e in "${editions[@]}"; do
     wine_quiet msiexec /x "$(windows_path "$(msi_of "$e")")" /qn || fail "$e did not uninstall"
   fi
   [ ! -e "$(folder_of "$e")" ] || fail "$e: left $(find "$(folder_of "$e")" | tr '\n' ' ')"
-  [ -z "$(shortcut_of "$e")$(office_shortcut_of "$e")" ] || fail "$e: a shortcut stayed"
+  [ -z "$(shortcut_of "$e")$(office_shortcut_of "$e")$(prompt_shortcut_of "$e")" ] || fail "$e: a shortcut stayed"
   [ -z "$(registered_version "$(msi_property "$(msi_of "$e")" ProductCode)")" ] || fail "$e: still registered"
 done
 user_files >"$work/user-files.after"

@@ -177,6 +177,16 @@ std::string Gk13PathText(const std::string& path)
 #endif
 }
 
+std::string Gk13PathOfSjis(const std::string& sjis)
+{
+#ifdef _WIN32
+    return sjis;
+#else
+    std::string utf8;
+    return SjisToUtf8(sjis, &utf8) ? utf8 : sjis;
+#endif
+}
+
 void Gk13SetMessageStream(FILE* err)
 {
     g_messages = err;

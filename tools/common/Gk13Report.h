@@ -18,6 +18,9 @@ std::string Gk13Utf8(const std::string& sjis);
 // A path the export opened (natively UTF-8 already; on Windows in the ANSI
 // code page) as UTF-8.
 std::string Gk13PathText(const std::string& path);
+// The other way: a path made of Shift-JIS text (a name the program puts
+// together) as the export opens it.
+std::string Gk13PathOfSjis(const std::string& sjis);
 // Message boxes of the library, printed on the error stream set here.
 void Gk13SetMessageStream(FILE* err);
 int Gk13MessageToStream(void* owner, const char* text, const char* caption, unsigned int flags);
@@ -33,8 +36,6 @@ int Gk13ExitCode(int outcome);
 enum Gk13Doing { GK13_DOING_EXPORT, GK13_DOING_CHECK, GK13_DOING_COMPARE };
 // Why a run failed, a line each, every line after prefix.
 void Gk13ReportFailure(const StGKRUNRESULT& run, const char* prefix, FILE* err, int doing = GK13_DOING_EXPORT);
-// A short text of what failed (one line), for a table.
-std::string Gk13FailureLine(const StGKRUNRESULT& run);
 
 enum { GK13_SHOWN_ENTRIES = 100 };
 // Prints the first GK13_SHOWN_ENTRIES entries of a written log, each as the

@@ -9,6 +9,8 @@
 #include "export/GkFormats.h"
 #include "export/GkRowColumns.h"
 #include "export/GkSavedLine.h"
+#include "export/GkStaging.h"
+#include "fsys/GkFileSys.h"
 #include "tools/gk13-verify/Gk13VerifyFile.h"
 #include "tools/gk13-verify/Gk13VerifyLedger.h"
 #include "tools/gk13-verify/Gk13VerifyText.h"
@@ -118,16 +120,20 @@ ClGk13Mend::ClGk13Mend(ClGk13Report& report, int kind, ClGk13Ledger* ledger)
 {
 }
 
-void ClGk13Mend::Refuse(int kind, long line, int column, const std::string& what)
+void ClGk13Mend::Refuse(int kind, long line, int column, const std::string& what, const StGk13Field* field)
 {
     m_bRefused = true;
-    m_report.Add(kind, line, column, column >= 0 ? m_columns[static_cast<size_t>(column)].title : std::string(), what);
+    const std::string title = column >= 0 ? m_columns[static_cast<size_t>(column)].title : std::string();
+    if (field != nullptr)
+        m_report.Add(kind, line, column, title, what, {Gk13Shown(field->text, field->length)});
+    else
+        m_report.Add(kind, line, column, title, what);
 }
 
 void ClGk13Mend::Put(const std::string& text)
 {
-    if (m_bRefused || m_bWriteFailed)
-        return;  // the copy is dropped anyway
+    if (m_bRefused || m_bWriteFailed || m_out == nullptr)
+        return;  // the copy is dropped anyway, or not asked for
     if (fwrite(text.data(), 1, text.size(), m_out) != text.size() || fwrite("\r\n", 1, 2, m_out) != 2)
         m_bWriteFailed = true;
 }
@@ -322,12 +328,13 @@ void ClGk13Mend::MendCode(long line, const StGk13Field& f, bool subItem, std::st
     const std::string filled = std::string(length - f.length, '0') + std::string(f.text, f.length);
     if (m_pLedger == nullptr) {
         Refuse(GK13_P_CODE, line, GK_COL_CODE,
-               "asset code " + Quoted(f) + " lost its leading zeros: give the ledger (--store, --data) to restore it");
+               "asset code " + Quoted(f) + " lost its leading zeros: give the ledger (--store, --data) to restore it",
+               &f);
         return;
     }
     if (!m_pLedger->HasCode(filled.data(), filled.size())) {
         Refuse(GK13_P_CODE, line, GK_COL_CODE,
-               "asset code " + Quoted(f) + ": the ledger has no asset \"" + filled + "\"; not restored");
+               "asset code " + Quoted(f) + ": the ledger has no asset \"" + filled + "\"; not restored", &f);
         return;
     }
     ++m_alMended[GK13_M_CODES];
@@ -379,12 +386,13 @@ void ClGk13Mend::MendNumber(long line, size_t column, const StGk13Column& c, con
                "date " + Quoted(f) +
                    (digits[2] <= 2 && digits[0] <= 2 ? " has a two-digit year: its century cannot be told"
                                                      : " in a form whose order of day and month cannot be told") +
-                   "; not restored");
+                   "; not restored",
+               &f);
         return;
     }
     if (ExponentForm(f)) {
         Refuse(GK13_P_NUMBER, line, static_cast<int>(column),
-               "number " + Quoted(f) + " shown in exponent form: its digits may be lost; not restored");
+               "number " + Quoted(f) + " shown in exponent form: its digits may be lost; not restored", &f);
         return;
     }
     PutText(f, out);
@@ -412,4 +420,53 @@ std::string ClGk13Mend::Summary() const
             text += (text.empty() ? "" : ", ") + std::string(kMendedNames[k]) + " " + std::to_string(m_alMended[k]);
     }
     return text.empty() ? "nothing" : text;
+}
+
+int Gk13CheckMendTarget(const std::string& file, const std::string& target)
+{
+    StGKFILEID a, b;
+    if (GkFileIdentity(file.c_str(), &a) && GkFileIdentity(target.c_str(), &b) && a == b)
+        return GK13_TARGET_ITSELF;
+    const int kind = GkPathKindOf(target.c_str());
+    return kind == GK_PATH_MISSING || kind == GK_PATH_FILE ? GK13_TARGET_OK : GK13_TARGET_NOT_A_FILE;
+}
+
+int Gk13WriteMended(FILE* file, int kind, ClGk13Ledger* ledger, const std::string& target, ClGk13Report& report,
+                    StGk13MendRun* run)
+{
+    std::string temp;
+    if (!GkCreateFileBeside(target, &temp))
+        return GK13_MEND_NO_FOLDER;
+    FILE* copy = fopen(temp.c_str(), "wb");
+    if (copy == nullptr) {
+        GkRemoveFile(temp);
+        return GK13_MEND_NO_COPY;
+    }
+    ClGk13Mend mend(report, kind, ledger);
+    ClGk13FileSource source(file);
+    ClGk13Lines lines(source);
+    const bool mended = mend.Run(lines, copy);
+    const bool written = fclose(copy) == 0 && !mend.WriteFailed();
+    run->lRows = mend.Rows();
+    run->strSummary = mend.Summary();
+    if (lines.Failed() || !mended || !written || !GkMoveReplacing(temp, target)) {
+        GkRemoveFile(temp);
+        return lines.Failed() ? GK13_MEND_UNREAD : !mended ? GK13_MEND_REFUSED : GK13_MEND_WRITE_FAILED;
+    }
+    return GK13_MEND_WRITTEN;
+}
+
+bool Gk13MendWouldChange(FILE* file, int kind, ClGk13Ledger* ledger)
+{
+    ClGk13Report quiet(nullptr, std::string());
+    ClGk13Mend mend(quiet, kind, ledger);
+    ClGk13FileSource source(file);
+    ClGk13Lines lines(source);
+    if (!mend.Run(lines, nullptr) || lines.Failed())
+        return false;
+    for (int k = 0; k < GK13_MENDED_KINDS; ++k) {
+        if (mend.Count(k) > 0)
+            return true;
+    }
+    return false;
 }

@@ -57,8 +57,9 @@ public:
     // kind: a Gk13FileKind. ledger: restores asset codes (may be null).
     ClGk13Mend(ClGk13Report& report, int kind, ClGk13Ledger* ledger);
 
-    // Writes the mended copy of the lines to out; false when a line could
-    // not be mended (reported) or the file is no such file.
+    // Writes the mended copy of the lines to out (null: nothing is written,
+    // the run only tells); false when a line could not be mended (reported)
+    // or the file is no such file.
     bool Run(ClGk13Lines& lines, FILE* out);
 
     long Rows() const { return m_lRows; }
@@ -79,7 +80,8 @@ private:
     void MendNumber(long line, size_t column, const StGk13Column& c, const StGk13Field& f, std::string* out);
     bool MendDate(const StGk13Field& f, std::string* out);
 
-    void Refuse(int kind, long line, int column, const std::string& what);
+    // field: the value refused, handed to the report's sink.
+    void Refuse(int kind, long line, int column, const std::string& what, const StGk13Field* field = nullptr);
     void Put(const std::string& text);
 
     ClGk13Report& m_report;
@@ -95,3 +97,32 @@ private:
     bool m_bRefused = false;
     bool m_bWriteFailed = false;
 };
+
+// Where a mended copy may go: never over the file itself (by file identity:
+// other spellings and hard links count), and only to a file or a new name.
+enum Gk13MendTarget { GK13_TARGET_OK = 0, GK13_TARGET_ITSELF, GK13_TARGET_NOT_A_FILE };
+int Gk13CheckMendTarget(const std::string& file, const std::string& target);
+
+enum Gk13MendOutcome {
+    GK13_MEND_WRITTEN = 0,
+    GK13_MEND_REFUSED,       // a line cannot be restored (reported): nothing written
+    GK13_MEND_UNREAD,        // the file could not be read completely
+    GK13_MEND_NO_FOLDER,     // no file can be created in the target's folder
+    GK13_MEND_NO_COPY,       // the new file beside the target cannot be opened
+    GK13_MEND_WRITE_FAILED,  // writing or replacing the target failed
+};
+
+struct StGk13MendRun {
+    long lRows = 0;
+    std::string strSummary;  // ClGk13Mend::Summary
+};
+
+// The mended copy of file (open, at its start) goes to a new file beside
+// target and replaces target only when it is whole; whatever fails, nothing
+// else is left behind. A Gk13MendOutcome.
+int Gk13WriteMended(FILE* file, int kind, ClGk13Ledger* ledger, const std::string& target, ClGk13Report& report,
+                    StGk13MendRun* run);
+
+// Whether the mend of file (open, at its start) refuses nothing and changes
+// something; nothing is written or reported.
+bool Gk13MendWouldChange(FILE* file, int kind, ClGk13Ledger* ledger);

@@ -114,86 +114,59 @@ int Parse(int argc, char** argv, Options* o, FILE* out, FILE* err)
     return PARSED;
 }
 
-// The kind by the file's first line, which is read and put back.
-int KindOfFile(FILE* file, const std::string& name)
-{
-    char head[GK13_KEEP];
-    size_t n = fread(head, 1, sizeof head, file);
-    const char* lf = static_cast<const char*>(memchr(head, '\n', n));
-    int kind = Gk13KindOf(head, lf ? static_cast<size_t>(lf - head) : n, name);
-    rewind(file);
-    return kind;
-}
-
 struct FileCloser {
     void operator()(FILE* f) const { fclose(f); }
 };
 
-// --mend: the copy goes to a new file beside OUT and replaces OUT only when
-// it is whole; whatever fails, nothing else is left behind.
+// --mend: OUT is written whole or not at all (Gk13WriteMended).
 int Mend(const Options& o, FILE* file, int kind, ClGk13Ledger* ledger, FILE* out, FILE* err)
 {
     const std::string shown = Gk13PathText(o.file);
     const std::string target = Gk13PathText(o.mend);
-    std::string temp;
-    if (!GkCreateFileBeside(o.mend, &temp)) {
-        fprintf(err, "gk13-verify: %s: no file can be created in its folder; nothing written\n", target.c_str());
-        return GK13_VERIFY_UNREADABLE;
-    }
-    FILE* copy = fopen(temp.c_str(), "wb");
-    if (copy == nullptr) {
-        GkRemoveFile(temp);
-        fprintf(err, "gk13-verify: %s: no file can be written in its folder; nothing written\n", target.c_str());
-        return GK13_VERIFY_UNREADABLE;
-    }
     ClGk13Report report(out, shown);
-    ClGk13Mend mend(report, kind, ledger);
-    ClGk13FileSource source(file);
-    ClGk13Lines lines(source);
-    const bool mended = mend.Run(lines, copy);
-    const bool written = fclose(copy) == 0 && !mend.WriteFailed();
+    StGk13MendRun run;
     const char* what = kind == GK13_FILE_TYPES ? "asset-type file" : "asset data file";
-    if (lines.Failed()) {
-        GkRemoveFile(temp);
-        fprintf(err, "gk13-verify: %s: could not be read completely; nothing written\n", shown.c_str());
-        return GK13_VERIFY_UNREADABLE;
-    }
-    if (!mended) {
-        GkRemoveFile(temp);
-        fprintf(out, "%s: %s, %ld rows read: not mended, nothing written (%ld %s)\n", shown.c_str(), what, mend.Rows(),
+    switch (Gk13WriteMended(file, kind, ledger, o.mend, report, &run)) {
+    case GK13_MEND_WRITTEN:
+        fprintf(out, "%s: %s, %ld rows read\n", shown.c_str(), what, run.lRows);
+        fprintf(out, "mended: %s\n", run.strSummary.c_str());
+        fprintf(out, "written: %s\n", target.c_str());
+        return GK13_VERIFY_SOUND;
+    case GK13_MEND_REFUSED:
+        fprintf(out, "%s: %s, %ld rows read: not mended, nothing written (%ld %s)\n", shown.c_str(), what, run.lRows,
                 report.Total(), report.Total() == 1 ? "line cannot be restored" : "lines cannot be restored");
         return GK13_VERIFY_PROBLEMS;
-    }
-    if (!written || !GkMoveReplacing(temp, o.mend)) {
-        GkRemoveFile(temp);
+    case GK13_MEND_UNREAD:
+        fprintf(err, "gk13-verify: %s: could not be read completely; nothing written\n", shown.c_str());
+        return GK13_VERIFY_UNREADABLE;
+    case GK13_MEND_NO_FOLDER:
+        fprintf(err, "gk13-verify: %s: no file can be created in its folder; nothing written\n", target.c_str());
+        return GK13_VERIFY_UNREADABLE;
+    case GK13_MEND_NO_COPY:
+        fprintf(err, "gk13-verify: %s: no file can be written in its folder; nothing written\n", target.c_str());
+        return GK13_VERIFY_UNREADABLE;
+    default:
         fprintf(err, "gk13-verify: %s: could not be written; nothing written\n", target.c_str());
         return GK13_VERIFY_UNREADABLE;
     }
-    fprintf(out, "%s: %s, %ld rows read\n", shown.c_str(), what, mend.Rows());
-    fprintf(out, "mended: %s\n", mend.Summary().c_str());
-    fprintf(out, "written: %s\n", target.c_str());
-    return GK13_VERIFY_SOUND;
 }
 
-// OUT may be neither FILE itself (by file identity: other spellings and
-// hard links count) nor anything but a file.
 int CheckMendTarget(const Options& o, FILE* err)
 {
     const std::string target = Gk13PathText(o.mend);
-    StGKFILEID a, b;
-    if (GkFileIdentity(o.file.c_str(), &a) && GkFileIdentity(o.mend.c_str(), &b) && a == b) {
+    switch (Gk13CheckMendTarget(o.file, o.mend)) {
+    case GK13_TARGET_ITSELF:
         fprintf(err,
                 "gk13-verify: --mend %s names the file itself: write the copy to another file, check it, "
                 "then replace the file with it\n",
                 target.c_str());
         return GK13_VERIFY_USAGE;
-    }
-    const int kindOfTarget = GkPathKindOf(o.mend.c_str());
-    if (kindOfTarget != GK_PATH_MISSING && kindOfTarget != GK_PATH_FILE) {
+    case GK13_TARGET_NOT_A_FILE:
         fprintf(err, "gk13-verify: %s: is a folder, a device or a link, not a file; nothing written\n", target.c_str());
         return GK13_VERIFY_UNREADABLE;
+    default:
+        return PARSED;
     }
-    return PARSED;
 }
 
 }  // namespace
@@ -217,7 +190,7 @@ int Gk13VerifyMain(int argc, char** argv, FILE* out, FILE* err)
         fprintf(err, "gk13-verify: %s: cannot be opened\n", shown.c_str());
         return GK13_VERIFY_UNREADABLE;
     }
-    const int kind = KindOfFile(file.get(), o.file);
+    const int kind = Gk13KindOfOpenFile(file.get(), o.file);
     if (!o.mend.empty()) {
         const int target = CheckMendTarget(o, err);
         if (target != PARSED)

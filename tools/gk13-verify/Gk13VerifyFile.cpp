@@ -151,6 +151,16 @@ int Gk13KindOf(const char* firstLine, size_t length, const std::string& fileName
     return name.size() >= 4 && name.compare(name.size() - 4, 4, ".SSC") == 0 ? GK13_FILE_TYPES : GK13_FILE_ASSETS;
 }
 
+int Gk13KindOfOpenFile(FILE* file, const std::string& fileName)
+{
+    char head[GK13_KEEP];
+    size_t n = fread(head, 1, sizeof head, file);
+    const char* lf = static_cast<const char*>(memchr(head, '\n', n));
+    int kind = Gk13KindOf(head, lf ? static_cast<size_t>(lf - head) : n, fileName);
+    rewind(file);
+    return kind;
+}
+
 ClGk13FileCheck::ClGk13FileCheck(ClGk13Report& report, int kind)
     : m_report(report),
       m_nKind(kind),
@@ -163,9 +173,13 @@ ClGk13FileCheck::ClGk13FileCheck(ClGk13Report& report, int kind)
     m_header.reserve(m_nHeaderLines);
 }
 
-void ClGk13FileCheck::Report(int kind, long line, int column, const std::string& what)
+void ClGk13FileCheck::Report(int kind, long line, int column, const std::string& what, const std::string* value)
 {
-    m_report.Add(kind, line, column, column >= 0 ? m_columns[static_cast<size_t>(column)].title : std::string(), what);
+    const std::string title = column >= 0 ? m_columns[static_cast<size_t>(column)].title : std::string();
+    if (value != nullptr)
+        m_report.Add(kind, line, column, title, what, {*value});
+    else
+        m_report.Add(kind, line, column, title, what);
 }
 
 void ClGk13FileCheck::Run(ClGk13Lines& lines)

@@ -23,6 +23,7 @@
 // A data row read whole goes to the row sink, if one is set.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ enum Gk13FileKind {
 // (syurui.SSC, or any name ending in .SSC, in any letter case) when the line
 // says neither.
 int Gk13KindOf(const char* firstLine, size_t length, const std::string& fileName);
+// The same for a file open at its start, whose first line is read and put back.
+int Gk13KindOfOpenFile(FILE* file, const std::string& fileName);
 
 struct StGKHEADERLINE;
 // Whether a header line (a spreadsheet's padding and quotes taken off) is
@@ -86,7 +89,8 @@ private:
     bool Prepare(const StGk13Line& line, Prepared* out);
     void Flush(const Prepared& line);
     void TakeRow(const Prepared& line);
-    void Report(int kind, long line, int column, const std::string& what);
+    // value: the field's text the problem is about, for the report's sink.
+    void Report(int kind, long line, int column, const std::string& what, const std::string* value = nullptr);
 
     void AnalyzeHeader();
     void AnalyzeDataHeader();

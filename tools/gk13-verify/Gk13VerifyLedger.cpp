@@ -85,21 +85,28 @@ bool ClGk13Ledger::Load(const std::string& store, long dataNo, const StGKEDITION
     Gk13Connection connection;
     if (!connection.Open(store, edition, "gk13-verify", err))
         return false;
+    StGKRUNRESULT run;
+    if (!LoadConnected(dataNo, edition, &run)) {
+        Gk13ReportFailure(run, "gk13-verify: ", err, GK13_DOING_COMPARE);
+        return false;
+    }
+    return true;
+}
+
+bool ClGk13Ledger::LoadConnected(long dataNo, const StGKEDITION* edition, StGKRUNRESULT* run)
+{
     StGKRUNREQUEST request;
     request.lDataNo = dataNo;
     request.pEdition = edition;
     request.bCheckOnly = true;
     request.pfnDataLine = TakeLine;
     request.pDataLineContext = this;
-    StGKRUNRESULT run;
-    GkRun(request, &run);
-    if (Gk13ExitCode(run.nOutcome) > 1) {
-        Gk13ReportFailure(run, "gk13-verify: ", err, GK13_DOING_COMPARE);
+    GkRun(request, run);
+    if (Gk13ExitCode(run->nOutcome) > 1)
         return false;
-    }
-    char id[sizeof run.info.szDataID + 1] = {};
-    memcpy(id, run.info.szDataID, sizeof run.info.szDataID);
-    m_strDataSet = Gk13Utf8(id) + " (no. " + std::to_string(run.info.lDataNo) + ")";
+    char id[sizeof run->info.szDataID + 1] = {};
+    memcpy(id, run->info.szDataID, sizeof run->info.szDataID);
+    m_strDataSet = Gk13Utf8(id) + " (no. " + std::to_string(run->info.lDataNo) + ")";
     return true;
 }
 
@@ -187,7 +194,8 @@ void ClGk13Ledger::Row(long line, const StGk13Field* fields, size_t count)
     if (match == nullptr) {
         m_report.Add(GK13_P_LEDGER_EXTRA, line, GK_COL_CODE, m_columns[GK_COL_CODE].title,
                      "row " + CodeText(codeField) +
-                         (repeated ? " is in the file more often than in the ledger" : " is not in the ledger"));
+                         (repeated ? " is in the file more often than in the ledger" : " is not in the ledger"),
+                     {CodeText(codeField)});
         return;
     }
     match->seen = true;
@@ -209,7 +217,8 @@ void ClGk13Ledger::Compare(long line, int column, const StGk13Field& code, const
     if (file == ledger)
         return;
     m_report.Add(GK13_P_LEDGER_AMOUNT, line, column, m_columns[static_cast<size_t>(column)].title,
-                 "row " + CodeText(code) + ": " + Shown(file) + " in the file, " + Shown(ledger) + " in the ledger");
+                 "row " + CodeText(code) + ": " + Shown(file) + " in the file, " + Shown(ledger) + " in the ledger",
+                 {CodeText(code), Shown(file), Shown(ledger)});
 }
 
 void ClGk13Ledger::Finish()
@@ -219,8 +228,8 @@ void ClGk13Ledger::Finish()
             continue;
         char code[kKeyBytes + 1] = {};
         memcpy(code, &e.key, kKeyBytes);
-        m_report.Add(GK13_P_LEDGER_MISSING, 0, -1, "",
-                     "row " + Gk13Shown(code, strlen(code)) + " of the ledger is not in the file");
+        const std::string shown = Gk13Shown(code, strlen(code));
+        m_report.Add(GK13_P_LEDGER_MISSING, 0, -1, "", "row " + shown + " of the ledger is not in the file", {shown});
     }
     std::vector<std::pair<uint64_t, Group>> groups(m_groups.begin(), m_groups.end());
     std::sort(groups.begin(), groups.end(),
@@ -231,10 +240,12 @@ void ClGk13Ledger::Finish()
             continue;
         char code[kKeyBytes + 1] = {};
         memcpy(code, &g.first, GK_CODE_LENGTH);
+        const std::string shown = Gk13Shown(code, strlen(code));
+        const std::string file = Gk13Yen(g.second.file * 10000), ledger = Gk13Yen(g.second.ledger * 10000);
         m_report.Add(GK13_P_LEDGER_LUMP_SUM, 0, -1, "",
-                     "lump-sum asset " + Gk13Shown(code, strlen(code)) + ": its rows sum to " +
-                         Gk13Yen(g.second.file * 10000) + " in the file, " + Gk13Yen(g.second.ledger * 10000) +
-                         " in the ledger");
+                     "lump-sum asset " + shown + ": its rows sum to " + file + " in the file, " + ledger +
+                         " in the ledger",
+                     {shown, file, ledger});
     }
 }
 

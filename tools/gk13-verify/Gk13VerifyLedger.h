@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "export/GkEdition.h"
+#include "export/GkRun.h"
 #include "tools/gk13-verify/Gk13VerifyFile.h"
 #include "tools/gk13-verify/Gk13VerifyReport.h"
 
@@ -37,6 +38,9 @@ public:
     // of the store (empty: the default store). False, with the reason on
     // err, when its rows could not be had.
     bool Load(const std::string& store, long dataNo, const StGKEDITION* edition, FILE* err);
+    // The same on the calling thread's connection, which the caller has
+    // opened (ClGkSession); false when *run says why the rows could not be had.
+    bool LoadConnected(long dataNo, const StGKEDITION* edition, StGKRUNRESULT* run);
 
     void Row(long line, const StGk13Field* fields, size_t count) override;
     // What the file lacks, and the lump-sum totals.

@@ -29,9 +29,12 @@ const char* const kKindNames[GK13_PROBLEM_KINDS] = {
 
 }  // namespace
 
-void ClGk13Report::Add(int kind, long line, int column, const std::string& title, const std::string& what)
+void ClGk13Report::Add(int kind, long line, int column, const std::string& title, const std::string& what,
+                       std::initializer_list<std::string> values)
 {
-    if (++m_alCount[kind] > GK13_SHOWN_PER_KIND)
+    if (m_pSink != nullptr)
+        m_pSink->Finding(kind, line, column, title, what, values.begin(), values.size());
+    if (++m_alCount[kind] > GK13_SHOWN_PER_KIND || m_out == nullptr)
         return;
     if (line <= 0)
         fprintf(m_out, "%s: %s\n", m_strFile.c_str(), what.c_str());

@@ -2,9 +2,13 @@
 // "FILE:LINE:COLUMN (TITLE): what" (the line and column left out where they
 // do not apply), and the closing summary with the problems by kind. At most
 // GK13_SHOWN_PER_KIND problems of a kind are printed; all are counted.
+// A finding sink, when one is set, is handed every problem as data (with the
+// values the problem is about), whether or not it is printed; a report
+// without an output stream prints nothing.
 #pragma once
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 enum Gk13Problem {
@@ -33,14 +37,29 @@ enum Gk13Problem {
 
 enum { GK13_SHOWN_PER_KIND = 100 };
 
+class ClGk13FindingSink {
+public:
+    virtual ~ClGk13FindingSink() = default;
+    // One problem as ClGk13Report::Add has it; values: the texts it is
+    // about (UTF-8, as printed), `count` of them.
+    virtual void Finding(int kind, long line, int column, const std::string& title, const std::string& what,
+                         const std::string* values, size_t count) = 0;
+};
+
 class ClGk13Report {
 public:
-    // file: the name printed before every problem (UTF-8).
+    // file: the name printed before every problem (UTF-8); out: null prints
+    // nothing.
     ClGk13Report(FILE* out, const std::string& file) : m_out(out), m_strFile(file) {}
 
+    void SetSink(ClGk13FindingSink* sink) { m_pSink = sink; }
+
     // line 0: the file as a whole; column -1: the line as a whole (0-based
-    // otherwise, printed 1-based with its title).
-    void Add(int kind, long line, int column, const std::string& title, const std::string& what);
+    // otherwise, printed 1-based with its title). values: what the problem
+    // is about, for the sink (the field's text, the asset code, the file's
+    // and the ledger's amounts); they are part of `what` already.
+    void Add(int kind, long line, int column, const std::string& title, const std::string& what,
+             std::initializer_list<std::string> values = {});
 
     long Count(int kind) const { return m_alCount[kind]; }
     long Total() const;
@@ -51,5 +70,6 @@ public:
 private:
     FILE* m_out;
     std::string m_strFile;
+    ClGk13FindingSink* m_pSink = nullptr;
     long m_alCount[GK13_PROBLEM_KINDS] = {};
 };

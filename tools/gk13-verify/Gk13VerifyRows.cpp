@@ -82,8 +82,10 @@ void ClGk13FileCheck::CheckFields(long line, size_t count, bool requiredCount)
         // rest of the line: that is no text of the column's.
         if ((m_fields[c].length == 0 && !requiredCount) || m_fields[c].unclosed)
             continue;
-        if (m_columns.Check(c, m_fields[c], requiredCount, &kind, &what))
-            Report(kind, line, static_cast<int>(c), what);
+        if (m_columns.Check(c, m_fields[c], requiredCount, &kind, &what)) {
+            const std::string value = Gk13Shown(m_fields[c].text, m_fields[c].length);
+            Report(kind, line, static_cast<int>(c), what, &value);
+        }
     }
 }
 
@@ -104,24 +106,27 @@ void ClGk13FileCheck::CheckCode(long line, size_t count)
     char text[TA_LINE_BUFFER];
     memcpy(text, code.text, code.length);
     text[code.length] = '\0';
-    const std::string shown = "\"" + Gk13Shown(code.text, code.length) + "\"";
+    const std::string value = Gk13Shown(code.text, code.length);
+    const std::string shown = "\"" + value + "\"";
     if (!ClGkWriter::IsHalfWidthAlnum(text)) {
-        Report(GK13_P_CODE, line, GK_COL_CODE, "asset code " + shown + " is not half-width letters and digits");
+        Report(GK13_P_CODE, line, GK_COL_CODE, "asset code " + shown + " is not half-width letters and digits", &value);
         return;
     }
     if (code.length != expected) {
         Report(GK13_P_CODE, line, GK_COL_CODE,
                "asset code " + shown + " has " + std::to_string(code.length) + " characters, not " +
-                   std::to_string(expected) + (code.length < expected ? ": leading zeros lost?" : ""));
+                   std::to_string(expected) + (code.length < expected ? ": leading zeros lost?" : ""),
+               &value);
         return;
     }
     switch (m_codes.Register(text)) {
     case 1:
-        Report(GK13_P_CODE, line, GK_COL_CODE, "asset code " + shown + " is repeated");
+        Report(GK13_P_CODE, line, GK_COL_CODE, "asset code " + shown + " is repeated", &value);
         break;
     case 2:
         Report(GK13_P_CODE, line, GK_COL_CODE,
-               "sub-item code " + shown + " repeats the asset code \"" + std::string(text, GK_CODE_LENGTH) + "\"");
+               "sub-item code " + shown + " repeats the asset code \"" + std::string(text, GK_CODE_LENGTH) + "\"",
+               &value);
         break;
     default:
         break;
