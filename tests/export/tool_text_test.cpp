@@ -266,8 +266,9 @@ TEST(ToolReasonTest, TheLibrarysReasonsReadInJapanese)
         {"the assets ended after 3 of 5", u8"資産が 5 件中 3 件で終わっています"},
         {"the store has schema version 9, newer than this program's version 2",
          u8"台帳の形式のバージョン 9 は、このプログラムのバージョン 2 より新しいものです"},
-        // Unknown: as it is, also inside a known one.
+        // Unknown: as it is, also inside a known one, and never by its start alone.
         {"something new happened", "something new happened"},
+        {"data set DEMO01 already exists", "data set DEMO01 already exists"},
         {"the store is damaged (a new SQLite message)", u8"台帳が壊れています（a new SQLite message）"},
         {"", ""},
     };
