@@ -98,6 +98,14 @@ const StGKTEXTPATTERN kReasons[] = {  // the Japanese in Shift-JIS
     {"text is not valid UTF-8", "値が正しい UTF-8 ではありません"},
     {"a character has no Shift-JIS form ({})", "値に Shift-JIS で表せない文字があります（{1}）"},
     {"{} bytes, at most {} fit", "値が {1} バイトで、{2} バイトまでしか入りません"},
+    // A value given for a field (an import, the ledger tool's options).
+    {"malformed number", "数値の形が正しくありません"},
+    {"a whole number is required", "整数を指定してください"},
+    {"number out of range", "数値が範囲の外です"},
+    {"value out of range", "値が範囲の外です"},
+    {"more than {} decimals", "小数点以下が {1} 桁を超えています"},
+    {"not a date yyyymmdd", "日付（yyyymmdd）ではありません"},
+    {"text cannot be represented in Shift-JIS", "Shift-JIS で表せない文字があります"},
 };
 // clang-format on
 
@@ -107,16 +115,28 @@ struct StCapture {
 };
 
 // Whether text[at..] matches pattern[p..], filling captures.
+bool Digits(const std::string& text, size_t from, size_t to)
+{
+    for (size_t i = from; i < to; ++i) {
+        if (!(text[i] >= '0' && text[i] <= '9') && !(i == from && text[i] == '-'))
+            return false;
+    }
+    return true;
+}
+
 bool Match(const char* pattern, const std::string& text, size_t at, std::vector<StCapture>* captures)
 {
     if (*pattern == '\0')
         return at == text.size();
     if (pattern[0] == '{') {
         const bool reason = pattern[1] == 'r';
-        const char* rest = pattern + (reason ? 3 : 2);
+        const bool number = pattern[1] == 'n';
+        const char* rest = pattern + (reason || number ? 3 : 2);
         // A place holds at least one character; the shortest that lets the
         // rest match is taken.
         for (size_t end = at + 1; end <= text.size(); ++end) {
+            if (number && !Digits(text, at, end))
+                return false;
             captures->push_back({text.substr(at, end - at), reason});
             if (Match(rest, text, end, captures))
                 return true;
@@ -131,6 +151,7 @@ struct StRendering {
     const StGKTEXTPATTERN* table;
     size_t count;
     bool utf8;  // the Japanese words from Shift-JIS to UTF-8
+    std::string (*fallback)(const std::string&);
 };
 
 std::string Render(const StRendering& r, const std::string& text, int depth);
@@ -167,14 +188,15 @@ std::string Render(const StRendering& r, const std::string& text, int depth)
         if (Match(r.table[i].pszEnglish, text, 0, &captures))
             return Fill(r, r.table[i].pszJapanese, captures, depth);
     }
-    return text;
+    return r.fallback ? r.fallback(text) : text;
 }
 
 }  // namespace
 
-std::string GkRenderPatterns(const StGKTEXTPATTERN* table, size_t count, const std::string& text, bool sjisToUtf8)
+std::string GkRenderPatterns(const StGKTEXTPATTERN* table, size_t count, const std::string& text, bool sjisToUtf8,
+                             std::string (*fallback)(const std::string&))
 {
-    return Render({table, count, sjisToUtf8}, text, 0);
+    return Render({table, count, sjisToUtf8, fallback}, text, 0);
 }
 
 std::string GkReasonText(const std::string& reason)

@@ -17,8 +17,8 @@
 #include <string>
 
 // One English text and its Japanese rendering. In the English text, {} is a
-// place for a value, copied as it is, and {r} a place for a text rendered by
-// the same table in turn; a place takes the shortest text after which the
+// place for a value, copied as it is, {n} one for a whole number, and {r} a
+// place for a text rendered by the same table in turn; a place takes the shortest text after which the
 // rest still matches. The Japanese names the places {1}, {2}, ... in the
 // English order.
 struct StGKTEXTPATTERN {
@@ -26,11 +26,12 @@ struct StGKTEXTPATTERN {
     const char* pszJapanese;
 };
 
-// text by the first of the table's patterns it matches, given as it is when
-// none does. The Japanese words are copied as the table holds them, or
-// converted from Shift-JIS to UTF-8 when sjisToUtf8.
+// text by the first of the table's patterns it matches; when none does, by
+// fallback (another table's rendering), else as it is. The Japanese words are
+// copied as the table holds them, or converted from Shift-JIS to UTF-8 when
+// sjisToUtf8.
 std::string GkRenderPatterns(const StGKTEXTPATTERN* table, size_t count, const std::string& text,
-                             bool sjisToUtf8 = false);
+                             bool sjisToUtf8 = false, std::string (*fallback)(const std::string&) = nullptr);
 
 // The reason in Japanese as Shift-JIS (the program's messages); the values
 // it carries are copied as they are.

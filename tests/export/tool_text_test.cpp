@@ -12,6 +12,7 @@
 #include "tools/common/Gk13Console.h"
 #include "tools/common/Gk13Messages.h"
 #include "tools/gk13-export/Gk13Export.h"
+#include "tools/ledger/LedgerJapanese.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -278,6 +279,27 @@ TEST(ToolReasonTest, TheLibrarysReasonsReadInJapanese)
         ASSERT_TRUE(Utf8ToSjis(c.japanese, &sjis));
         EXPECT_EQ(GkReasonText(c.reason), sjis) << c.reason;  // the program's messages
     }
+}
+
+TEST(ToolReasonTest, TheLedgerToolsRefusalsReadInJapanese)
+{
+    const struct {
+        const char* refusal;
+        const char* japanese;
+    } cases[] = {
+        // A drive letter's colon is no line number.
+        {"C:\\in\\a.csv:3: column 2 (acquisition_cost): malformed number",
+         u8"C:\\in\\a.csv の 3 行目、2 列目（acquisition_cost）：数値の形が正しくありません"},
+        {"a.csv:1: required column asset_no is missing", u8"a.csv の 1 行目：必要な列 asset_no がありません"},
+        {"a.csv:4: 3 fields, the header has 5", u8"a.csv の 4 行目：項目が 3 個あり、見出しの行は 5 個です"},
+        {"--end: 20231231 is before --start 20240101", u8"--end：20231231 が --start の 20240101 より前です"},
+        {"data set DEMO01 already exists", u8"データ DEMO01 はすでにあります"},
+        // The libraries' reasons come through; anything else stays as it is.
+        {"the file does not exist", u8"ファイルがありません"},
+        {"a.csv:x: something else", "a.csv:x: something else"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LedgerJapanese(c.refusal), c.japanese) << c.refusal;
 }
 
 TEST(ToolReasonTest, AFailedExportSaysItsReasonInJapanese)

@@ -13,6 +13,7 @@
 #include "tools/common/Gk13Console.h"
 #include "tools/common/Gk13Messages.h"
 #include "tools/ledger/LedgerAdmin.h"
+#include "tools/ledger/LedgerJapanese.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -23,15 +24,21 @@
 
 namespace {
 
+// A refusal of the ledger's operations or the libraries in the user's language.
+std::string Said(const std::string& problem)
+{
+    return Gk13CurrentLanguage() == GK13_JAPANESE ? LedgerJapanese(problem) : problem;
+}
+
 int Usage(const std::string& problem)
 {
-    Gk13Put(stderr, "pelk-ledger: " + Gk13Reason(problem) + "\n" + Gk13Text<GK13_MSG_LEDGER_SEE_HELP>());
+    Gk13Put(stderr, "pelk-ledger: " + Said(problem) + "\n" + Gk13Text<GK13_MSG_LEDGER_SEE_HELP>());
     return 2;
 }
 
 int Fail(const std::string& problem)
 {
-    Gk13Put(stderr, "pelk-ledger: " + Gk13Reason(problem) + "\n");
+    Gk13Put(stderr, "pelk-ledger: " + Said(problem) + "\n");
     return 1;
 }
 
@@ -103,7 +110,7 @@ bool OpenStore(ClLedgerStore& store, const std::string& path, std::string* error
 {
     if (store.Open(path, error))
         return true;
-    *error = path + ": " + Gk13Reason(*error);
+    *error = path + ": " + Said(*error);
     return false;
 }
 
@@ -113,7 +120,7 @@ std::string AboutStore(const std::string& path, const std::string& doing, const 
 {
     if (error.compare(0, path.size() + 2, path + ": ") == 0)
         return error;
-    return path + ": " + doing + Gk13Reason(error);
+    return path + ": " + doing + Said(error);
 }
 
 // One sub-command's call: the store's path and the words after the command.
@@ -131,7 +138,7 @@ int RunCreate(const Invocation& in)
     ClLedgerStore store;
     std::string error;
     if (!store.Create(in.path, &error))
-        return Fail(in.path + ": " + Gk13Reason(error));
+        return Fail(in.path + ": " + Said(error));
     Gk13Put(stdout, Gk13Text<GK13_MSG_LEDGER_CREATED>(in.path));
     return 0;
 }
@@ -145,7 +152,7 @@ int RunDemo(const Invocation& in)
     bool created = false;
     if (!LedgerFileExists(in.path)) {
         if (!store.Create(in.path, &error))
-            return Fail(in.path + ": " + Gk13Reason(error));
+            return Fail(in.path + ": " + Said(error));
         created = true;
     } else if (!OpenStore(store, in.path, &error)) {
         return Fail(error);
@@ -264,7 +271,7 @@ int RunImport(const Invocation& in)
     ClLedgerStore store;
     std::string error;
     if (!OpenStore(store, in.path, &error) || !LedgerImport(store, opt["--data"], files, &error))
-        return Fail(Gk13Reason(error) + Gk13Text<GK13_MSG_LEDGER_NOTHING_IMPORTED>());
+        return Fail(Said(error) + Gk13Text<GK13_MSG_LEDGER_NOTHING_IMPORTED>());
     return 0;
 }
 
