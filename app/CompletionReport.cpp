@@ -139,6 +139,12 @@ std::string CExportApp::DescribeStoreFailure(const std::string& where, const std
     return text;
 }
 
+std::string CExportApp::DescribeEmptyStore()
+{
+    return "台帳に顧問先のデータがありません。会計システムで顧問先のデータを作成してください。\n台帳 ⇒ " +
+           StoreForMessage(GkLedgerStorePath());
+}
+
 std::string CExportApp::DescribeSharedNumber(long dataNo, const StDATAINFO& first, const StDATAINFO& twin)
 {
     // Selected by number, either could be meant: the user settles it on the

@@ -37,6 +37,8 @@ BOOL CExportApp::InitInstance()
         return FALSE;
     if (m_session.Link() != 0)
         return FALSE;
+    if (IsOfficeCommandLine(GetCommandLineA()))
+        return RunOffice();
 
     CExportCondDlg dialog(nullptr);
     StDATAINFO info;

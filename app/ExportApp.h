@@ -7,6 +7,11 @@
 //
 // InitInstance answers 0 when the run ends before the export and 1 after it;
 // the user learns the outcome from the messages only.
+//
+// Started with the switch /office (OfficeRun.cpp), the program opens the
+// office window over every data set of the store instead, after the same
+// connection, working folder, program-level check and link; the single
+// export's steps from the selected data set on are not taken.
 #pragma once
 
 #include <string>
@@ -24,6 +29,13 @@ public:
 
     BOOL InitInstance() override;
     int ExitInstance() override;
+
+    // Whether a command line (the program's name first, as Windows gives it)
+    // asks for the office window: a word "/office" or "-office", in any case.
+    static bool IsOfficeCommandLine(const char* commandLine);
+    // Lists the data sets and shows the office window; a store that cannot
+    // be read, or holds none, is said in a message instead.
+    BOOL RunOffice();
 
     // Fills out with the record of the selected data set (all zero when none
     // matches). 0 for a null out, else 1.
@@ -57,6 +69,8 @@ public:
     static std::string DescribeFailure(const StGKRUNRESULT& run);
     // The same for a ledger that could not be read, with the library's reason.
     static std::string DescribeStoreFailure(const std::string& where, const std::string& reason);
+    // A store that holds no data set at all, naming it.
+    static std::string DescribeEmptyStore();
     // The same for a selected number that two data sets share (first, twin).
     static std::string DescribeSharedNumber(long dataNo, const StDATAINFO& first, const StDATAINFO& twin);
 

@@ -17,6 +17,7 @@
 #include "dialog/ExportCondDlg.h"
 #include "dialog/PathText.h"
 #include "dialog/RememberedPathFile.h"
+#include "dialog/RememberedRoot.h"
 
 namespace {
 
@@ -34,22 +35,19 @@ std::string SettingsFilePath(const std::string& folder, const CString& fileName)
     return path.size() < GK_PATH_SIZE ? path : std::string();
 }
 
-}  // namespace
-
-int CExportCondDlg::LoadRememberedPath(char* path)
+int LoadPath(const CString& settingsName, const std::string& key, char* path)
 {
-    if (m_strSettingsName.IsEmpty())
+    if (settingsName.IsEmpty())
         return 0;
-    std::string filePath = SettingsFilePath(SettingsFolder(), m_strSettingsName);
+    std::string filePath = SettingsFilePath(SettingsFolder(), settingsName);
     if (filePath.empty())
         return 0;
-    return ReadRememberedPath(filePath.c_str(), MakeRememberedPathKey(m_szUserID, m_lSelectedNo1, m_lSelectedNo2),
-                              path);
+    return ReadRememberedPath(filePath.c_str(), key, path);
 }
 
-int CExportCondDlg::SaveRememberedPath(const char* path)
+int SavePath(const CString& settingsName, const std::string& key, const char* path)
 {
-    if (m_strSettingsName.IsEmpty())
+    if (settingsName.IsEmpty())
         return 0;
     std::string folder = SettingsFolder();
     if (folder.empty() || folder.size() >= GK_PATH_SIZE)
@@ -57,9 +55,35 @@ int CExportCondDlg::SaveRememberedPath(const char* path)
     if (!IsExistingFolder(folder.c_str()) && !CreateFolderLevels(folder.c_str()))
         return 0;
 
-    std::string filePath = SettingsFilePath(folder, m_strSettingsName);
+    std::string filePath = SettingsFilePath(folder, settingsName);
     if (filePath.empty())
         return 0;
-    return WriteRememberedPath(filePath.c_str(), MakeRememberedPathKey(m_szUserID, m_lSelectedNo1, m_lSelectedNo2),
-                               path);
+    return WriteRememberedPath(filePath.c_str(), key, path);
+}
+
+}  // namespace
+
+std::string MakeRememberedOfficeRootKey(const char* userId)
+{
+    return std::string(userId ? userId : "") + "/office:";
+}
+
+int LoadRememberedOfficeRoot(const char* settingsName, const char* userId, char* path)
+{
+    return LoadPath(CString(settingsName), MakeRememberedOfficeRootKey(userId), path);
+}
+
+int SaveRememberedOfficeRoot(const char* settingsName, const char* userId, const char* path)
+{
+    return SavePath(CString(settingsName), MakeRememberedOfficeRootKey(userId), path);
+}
+
+int CExportCondDlg::LoadRememberedPath(char* path)
+{
+    return LoadPath(m_strSettingsName, MakeRememberedPathKey(m_szUserID, m_lSelectedNo1, m_lSelectedNo2), path);
+}
+
+int CExportCondDlg::SaveRememberedPath(const char* path)
+{
+    return SavePath(m_strSettingsName, MakeRememberedPathKey(m_szUserID, m_lSelectedNo1, m_lSelectedNo2), path);
 }

@@ -125,7 +125,7 @@ BOOL CDialog::Dispatch(UINT message, UINT code, UINT id)
     for (; entry && entry->handler; ++entry) {
         if (entry->message != message)
             continue;
-        if (message == WM_COMMAND && (entry->code != code || entry->id != id))
+        if ((message == WM_COMMAND || message == WM_NOTIFY) && (entry->code != code || entry->id != id))
             continue;
         (this->*entry->handler)();
         return TRUE;
@@ -146,6 +146,8 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPA
     if (!self)
         return FALSE;
 
+    self->m_wParam = wParam;
+    self->m_lParam = lParam;
     switch (message) {
     case WM_COMMAND: {
         UINT code = HIWORD(wParam);
@@ -172,7 +174,11 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPA
         self->m_hWnd = nullptr;
         SetWindowLongPtrA(hwnd, DWLP_USER, 0);
         return FALSE;
+    case WM_NOTIFY: {
+        const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+        return self->Dispatch(WM_NOTIFY, header->code, static_cast<UINT>(header->idFrom));
+    }
     default:
-        return FALSE;
+        return self->Dispatch(message, 0, 0);
     }
 }

@@ -6,9 +6,11 @@
 // then to the standard dialog processing (IsDialogMessage). It answers the
 // code given to EndDialog, or -1 when the window cannot be created.
 //
-// Commands and WM_DESTROY are dispatched through a message table that a
-// derived class supplies with GetMessageMap; IDOK and IDCANCEL that no table
-// entry takes go to the virtual OnOK and OnCancel. Data exchange binds
+// Commands, notifications and other messages are dispatched through a
+// message table that a derived class supplies with GetMessageMap; IDOK and
+// IDCANCEL that no table entry takes go to the virtual OnOK and OnCancel. A
+// handler reads its message's parameters with CurrentWParam/CurrentLParam
+// and answers a notification with SetMessageResult. Data exchange binds
 // control members (DDX_Control) and texts (DDX_Text) in DoDataExchange;
 // UpdateData(TRUE) reads the controls into the members, UpdateData(FALSE)
 // writes the members into the controls.
@@ -34,8 +36,9 @@ void DDX_Control(CDataExchange* pDX, int id, CWnd& control);
 void DDX_Text(CDataExchange* pDX, int id, CString& value);
 
 // One entry of a message table. For WM_COMMAND, code and id select the
-// notification (BN_CLICKED) and the control; other messages match on
-// message alone. The table ends with an entry whose handler is null.
+// notification (BN_CLICKED) and the control; for WM_NOTIFY, the
+// notification code (LVN_ITEMCHANGED) and the control's id; other messages
+// (a WM_APP message another thread posts) match on message alone. The table ends with an entry whose handler is null.
 typedef void (CDialog::*GkDialogHandler)();
 struct GkMessageEntry {
     UINT message;
@@ -65,6 +68,12 @@ public:
 
     bool IsEnded() const { return m_bEnded; }
 
+    // The parameters of the message a table handler runs for.
+    WPARAM CurrentWParam() const { return m_wParam; }
+    LPARAM CurrentLParam() const { return m_lParam; }
+    // What the dialog procedure answers for a handled WM_NOTIFY.
+    void SetMessageResult(LRESULT result) { SetWindowLongPtrA(m_hWnd, DWLP_MSGRESULT, result); }
+
     // Called by DDX_Control so that the window's destruction detaches it.
     void NoteAttached(CWnd* control) { m_attached.push_back(control); }
 
@@ -77,4 +86,6 @@ private:
     bool m_bEnded = false;
     int m_nModalResult = -1;
     std::vector<CWnd*> m_attached;
+    WPARAM m_wParam = 0;
+    LPARAM m_lParam = 0;
 };

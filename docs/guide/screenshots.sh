@@ -1,10 +1,13 @@
 #!/bin/bash
 # The guide's pictures, taken from the built program under Wine on the demo
 # store: the dialog, the message of each path check, the completion messages,
-# WordPad with an error log, a failed export, the refusal of past results and
-# the program-level message. Each picture is one window, cut from a virtual
-# display of its own by the window's geometry, without metadata, so the same
-# build gives the same files.
+# WordPad with an error log, a failed export, the refusal of past results, the
+# program-level message and the office window. Each picture is one window, cut
+# from a virtual display of its own by the window's geometry, without
+# metadata, so the same build gives the same files. The store and the output
+# folder are where a user's are by default (the store under AppData, the
+# exports in Documents), for a user named yamada, so that the pictures show
+# the paths a user sees.
 #   docs/guide/screenshots.sh BUILD_DIR IMAGE_DIR
 # BUILD_DIR is a Windows build tree (the programs and pelk-ledger built); its
 # folder guide/ gets the Wine prefix the pictures are taken in.
@@ -20,7 +23,11 @@ fail() { echo "screenshots: $*" >&2; exit 1; }
 unset DISPLAY
 export GK_XVFB_DISPLAY=${GK_XVFB_DISPLAY:-78}
 prefix=$build/guide/wineprefix
+# The prefix's user, whose folders the paths in the pictures show.
+export USER=yamada LOGNAME=yamada
 W=("$root/scripts/wine-run" --prefix "$prefix")
+# A prefix made for another user has no profile of this one: made anew.
+[ -d "$prefix/drive_c/users/$USER" ] || rm -rf "$prefix"
 "${W[@]}" --prepare || fail "the Wine prefix did not come up"
 DISPLAY=$("${W[@]}" --display) || fail "no X display"
 export DISPLAY
@@ -31,15 +38,21 @@ trap '"${W[@]}" --shutdown' EXIT
 # The program as installed, in a folder of the prefix's Program Files.
 folder="$prefix/drive_c/Program Files/PelkAlder17ToGk13"
 rm -rf "$folder" && mkdir -p "$folder"
-cp "$build/app/PelkAlder17ToGk13.exe" "$root/res/VuvorizoDef.ini" "$build/tools/pelk-ledger/pelk-ledger.exe" "$folder/" \
+cp "$build/app/PelkAlder17ToGk13.exe" "$root/res/VuvorizoDef.ini" "$build/tools/pelk-ledger/pelk-ledger.exe" \
+  "$build/tools/gk13-export/gk13-export.exe" "$build/tools/gk13-verify/gk13-verify.exe" "$folder/" \
   || fail "the programs are not built in $build"
+probe=$build/tests/app/office_probe.exe
+[ -f "$probe" ] || fail "tests/app/office_probe is not built in $build"
 program='C:\Program Files\PelkAlder17ToGk13\PelkAlder17ToGk13.exe'
 ledger='C:\Program Files\PelkAlder17ToGk13\pelk-ledger.exe'
-# A short store path, the same on every machine.
-rm -rf "$prefix/drive_c/PelkLedger"
-export PELK_LEDGER_STORE='C:\PelkLedger\ledger.db'
+# The store where the accounting side keeps it by default, made anew; its
+# data folder (the dialog's first proposal) is Documents\PelkLedger\Export.
+unset PELK_LEDGER_STORE
+profile="$prefix/drive_c/users/$USER"
+rm -rf "$profile/AppData/Roaming/PelkLedger" "$profile/Documents/PelkLedger"
 "${W[@]}" "$ledger" demo </dev/null >/dev/null 2>&1 || fail "no demo store"
-export_folder='C:\PelkLedger\Export'
+store='C:\users\yamada\AppData\Roaming\PelkLedger\ledger.db'
+export_folder='C:\users\yamada\Documents\PelkLedger\Export'
 
 # shot WINDOW NAME: the window as NAME.png.
 shot() {
@@ -88,7 +101,7 @@ shot_message path-invalid-drive
 gk_execute_path "$dialog" "$export_folder\\"
 shot_message path-no-file-name
 # A folder inside a file cannot be made.
-gk_execute_path "$dialog" 'C:\PelkLedger\ledger.db\2024\assets.csv'
+gk_execute_path "$dialog" "$store\\2024\\assets.csv"
 shot_message path-create-folder-question
 shot_message path-create-folder-failed
 gk_execute_path "$dialog" "$export_folder\\2024\\assets.csv"
@@ -109,7 +122,7 @@ end_program "after the cancel"
 # The output path is the ledger store itself: refused by the export.
 start_program
 dialog_window "store as output"
-gk_execute_path "$dialog" 'C:\PelkLedger\ledger.db'
+gk_execute_path "$dialog" "$store"
 gk_answer_message || fail "no overwrite question for the store"
 shot_message failed-store
 end_program "after the failed export"
@@ -134,6 +147,44 @@ start_program
 shot_message past-results
 end_program "after the past-results message"
 "${W[@]}" "$ledger" select 1 </dev/null >/dev/null 2>&1
+
+# The office window on the demo store: as it opens (the root proposed), after
+# an export of every company, and the reconcile of DEMO01 after one amount of
+# its file was changed, as a spreadsheet user might have.
+probe() { "${W[@]}" "$probe" "$1" </dev/null 2>/dev/null | iconv -f CP932 -t UTF-8 | tr -d '\r'; }
+wait_summary() {
+  for _ in $(seq 300); do
+    case "$(probe summary)" in "$1"*) return 0 ;; esac
+    sleep 0.2
+  done
+  return 1
+}
+start_office() {
+  "${W[@]}" "$program" /office </dev/null >/dev/null 2>&1 &
+  runner=$!
+  office=$(gk_window '^減価償却 - 一括出力$')
+  [ -n "$office" ] || fail "the office window did not appear ($1)"
+  sleep 0.5
+}
+start_office "first"
+shot "$office" office
+xdotool windowfocus --sync "$office" key alt+e
+wait_summary "出力結果" || fail "the office export did not end"
+xdotool windowfocus --sync "$office" key alt+i Home
+shot "$office" office-done
+xdotool windowfocus --sync "$office" key Escape
+end_program "after the office export"
+demo01="$profile/Documents/PelkLedger/Export/DEMO01/assets.csv"
+sed -i '8s/,48000000,/,48000001,/' "$demo01"
+grep -q ',48000001,' "$demo01" || fail "the amount to change is not in DEMO01's file"
+start_office "reconcile"
+xdotool windowfocus --sync "$office" key alt+i Home alt+r
+findings=$(gk_window '^減価償却 - 照合結果$')
+[ -n "$findings" ] || fail "no findings after 照合"
+shot "$findings" office-findings
+xdotool windowfocus --sync "$findings" key Escape
+xdotool windowfocus --sync "$office" key Escape
+end_program "after the reconcile"
 
 # The program without its level-definition file beside it.
 alone="$prefix/drive_c/NoDefinition"

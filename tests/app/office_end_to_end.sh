@@ -1,0 +1,246 @@
+#!/bin/bash
+# End to end: the office window of a built program under Wine (/office),
+# driven by key strokes on the X display and read from outside by
+# office_probe (its summary line and its list).
+# - An empty store: a message instead of a window.
+# - A small store of every kind of company (DEMO01 clean, DEMO02 with log
+#   entries, DEMO99 past results, BAD whose ledger is damaged, CON whose ID
+#   cannot be a folder): the rows and their check boxes as listed, choosing
+#   with the keys, a check that writes nothing, an export whose tree is byte
+#   for byte the one of gk13-export --all, the log shown in WordPad, the root
+#   remembered.
+# - A larger store: an export stopped once the first companies are done, and
+#   one closed during the run: every company's folder is whole (the bytes of
+#   gk13-export --all) or absent.
+# - After one amount of DEMO01's file is changed, the window opened again
+#   proposes the remembered root, and 照合 finds that amount at its line and
+#   column; the findings saved as text say so.
+#   office_end_to_end.sh WINE_RUN... -- PROGRAM.exe PELK_LEDGER.exe GK13_EXPORT.exe OFFICE_PROBE.exe WORK_DIR
+set -u
+. "$(dirname "$0")/../../scripts/drive-dialog.sh"
+cmd=()
+while [ "$1" != -- ]; do cmd+=("$1"); shift; done
+shift
+program=$1 ledger=$2 export_tool=$3 probe=$4 work=$5
+DISPLAY=$("${cmd[@]}" --display) || { echo "no X display"; exit 1; }
+export DISPLAY
+OFFICE_NAME='^減価償却 - 一括出力$'
+runner=
+fail() { echo "FAIL: $*"; [ -n "$runner" ] && kill "$runner" 2>/dev/null; exit 1; }
+
+windows_path() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
+quiet() { "${cmd[@]}" "$@" </dev/null >/dev/null 2>&1; }
+probe() { "${cmd[@]}" "$probe" "$1" </dev/null 2>/dev/null | iconv -f CP932 -t UTF-8 | tr -d '\r'; }
+use_store() {
+  store=$1
+  export PELK_LEDGER_STORE=$(windows_path "$store")
+}
+start_office() {
+  "${cmd[@]}" "$program" /office </dev/null >/dev/null 2>&1 &
+  runner=$!
+  office=$(gk_window "$OFFICE_NAME")
+  [ -n "$office" ] || fail "the office window did not appear"
+  sleep 0.3
+}
+keys() { xdotool windowfocus --sync "$office"; xdotool key "$@"; }
+# After another program's window, Wine gives the keys back to the window
+# only when it is clicked: on its caption, as a user would.
+regain() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$office")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + 8)) click 1
+  sleep 0.3
+}
+set_root() {
+  keys alt+o ctrl+a
+  xdotool type --delay 5 "$(windows_path "$1")"
+}
+# The summary line once it begins with $1 (at most 60 s).
+wait_summary() {
+  local line
+  for _ in $(seq 300); do
+    line=$(probe summary)
+    case "$line" in "$1"*) echo "$line"; return 0 ;; esac
+    sleep 0.2
+  done
+  return 1
+}
+expect_rows() {
+  local rows
+  rows=$(probe rows)
+  [ "$rows" = "$1" ] || fail "$2: the list shows
+$rows
+not
+$1"
+}
+close_office() {
+  keys Escape
+  gk_wait_end "$runner" || fail "the program did not end after Esc"
+  runner=
+}
+# Waits until the first company of the run is done (at most about 20 s).
+wait_first_done() {
+  for _ in $(seq 100); do probe rows | grep -q "	正常$" && return; sleep 0.1; done
+}
+# Every folder under $1 is the one of the same name under $2, or absent.
+whole_or_absent() {
+  local folder id whole=0
+  for folder in "$1"/*; do
+    [ -e "$folder" ] || continue
+    id=$(basename "$folder")
+    diff -r "$folder" "$2/$id" >/dev/null || fail "$3: the folder $id is not whole: $(diff -rq "$folder" "$2/$id" | head -3)"
+    whole=$((whole + 1))
+  done
+  echo "$3: $whole whole folders, $(($(ls "$2" | wc -l) - whole)) untouched"
+}
+
+rm -rf "$work" && mkdir -p "$work" || fail "cannot make $work"
+
+# A store without data sets is said so; no empty window opens.
+use_store "$work/empty.db"
+quiet "$ledger" create || fail "no empty store"
+"${cmd[@]}" "$program" /office </dev/null >/dev/null 2>&1 &
+runner=$!
+box=$(gk_window "$GK_MESSAGE_NAME")
+[ -n "$box" ] || fail "no message for a store without data sets"
+xdotool search --onlyvisible --name "$OFFICE_NAME" >/dev/null && fail "the window opened on an empty store"
+gk_answer_message
+gk_wait_end "$runner" || fail "the program did not end after the message"
+runner=
+
+# The small store.
+use_store "$work/small.db"
+quiet "$ledger" demo || fail "no demo store"
+quiet "$ledger" generate --data BAD --no 6 --count 20 || fail "no data set BAD"
+quiet "$ledger" generate --data CON --no 5 --count 5 || fail "no data set CON"
+sqlite3 "$store" "UPDATE assets SET acquisition_cost = 'abc' WHERE data_id = 'BAD' AND asset_no = 2" \
+  || fail "cannot damage BAD"
+
+start_office
+/usr/bin/import -window root -crop 1280x1024+0+0 +repage "$work/listed.png" 2>/dev/null
+# The whole window fits a screen of 1024 x 768 at 96 DPI.
+eval "$(xdotool getwindowgeometry --shell "$office")"
+[ "$WIDTH" -le 1024 ] && [ "$HEIGHT" -le 768 ] || fail "the window is ${WIDTH}x${HEIGHT}, larger than 1024x768"
+listed="2 DEMO01	待機中
+2 DEMO02	待機中
+0 DEMO99	スキップ (過年度実績)
+2 BAD	待機中
+0 CON	失敗: データIDがWindowsのデバイス名のため、フォルダ名にできません"
+expect_rows "$listed" "as listed"
+# None, then the space bar on the first row and on the past results (which has no box).
+keys alt+n alt+i Home space Down Down space
+expect_rows "2 DEMO01	待機中
+1 DEMO02	
+0 DEMO99	スキップ (過年度実績)
+1 BAD	
+0 CON	失敗: データIDがWindowsのデバイス名のため、フォルダ名にできません" "after none and a space"
+keys alt+a
+expect_rows "$listed" "after all"
+
+keys alt+c
+summary=$(wait_summary "点検結果") || fail "the check did not end: $(probe summary)"
+echo "$summary"
+[ "${summary%%　*}" = "点検結果: 正常 1 件、ログあり 1 件、失敗 2 件、スキップ 1 件" ] || fail "check: $summary"
+[ ! -e "$work/out" ] || fail "the check wrote $(ls "$work/out")"
+
+set_root "$work/out"
+keys alt+e
+summary=$(wait_summary "出力結果") || fail "the export did not end: $(probe summary)"
+echo "$summary"
+/usr/bin/import -window root -crop 1280x1024+0+0 +repage "$work/exported.png" 2>/dev/null
+rows=$(probe rows)
+echo "$rows"
+grep -q "^2 DEMO02	エラー [0-9]* 件、警告 [0-9]* 件$" <<<"$rows" || fail "DEMO02 does not show its entries"
+grep -q "^2 BAD	失敗: 台帳を読み込めません" <<<"$rows" || fail "BAD does not show why it failed"
+
+# The log of the chosen row in the single export's viewer.
+keys alt+i Home Down alt+l
+viewer=$(gk_window "PelkAlderGk13SysErr")
+[ -n "$viewer" ] || fail "WordPad did not show DEMO02's log"
+xdotool windowfocus --sync "$viewer"
+xdotool key alt+F4
+sleep 0.5
+regain
+close_office
+grep -qxF "demo/office:$(windows_path "$work/out")" "$work/Settings/PelkAlder17ToGk13.env" \
+  || fail "the root was not remembered: $(cat "$work/Settings/PelkAlder17ToGk13.env")"
+
+quiet "$export_tool" --all --out-dir "$(windows_path "$work/all")"
+[ -d "$work/all/DEMO01" ] || fail "no reference from gk13-export --all"
+diff -r "$work/out" "$work/all" || fail "the window's tree differs from gk13-export --all"
+echo "the tree is the one of gk13-export --all: $(find "$work/out" -type f | wc -l) files"
+
+# The reconcile of a changed amount, in the window opened again on the remembered root.
+sed -i '8s/,48000000,/,48000001,/' "$work/out/DEMO01/assets.csv"
+grep -q ',48000001,' "$work/out/DEMO01/assets.csv" || fail "the amount to change is not in DEMO01's file"
+start_office
+keys alt+i Home alt+r
+findings=$(gk_window '^減価償却 - 照合結果$')
+[ -n "$findings" ] || fail "no findings after 照合"
+sleep 0.3
+heading=$(probe findings)
+echo "$heading"
+[ "$(tail -1 <<<"$heading")" = "1 件の問題があります。" ] || fail "the findings are not the one changed amount"
+xdotool windowfocus --sync "$findings"
+xdotool key alt+s
+save=$(gk_window '^照合結果の保存$')
+[ -n "$save" ] || fail "no file dialog to save the findings"
+sleep 0.3
+xdotool windowfocus --sync "$save"
+xdotool key ctrl+a
+xdotool type --delay 5 "$(windows_path "$work/findings.txt")"
+xdotool key Return
+for _ in $(seq 50); do [ -s "$work/findings.txt" ] && break; sleep 0.1; done
+saved=$(iconv -f CP932 -t UTF-8 "$work/findings.txt" | tr -d '\r')
+echo "$saved"
+# One line, at the amount's line and column; the words are the verifier's.
+[ "$(wc -l <<<"$saved")" = 1 ] && [[ "$saved" == "$(windows_path "$work/out/DEMO01/assets.csv"):8:22 (取得価額): "*48,000,001* ]] \
+  || fail "the saved findings are not the changed amount"
+sleep 0.3
+xdotool windowfocus --sync "$findings"
+xdotool key Escape
+for _ in $(seq 30); do xdotool search --onlyvisible --name '^減価償却 - 照合結果$' >/dev/null || break; sleep 0.1; done
+close_office
+
+# The larger store, stopped once a company is done, then closed during a run.
+use_store "$work/large.db"
+quiet "$ledger" create || fail "no large store"
+quiet "$ledger" generate --data C --no 1 --count 10000 --datasets 30 || fail "no generated data sets"
+quiet "$export_tool" --all --out-dir "$(windows_path "$work/large-all")"
+[ "$(ls "$work/large-all" | wc -l)" = 30 ] || fail "no reference of the large store"
+
+start_office
+set_root "$work/large"
+keys alt+e
+wait_first_done
+# A key pressed while Wine hands the focus around can be lost: pressed again
+# until the window says it stops (the button is disabled after the first).
+for _ in $(seq 10); do
+  keys alt+s
+  sleep 0.3
+  case "$(probe summary)" in 中止しています* | 出力結果*) break ;; esac
+done
+summary=$(wait_summary "出力結果") || fail "the stopped export did not end: $(probe summary)"
+echo "stopped: $summary"
+case "$summary" in *中止\ [1-9]*) ;; *) fail "the run ended before the stop took effect: $summary" ;; esac
+whole_or_absent "$work/large" "$work/large-all" "stopped"
+close_office
+
+rm -rf "$work/large"
+start_office
+keys alt+e
+wait_first_done
+for _ in $(seq 10); do
+  keys Escape
+  sleep 0.3
+  xdotool search --onlyvisible --name "$GK_MESSAGE_NAME" >/dev/null && break
+done
+box=$(gk_window "$GK_MESSAGE_NAME")
+[ -n "$box" ] || fail "closing during the run did not ask"
+xdotool windowfocus --sync "$box"
+xdotool key Return
+gk_wait_end "$runner" || fail "the program did not end after closing during the run"
+runner=
+whole_or_absent "$work/large" "$work/large-all" "closed"
+[ "$(ls "$work/large" | wc -l)" -lt 30 ] || fail "closing during the run did not stop it"
+echo "PASS"

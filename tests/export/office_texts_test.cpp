@@ -1,0 +1,148 @@
+// The office window's words: the state column as rows change, the reasons
+// joined with their details, the listed columns and the summary line.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "export/GkOfficeTexts.h"
+
+namespace {
+
+TEST(OfficeTextsTest, EachLiveStateHasItsWords)
+{
+    struct Case {
+        int state;
+        long errors, warnings;
+        const char* text;
+    } cases[] = {
+        {GK_OFFICE_WAITING, 0, 0, "待機中"},      {GK_OFFICE_RUNNING, 0, 0, "実行中"},
+        {GK_OFFICE_CLEAN, 0, 0, "正常"},          {GK_OFFICE_ENTRIES, 3, 0, "エラー 3 件"},
+        {GK_OFFICE_ENTRIES, 0, 12, "警告 12 件"}, {GK_OFFICE_ENTRIES, 1, 20, "エラー 1 件、警告 20 件"},
+        {GK_OFFICE_ENTRIES, 0, 0, "ログあり"},  // notes only: still a log to read
+        {GK_OFFICE_FAILED, 0, 0, "失敗"},         {GK_OFFICE_SKIPPED, 0, 0, "スキップ (過年度実績)"},
+        {GK_OFFICE_CANCELLED, 0, 0, "中止"},      {GK_OFFICE_NOT_CHOSEN, 0, 0, ""},
+        {GK_OFFICE_STATES, 0, 0, "不明"},         {-1, 0, 0, "不明"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GkOfficeStateText(c.state, c.errors, c.warnings), c.text) << c.state;
+}
+
+// A refused row says why after its state, with the detail whole: the ID of a
+// case twin may hold a trail byte 0x5C (表) or a brace, neither a marker.
+TEST(OfficeTextsTest, ARefusedRowSaysWhyWithItsDetailWhole)
+{
+    struct Case {
+        int why;
+        char badChar;
+        std::string detail;
+        std::string text;
+    } cases[] = {
+        {GK_OFFICE_WHY_BAD_CHAR, ':', "", "失敗: データIDの文字「:」はフォルダ名に使えません"},
+        {GK_OFFICE_WHY_DEVICE, 0, "", "失敗: データIDがWindowsのデバイス名のため、フォルダ名にできません"},
+        {GK_OFFICE_WHY_CASE_TWIN, 0, "表{a", "失敗: データID 表{a と大文字・小文字だけが違い、同じフォルダになります"},
+        {GK_OFFICE_WHY_UNREADABLE, 0, "data ID too long", "失敗: データを読み込めません: data ID too long"},
+        {GK_OFFICE_WHY_FOLDER, 0, "C:\\out\\表", "失敗: フォルダを作成できません: C:\\out\\表"},
+        {GK_OFFICE_WHY_NONE, 0, "", "失敗: 不明"},
+    };
+    for (const Case& c : cases) {
+        StGKOFFICEROW row;
+        row.nState = GK_OFFICE_REFUSED;
+        row.nWhy = c.why;
+        row.cBadChar = c.badChar;
+        row.strDetail = c.detail;
+        EXPECT_EQ(GkOfficeRowStateText(row), c.text) << c.why;
+    }
+}
+
+// A failed run names what failed first: the ledger, else the data file before
+// the log and the asset-type file, as the single export's message does.
+TEST(OfficeTextsTest, AFailedRowNamesWhatFailedFirst)
+{
+    StGKRUNRESULT run;
+    run.nOutcome = GK_OUTCOME_FAILED;
+    run.files[GK_FILE_LOG].nFailure = GK_FAILURE_WRITE;
+    run.files[GK_FILE_DATA].nFailure = GK_FAILURE_OTHER_COMPANY;
+    StGKOFFICEROW row;
+    row.nState = GK_OFFICE_FAILED;
+    row.pFailure = std::make_shared<StGKRUNRESULT>(run);
+    EXPECT_EQ(GkOfficeRowStateText(row), "失敗: フォルダに別の顧問先のデータがあります");
+
+    run.files[GK_FILE_DATA].nFailure = GK_FAILURE_NONE;
+    EXPECT_EQ(GkOfficeFailureText(run), "ファイルに書き込めません");
+
+    run.store.bFailed = true;
+    run.store.strCall = "GetAssetInfo";
+    EXPECT_EQ(GkOfficeFailureText(run), "台帳を読み込めません: GetAssetInfo");
+    run.store.strReason = "record 7 is damaged";
+    EXPECT_EQ(GkOfficeFailureText(run), "台帳を読み込めません: record 7 is damaged");
+
+    // A worker whose connection failed has no run: its reason is the row's.
+    StGKOFFICEROW unconnected;
+    unconnected.nState = GK_OFFICE_FAILED;
+    unconnected.nWhy = GK_OFFICE_WHY_NO_CONNECTION;
+    unconnected.strDetail = "store locked";
+    EXPECT_EQ(GkOfficeRowStateText(unconnected), "失敗: 台帳に接続できません: store locked");
+}
+
+TEST(OfficeTextsTest, ListedColumns)
+{
+    EXPECT_EQ(GkOfficePeriodText(20240401, 20250331), "2024/04/01～2025/03/31");
+    EXPECT_EQ(GkOfficePeriodText(20241001, 20241231), "2024/10/01～2024/12/31");
+    EXPECT_EQ(GkOfficePeriodText(0, 0), "0/00/00～0/00/00");
+    const struct {
+        int kind;
+        const char* text;
+    } kinds[] = {{0, "法人"}, {1, "法人"}, {3, "個人"}, {4, "個人"}, {2, "不明"}};
+    for (const auto& k : kinds)
+        EXPECT_STREQ(GkOfficeClientKindText(k.kind), k.text) << k.kind;
+}
+
+TEST(OfficeTextsTest, SummaryLine)
+{
+    StGKOFFICESUMMARY s;
+    s.lClean = 2;
+    s.lEntries = 1;
+    s.lFailed = 1;
+    s.lSkipped = 1;
+    s.lRows = 1035;
+    s.lErrors = 2;
+    s.lWarnings = 30;
+    EXPECT_EQ(GkOfficeSummaryText(s, false),
+              "出力結果: 正常 2 件、ログあり 1 件、失敗 1 件、スキップ 1 件　行数 1035、エラー 2、警告 30");
+    s.lCancelled = 4;
+    EXPECT_EQ(GkOfficeSummaryText(s, true),
+              "点検結果: 正常 2 件、ログあり 1 件、失敗 1 件、スキップ 1 件、中止 4 件　行数 1035、エラー 2、警告 30");
+}
+
+// A check's entry says the row it is about below it, when it is about one.
+TEST(OfficeTextsTest, ACheckEntryNamesItsRow)
+{
+    StGKOFFICEENTRY entry;
+    entry.strText = "取得価額が0円です";
+    EXPECT_EQ(GkOfficeEntryText(entry), "取得価額が0円です");
+    entry.strAssetCode = "000123";
+    entry.lDataLine = 12;
+    EXPECT_EQ(GkOfficeEntryText(entry), "取得価額が0円です\r\n　（資産コード 000123、償却資産データの 12 行目）");
+    entry.strSubNumber = "3";
+    EXPECT_EQ(GkOfficeEntryText(entry),
+              "取得価額が0円です\r\n　（資産コード 000123 明細 3、償却資産データの 12 行目）");
+}
+
+// The text that is copied or saved: one finding a line, the parts a finding
+// lacks left out; no findings is said, never an empty file.
+TEST(OfficeTextsTest, FindingsAsText)
+{
+    std::vector<StGKOFFICEFINDING> findings(3);
+    findings[0] = {8, 13, "取得年月日", "not a calendar date"};
+    findings[1] = {1, 0, "", "line ends are LF, not CR LF"};
+    findings[2] = {0, 0, "", "表 has 17 rows"};
+    EXPECT_EQ(GkOfficeFindingsText("C:\\out\\A1\\assets.csv", findings),
+              "C:\\out\\A1\\assets.csv:8:13 (取得年月日): not a calendar date\r\n"
+              "C:\\out\\A1\\assets.csv:1: line ends are LF, not CR LF\r\n"
+              "C:\\out\\A1\\assets.csv: 表 has 17 rows\r\n");
+    EXPECT_EQ(GkOfficeFindingsText("a.csv", {}), "a.csv: 問題はありません\r\n");
+}
+
+}  // namespace
