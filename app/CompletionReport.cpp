@@ -21,6 +21,7 @@
 #include "export/GkRun.h"
 #include "export/GkRunTexts.h"
 #include "export/GkPaths.h"
+#include "export/GkReasonText.h"
 #include "framework/File.h"
 #include "framework/MessageBox.h"
 
@@ -134,7 +135,7 @@ std::string CExportApp::DescribeStoreFailure(const std::string& where, const std
     if (!where.empty())
         text += "\n" + where;
     if (!reason.empty())
-        text += "\n" + reason;
+        text += "\n" + GkReasonText(reason);
     return text;
 }
 
@@ -167,8 +168,8 @@ std::string CExportApp::DescribeFailure(const StGKRUNRESULT& run)
         // the walk stood is all there is to tell.
         std::string reason = store.strReason;
         if (reason.empty())
-            reason = store.strCall + " failed at asset " + std::to_string(store.lAsset) + " of " +
-                     std::to_string(store.lCount);
+            reason = store.strCall + " が、資産の " + std::to_string(store.lAsset) + " 件目（全 " +
+                     std::to_string(store.lCount) + " 件）で失敗しました。";
         return DescribeStoreFailure("データID ⇒ " + store.strDataID, reason) + "\n\n" + kEarlierKeptText;
     }
     // The data file first: it is what the user asked for.

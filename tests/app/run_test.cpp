@@ -323,7 +323,9 @@ TEST_F(RunTest, ADataSetThatCannotBeReadStopsTheRunWithAMessage)
     ASSERT_EQ(1u, boxes.calls.size());
     EXPECT_EQ(0u, boxes.calls[0].text.find("減価償却情報の出力を開始できません。")) << boxes.calls[0].text;
     EXPECT_NE(std::string::npos, boxes.calls[0].text.find("台帳 ⇒ " + store.storePath)) << boxes.calls[0].text;
-    EXPECT_NE(std::string::npos, boxes.calls[0].text.find("period_start")) << boxes.calls[0].text;
+    EXPECT_NE(std::string::npos,
+              boxes.calls[0].text.find("データ A01 の項目 period_start の値 20240231 は日付ではありません"))
+        << boxes.calls[0].text;
     EXPECT_TRUE(store.ExportFiles().empty());
     ExpectConnectionClosed();
 }

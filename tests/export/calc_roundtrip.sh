@@ -13,6 +13,8 @@
 # times, each converting several files, to keep the run short.
 set -euo pipefail
 ledger=$1 export_bin=$2 verify=$3
+# The reports compared below are the English ones, whatever the desk's language.
+export GK13_LANGUAGE=en
 command -v soffice >/dev/null 2>&1 || { echo "soffice not installed: skipped"; exit 77; }
 
 work=$(mktemp -d)

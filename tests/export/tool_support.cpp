@@ -7,8 +7,14 @@
 #include <utility>
 
 #include "binding/LedgerStore.h"
+#include "tools/common/Gk13Messages.h"
 #include "tools/gk13-export/Gk13Export.h"
 #include "tools/ledger/LedgerAdmin.h"
+
+namespace {
+// The tests compare the tools' English texts, whatever the desk's language.
+const bool kEnglish = (Gk13SetLanguage(GK13_ENGLISH), true);
+}  // namespace
 
 ToolRun RunToolMain(const ScratchDir& dir, int (*toolMain)(int, char**, FILE*, FILE*), std::vector<std::string> args)
 {

@@ -3,6 +3,8 @@
 
 #include "binding/LedgerStore.h"
 #include "binding/PelkLink.h"
+#include "tools/common/Gk13Console.h"
+#include "tools/common/Gk13Messages.h"
 #include "tools/common/Gk13Report.h"
 
 Gk13Connection::~Gk13Connection()
@@ -21,7 +23,7 @@ bool Gk13Connection::Open(const std::string& store, const StGKEDITION* edition, 
     if (m_session.Connect(edition) != 0)
         return false;  // the connection has said why
     if (m_session.Link() != 0) {
-        fprintf(err, "%s: the accounting system refused the link\n", program);
+        Gk13Put(err, Gk13Text<GK13_MSG_LINK_REFUSED>(program));
         return false;
     }
     return true;

@@ -13,29 +13,31 @@
 #include "export/GkPaths.h"
 #include "export/GkRunTexts.h"
 #include "export/GkText.h"
+#include "tools/common/Gk13Console.h"
 #include "tools/common/Gk13ExitCodes.h"
+#include "tools/common/Gk13Messages.h"
 
 namespace {
 
 FILE* g_messages = stderr;
 
-const char* FileFailureText(int failure)
+std::string FileFailureText(int failure)
 {
     switch (failure) {
     case GK_FAILURE_PATH:
-        return "its path would be longer than 260 bytes";
+        return Gk13Text<GK13_MSG_FILE_PATH_TOO_LONG>();
     case GK_FAILURE_OPEN:
-        return "could not be created";
+        return Gk13Text<GK13_MSG_FILE_NOT_CREATED>();
     case GK_FAILURE_WRITE:
-        return "could not be written completely";
+        return Gk13Text<GK13_MSG_FILE_NOT_WRITTEN>();
     case GK_FAILURE_CLOSE:
-        return "could not be closed (its end may be missing)";
+        return Gk13Text<GK13_MSG_FILE_NOT_CLOSED>();
     case GK_FAILURE_NOT_FILE:
-        return "is a folder or a device, not a file";
+        return Gk13Text<GK13_MSG_FILE_NOT_FILE>();
     case GK_FAILURE_LINK:
-        return "is a symbolic link: give the path of the file it names";
+        return Gk13Text<GK13_MSG_FILE_LINK>();
     case GK_FAILURE_BUSY:
-        return "another export is writing into its folder; try again when it has ended";
+        return Gk13Text<GK13_MSG_FILE_BUSY>();
     default:
         return "";
     }
@@ -47,17 +49,15 @@ std::string LockText(const StGKFILESTATE& s)
     const std::string lock = Gk13PathText(s.strOther);
     switch (s.nDetail) {
     case GK_STAGE_LOCK_LINK:
-        return "the folder's lock file " + lock + " is a symbolic link, which the export does not follow; remove it";
+        return Gk13Text<GK13_MSG_LOCK_LINK>(lock);
     case GK_STAGE_LOCK_OTHER:
-        return "the folder's lock file " + lock + " is a folder or a device; remove it";
+        return Gk13Text<GK13_MSG_LOCK_OTHER>(lock);
     case GK_STAGE_LOCK_FOREIGN:
-        return lock + " is no export's lock file; the export neither uses nor removes it: move or rename it";
+        return Gk13Text<GK13_MSG_LOCK_FOREIGN>(lock);
     case GK_STAGE_LOCK_DENIED:
-        return "the folder's lock file " + lock +
-               " cannot be opened or replaced (another user's, in a folder where this user may not remove it)";
+        return Gk13Text<GK13_MSG_LOCK_DENIED>(lock);
     default:
-        return "the file system of " + lock +
-               " offers no locks, so another export could write into the folder at the same time";
+        return Gk13Text<GK13_MSG_LOCK_NONE>(lock);
     }
 }
 
@@ -66,17 +66,17 @@ std::string SameFileText(const StGKRUNRESULT& run, const StGKFILESTATE& s)
 {
     switch (s.nSameAs) {
     case GK_SAME_AS_STORE:
-        return "is the ledger store " + run.strStorePath + " itself";
+        return Gk13Text<GK13_MSG_SAME_AS_STORE>(run.strStorePath);
     case GK_SAME_AS_COMPANION:
-        return "is a file the ledger store keeps beside it (" + s.strOther + ")";
+        return Gk13Text<GK13_MSG_SAME_AS_COMPANION>(s.strOther);
     case GK_SAME_AS_STAGING:
-        return "has a name the export keeps for its lock or temporary files";
+        return Gk13Text<GK13_MSG_SAME_AS_STAGING>();
     case GK_FILE_SSC:
-        return "is the asset-type file that goes beside it";
+        return Gk13Text<GK13_MSG_SAME_AS_SSC>();
     case GK_FILE_LOG:
-        return "is the error log that goes beside it";
+        return Gk13Text<GK13_MSG_SAME_AS_LOG>();
     default:
-        return "is another file of the export";
+        return Gk13Text<GK13_MSG_SAME_AS_OTHER>();
     }
 }
 
@@ -89,19 +89,15 @@ std::string FileStateText(const StGKRUNRESULT& run, const StGKFILESTATE& s)
     case GK_FAILURE_LOCK:
         return LockText(s);
     case GK_FAILURE_NO_FOLDER:
-        return (s.nDetail == 0 ? "its folder " + Gk13PathText(s.strOther) + " does not exist"
-                               : "nothing can be created in its folder " + Gk13PathText(s.strOther));
+        return s.nDetail == 0 ? Gk13Text<GK13_MSG_NO_FOLDER>(Gk13PathText(s.strOther))
+                              : Gk13Text<GK13_MSG_FOLDER_NOT_WRITABLE>(Gk13PathText(s.strOther));
     case GK_FAILURE_OTHER_COMPANY:
-        return "the folder holds the export of another company, " + Gk13Utf8(s.strOtherCompany) + " (" +
-               Gk13PathText(s.strOther) +
-               "); its syurui.SSC and error log would be replaced. Export each company into a folder of its own, "
-               "or give --replace-other-company";
+        return Gk13Text<GK13_MSG_OTHER_COMPANY>(Gk13Utf8(s.strOtherCompany), Gk13PathText(s.strOther));
     case GK_FAILURE_INSTALL:
-        return std::string(s.nDetail == GK_INSTALL_MIXED ? "could not be put in place, and the earlier files could "
-                                                           "not all be put back"
-                                                         : "could not be replaced: another program may hold it open, "
-                                                           "or it is read-only") +
-               (s.strOther.empty() || s.strOther == s.strPath ? "" : " (" + Gk13PathText(s.strOther) + ")");
+        return (s.nDetail == GK_INSTALL_MIXED ? Gk13Text<GK13_MSG_INSTALL_MIXED>()
+                                              : Gk13Text<GK13_MSG_INSTALL_HELD>()) +
+               (s.strOther.empty() || s.strOther == s.strPath ? ""
+                                                              : Gk13Text<GK13_MSG_IN_PARENS>(Gk13PathText(s.strOther)));
     default:
         return FileFailureText(s.nFailure);
     }
@@ -110,45 +106,44 @@ std::string FileStateText(const StGKRUNRESULT& run, const StGKFILESTATE& s)
 // The first words of a failure, by what the run was doing; only an export
 // writes files, so only its report says what became of the earlier ones.
 const struct {
-    const char* failed;
+    int failed;  // a Gk13Message
     bool wrote;
 } kDoing[] = {
-    {"the export failed", true},                              // GK13_DOING_EXPORT
-    {"the check failed (nothing was written)", false},        // GK13_DOING_CHECK
-    {"reading the ledger for the comparison failed", false},  // GK13_DOING_COMPARE
+    {GK13_MSG_EXPORT_FAILED, true},    // GK13_DOING_EXPORT
+    {GK13_MSG_CHECK_FAILED, false},    // GK13_DOING_CHECK
+    {GK13_MSG_COMPARE_FAILED, false},  // GK13_DOING_COMPARE
 };
 
 void ReportExportFailure(const StGKRUNRESULT& run, const char* prefix, FILE* err, int doing)
 {
     const StGKSTOREFAILURE& store = run.store;
-    const char* failed = kDoing[doing].failed;
+    const std::string failed = Gk13MessageText(kDoing[doing].failed, Gk13CurrentLanguage());
     if (store.bFailed) {
-        fprintf(err, "%s%s: the ledger store could not be read\n  store: %s\n  data set: %s\n", prefix, failed,
-                run.strStorePath.c_str(), Gk13Utf8(store.strDataID).c_str());
+        Gk13Put(err, Gk13Text<GK13_MSG_STORE_NOT_READ>(prefix, failed, run.strStorePath, Gk13Utf8(store.strDataID)));
         // The library's reason says which asset and field; without one, where
         // the walk stood is all there is to tell.
         if (!store.strReason.empty())
-            fprintf(err, "  reason: %s\n", store.strReason.c_str());
+            Gk13Put(err, Gk13Text<GK13_MSG_REASON>(Gk13Reason(store.strReason)));
         else
-            fprintf(err, "  reason: %s failed at asset %ld of %ld\n", store.strCall.c_str(), store.lAsset,
-                    store.lCount);
+            Gk13Put(err, Gk13Text<GK13_MSG_REASON_WALK>(store.strCall, store.lAsset, store.lCount));
     } else {
-        fprintf(err, "%s%s:\n", prefix, failed);
+        Gk13Put(err, Gk13Text<GK13_MSG_FAILED_PLAIN>(prefix, failed));
     }
     if (run.bRuleMissing)
-        fprintf(err, "  the depreciation records could not be read (no rule object)\n");
+        Gk13Put(err, Gk13Text<GK13_MSG_NO_RULE>());
     bool mixed = false;
     for (short kind : {GK_FILE_DATA, GK_FILE_SSC, GK_FILE_LOG}) {
         const StGKFILESTATE& s = run.files[kind];
         if (s.nFailure != GK_FAILURE_NONE)
-            fprintf(err, "  %s: %s%s\n", Gk13PathText(s.strPath).c_str(), FileStateText(run, s).c_str(),
-                    s.nSystemError ? (std::string(" (") + strerror(s.nSystemError) + ")").c_str() : "");
+            Gk13Put(err, Gk13Text<GK13_MSG_FILE_LINE>(
+                             Gk13PathText(s.strPath), FileStateText(run, s),
+                             s.nSystemError ? Gk13Text<GK13_MSG_IN_PARENS>(strerror(s.nSystemError)) : ""));
         mixed = mixed || (s.nFailure == GK_FAILURE_INSTALL && s.nDetail == GK_INSTALL_MIXED);
     }
     if (mixed)
-        fprintf(err, "  the folder now holds new and earlier files side by side: export again\n");
+        Gk13Put(err, Gk13Text<GK13_MSG_FILES_MIXED>());
     else if (kDoing[doing].wrote)
-        fprintf(err, "  files of an earlier export there were left as they were\n");
+        Gk13Put(err, Gk13Text<GK13_MSG_EARLIER_KEPT>());
 }
 
 }  // namespace
@@ -202,17 +197,38 @@ void Gk13CaptureMessages(std::string* into)
     t_captured = into;
 }
 
+namespace {
+
+// A library message box's text in UTF-8, its reason lines (the library's
+// English, after its own Japanese words) in the current language.
+std::string MessageText(const char* text)
+{
+    const std::string utf8 = Gk13Utf8(text ? text : "");
+    std::string out;
+    size_t start = 0;
+    for (;;) {
+        size_t end = utf8.find('\n', start);
+        out += Gk13Reason(utf8.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            return out;
+        out += '\n';
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
 int Gk13MessageToStream(void*, const char* text, const char* caption, unsigned int)
 {
     if (t_captured) {
         // One line: the library's line breaks separate its parts.
-        std::string line = Gk13Utf8(text ? text : "");
+        std::string line = MessageText(text);
         for (size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at))
             line.replace(at, 1, " ");
         *t_captured += (t_captured->empty() ? "" : "; ") + line;
         return 1;  // IDOK
     }
-    fprintf(g_messages, "%s: %s\n", Gk13Utf8(caption ? caption : "").c_str(), Gk13Utf8(text ? text : "").c_str());
+    Gk13Put(g_messages, Gk13Utf8(caption ? caption : "") + ": " + MessageText(text) + "\n");
     return 1;  // IDOK
 }
 
@@ -239,17 +255,17 @@ void Gk13ReportFailure(const StGKRUNRESULT& run, const char* prefix, FILE* err, 
         break;
     case GK_OUTCOME_NO_DATA_SET:
         if (run.strReason.compare(0, 7, "no user") == 0)
-            fprintf(err, "%s%s (give --user or --data)\n", prefix, run.strReason.c_str());
+            Gk13Put(err, Gk13Text<GK13_MSG_NO_SELECTION>(prefix));
         else
-            fprintf(err, "%sthe store has %s\n", prefix, run.strReason.c_str());
+            Gk13Put(err, Gk13Text<GK13_MSG_STORE_HAS_NOT>(prefix, Gk13Reason(run.strReason)));
         break;
     case GK_OUTCOME_AMBIGUOUS:
-        fprintf(err, "%s%s: a number must name one data set (give each its own number with pelk-ledger)\n", prefix,
-                Gk13Utf8(run.strReason).c_str());
+        Gk13Put(err, Gk13Text<GK13_MSG_AMBIGUOUS>(prefix, Gk13Utf8(run.strReason)));
         break;
     case GK_OUTCOME_UNREADABLE:
-        fprintf(err, "%sthe ledger store could not be read\n  store: %s\n  %s\n", prefix, run.strStorePath.c_str(),
-                run.strReason.empty() ? "(no reason given)" : run.strReason.c_str());
+        Gk13Put(err, Gk13Text<GK13_MSG_UNREADABLE>(prefix, run.strStorePath,
+                                                   run.strReason.empty() ? Gk13Text<GK13_MSG_NO_REASON>()
+                                                                         : Gk13Reason(run.strReason)));
         break;
     default:
         break;
@@ -268,7 +284,7 @@ bool Gk13PrintLogEntries(const std::string& log, FILE* out)
     bool cr = false;
     auto endEntry = [&]() {
         if (++entries <= GK13_SHOWN_ENTRIES)
-            fputs(Gk13Utf8(entry).c_str(), out);
+            Gk13Put(out, Gk13Utf8(entry));
         entry.clear();
     };
     while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) {
@@ -288,9 +304,9 @@ bool Gk13PrintLogEntries(const std::string& log, FILE* out)
     fclose(f);
     if (!entry.empty())
         endEntry();
-    fputc('\n', out);
+    Gk13Put(out, "\n");
     if (entries > GK13_SHOWN_ENTRIES)
-        fprintf(out, "\xE2\x80\xA6 and %ld more (see the log)\n", entries - GK13_SHOWN_ENTRIES);
+        Gk13Put(out, Gk13Text<GK13_MSG_MORE_ENTRIES>(entries - GK13_SHOWN_ENTRIES));
     return ok;
 }
 
@@ -315,38 +331,38 @@ std::string Gk13Yen(__int128 tenThousandths)
         snprintf(f, sizeof f, ".%04u", fraction);
         digits += f;
     }
-    return (negative ? "-" : "") + digits + " yen";
+    return Gk13Text<GK13_MSG_YEN>((negative ? "-" : "") + digits);
 }
 
 void Gk13PrintSummary(const StGKRUNRESULT& run, bool written, FILE* out)
 {
     const StGKSUMMARY& s = run.summary;
-    const char* rows = run.nOutcome == GK_OUTCOME_FAILED ? "converted before the failure (none written)"
-                       : written                         ? "written"
-                                                         : "converted (none written: a check)";
-    fprintf(out, "rows %s: %ld (assets %ld, lump-sum sub-items %ld)\n", rows, s.lAssetRows + s.lSubItemRows,
-            s.lAssetRows, s.lSubItemRows);
+    const long rows = s.lAssetRows + s.lSubItemRows;
+    if (run.nOutcome == GK_OUTCOME_FAILED)
+        Gk13Put(out, Gk13Text<GK13_MSG_ROWS_BEFORE_FAILURE>(rows, s.lAssetRows, s.lSubItemRows));
+    else if (written)
+        Gk13Put(out, Gk13Text<GK13_MSG_ROWS_WRITTEN>(rows, s.lAssetRows, s.lSubItemRows));
+    else
+        Gk13Put(out, Gk13Text<GK13_MSG_ROWS_CHECKED>(rows, s.lAssetRows, s.lSubItemRows));
     std::string kinds;
     for (int e = 0; e < GK_LOG_KIND_COUNT; ++e) {
         if (s.alEntries[e] == 0)
             continue;
-        char item[80];
         // Labels are several words: a comma keeps one count from reading as the next label's.
-        snprintf(item, sizeof item, "%s %s %ld", kinds.empty() ? "" : ",", GK_LOG_KINDS[e].pszLabel, s.alEntries[e]);
-        kinds += item;
+        const std::string label = Gk13MessageText(GK13_MSG_KIND_CODE_TOO_LONG + e, Gk13CurrentLanguage());
+        kinds += kinds.empty() ? Gk13Text<GK13_MSG_KIND_FIRST>(label, s.alEntries[e])
+                               : Gk13Text<GK13_MSG_KIND_NEXT>(label, s.alEntries[e]);
     }
-    fprintf(out, "log entries: %ld errors, %ld warnings%s%s\n", run.Errors(), run.Warnings(), kinds.empty() ? "" : " |",
-            kinds.c_str());
-    fprintf(out, "control totals: acquisition cost %s, closing book value %s\n", Gk13Yen(s.acquisitionCost).c_str(),
-            Gk13Yen(s.closingBookValue).c_str());
+    Gk13Put(out, Gk13Text<GK13_MSG_LOG_ENTRIES>(run.Errors(), run.Warnings(),
+                                                kinds.empty() ? kinds : Gk13Text<GK13_MSG_KINDS_BAR>() + kinds));
+    Gk13Put(out, Gk13Text<GK13_MSG_CONTROL_TOTALS>(Gk13Yen(s.acquisitionCost), Gk13Yen(s.closingBookValue)));
 }
 
 std::string Gk13PlaceNote(const char* assetCode, const char* subNumber, long dataLine)
 {
-    std::string note = "\n  (asset " + Gk13Utf8(assetCode);
     if (subNumber && *subNumber)
-        note += std::string(" sub-item ") + subNumber;
-    return note + ", line " + std::to_string(dataLine) + " of the asset data file)";
+        return Gk13Text<GK13_MSG_PLACE_SUB_ITEM>(Gk13Utf8(assetCode), subNumber, dataLine);
+    return Gk13Text<GK13_MSG_PLACE>(Gk13Utf8(assetCode), dataLine);
 }
 
 bool Gk13IsTerminal(FILE* stream)
@@ -369,15 +385,16 @@ void Gk13Progress::Add(long assets, long jobTotal)
     m_nShown = shown;
     const int width = 40;
     int filled = shown * width / 1000;
-    fprintf(m_err, "\r[%.*s%*s] %3d%%  %ld/%ld assets", filled, "########################################",
-            width - filled, "", shown / 10, done, total);
+    Gk13Put(m_err, "\r[" + std::string(static_cast<size_t>(filled), '#') +
+                       std::string(static_cast<size_t>(width - filled), ' ') + "] " +
+                       Gk13Text<GK13_MSG_PROGRESS>(shown / 10, done, total));
     fflush(m_err);
 }
 
 void Gk13Progress::Finish()
 {
     if (m_nShown >= 0)
-        fputc('\n', m_err);
+        Gk13Put(m_err, "\n");
 }
 
 void Gk13Progress::OfJob(void* context, long done, long total)

@@ -1,6 +1,8 @@
-// What gk13-export prints about a run: its texts in UTF-8, why a run failed,
-// the log's first entries, the closing summary and the progress bar. Shared
-// by the single run and the run over every data set.
+// What gk13-export prints about a run: why a run failed, the log's first
+// entries, the closing summary and the progress bar, in the user's language
+// (tools/common/Gk13Messages.h), built in UTF-8 and printed through
+// Gk13Put (tools/common/Gk13Console.h). Shared by the single run and the run
+// over every data set.
 #pragma once
 
 #include <atomic>

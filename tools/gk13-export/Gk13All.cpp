@@ -6,9 +6,12 @@
 
 #include <algorithm>
 
+#include "binding/SjisText.h"
 #include "export/GkOfficeRun.h"
 #include "export/GkText.h"
 #include "fsys/GkFileSys.h"
+#include "tools/common/Gk13Console.h"
+#include "tools/common/Gk13Messages.h"
 #include "tools/common/Gk13Report.h"
 #include "tools/gk13-export/Gk13Export.h"
 
@@ -51,22 +54,53 @@ std::string IdColumn(const StGKOFFICEROW& row, size_t width)
     return asked.substr(0, end) + std::string(width - shown, ' ');
 }
 
+// A UTF-8 text's width on a terminal: its Shift-JIS bytes (a full-width
+// character takes two columns), else its characters.
+size_t Width(const std::string& utf8)
+{
+    long bytes = SjisLength(utf8);
+    if (bytes >= 0)
+        return static_cast<size_t>(bytes);
+    size_t n = 0;
+    for (char c : utf8)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+std::string Left(const std::string& utf8, size_t width)
+{
+    size_t w = Width(utf8);
+    return utf8 + std::string(w < width ? width - w : 0, ' ');
+}
+
+std::string Right(const std::string& utf8, size_t width)
+{
+    size_t w = Width(utf8);
+    return std::string(w < width ? width - w : 0, ' ') + utf8;
+}
+
+std::string Message(int message)
+{
+    return Gk13MessageText(message, Gk13CurrentLanguage());
+}
+
 struct StStateText {
     int state;
-    const char* text;
+    int message;  // a Gk13Message
 };
 const StStateText kOutcomeTexts[] = {
-    {GK_OFFICE_CLEAN, "clean"},     {GK_OFFICE_ENTRIES, "log entries"}, {GK_OFFICE_FAILED, "failed"},
-    {GK_OFFICE_REFUSED, "refused"}, {GK_OFFICE_NOT_FOUND, "not found"}, {GK_OFFICE_SKIPPED, "skipped (past results)"},
+    {GK_OFFICE_CLEAN, GK13_MSG_STATE_CLEAN},         {GK_OFFICE_ENTRIES, GK13_MSG_STATE_ENTRIES},
+    {GK_OFFICE_FAILED, GK13_MSG_STATE_FAILED},       {GK_OFFICE_REFUSED, GK13_MSG_STATE_REFUSED},
+    {GK_OFFICE_NOT_FOUND, GK13_MSG_STATE_NOT_FOUND}, {GK_OFFICE_SKIPPED, GK13_MSG_STATE_SKIPPED},
 };
 
-const char* OutcomeText(const StGKOFFICEROW& row)
+std::string OutcomeText(const StGKOFFICEROW& row)
 {
     for (const StStateText& t : kOutcomeTexts) {
         if (t.state == row.nState)
-            return t.text;
+            return Message(t.message);
     }
-    return "failed";
+    return Message(GK13_MSG_STATE_FAILED);
 }
 
 bool Ran(const StGKOFFICEROW& row)
@@ -76,25 +110,25 @@ bool Ran(const StGKOFFICEROW& row)
 
 void PrintTable(const ClGkOfficeRun& run, FILE* out)
 {
-    fprintf(out, "%-16s %5s  %s %8s %7s %9s  %s\n", "data id", "no.", Column("company", kCompanyWidth).c_str(), "rows",
-            "errors", "warnings", "outcome");
+    Gk13Put(out, Left(Message(GK13_MSG_HEAD_DATA_ID), 16) + " " + Right(Message(GK13_MSG_HEAD_NO), 5) + "  " +
+                     Left(Message(GK13_MSG_HEAD_COMPANY), kCompanyWidth) + " " + Right(Message(GK13_MSG_HEAD_ROWS), 8) +
+                     " " + Right(Message(GK13_MSG_HEAD_ERRORS), 7) + " " + Right(Message(GK13_MSG_HEAD_WARNINGS), 9) +
+                     "  " + Message(GK13_MSG_HEAD_OUTCOME) + "\n");
     for (const StGKOFFICEROW& row : run.Rows()) {
         std::string no = row.nState == GK_OFFICE_NOT_FOUND ? "-" : std::to_string(row.lDataNo);
-        fprintf(out, "%s %5s  %s", IdColumn(row, 16).c_str(), no.c_str(),
-                Column(row.strCompany, kCompanyWidth).c_str());
+        std::string line = IdColumn(row, 16) + " " + Right(no, 5) + "  " + Column(row.strCompany, kCompanyWidth);
         // A failed data set wrote no row: its counts are neither shown nor
         // added to the total.
         if (Ran(row))
-            fprintf(out, " %8ld %7ld %9ld", row.lRows, row.lErrors, row.lWarnings);
+            line += " " + Right(std::to_string(row.lRows), 8) + " " + Right(std::to_string(row.lErrors), 7) + " " +
+                    Right(std::to_string(row.lWarnings), 9);
         else
-            fprintf(out, " %8s %7s %9s", "-", "-", "-");
-        fprintf(out, "  %s\n", OutcomeText(row));
+            line += " " + Right("-", 8) + " " + Right("-", 7) + " " + Right("-", 9);
+        Gk13Put(out, line + "  " + OutcomeText(row) + "\n");
     }
     const StGKOFFICESUMMARY s = run.Summary();
-    fprintf(out,
-            "total: %zu data sets (%ld clean, %ld with log entries, %ld failed, %ld skipped); rows %ld, errors %ld, "
-            "warnings %ld\n",
-            run.Rows().size(), s.lClean, s.lEntries, s.lFailed, s.lSkipped, s.lRows, s.lErrors, s.lWarnings);
+    Gk13Put(out, Gk13Text<GK13_MSG_TOTAL>(run.Rows().size(), s.lClean, s.lEntries, s.lFailed, s.lSkipped, s.lRows,
+                                          s.lErrors, s.lWarnings));
 }
 
 void PrintCheckEntries(const ClGkOfficeRun& run, FILE* out)
@@ -103,16 +137,15 @@ void PrintCheckEntries(const ClGkOfficeRun& run, FILE* out)
         const StGKOFFICEROW& row = run.Rows()[i];
         if (row.lEntryCount == 0)
             continue;
-        fprintf(out, "== %s (no. %ld): %ld entries\n", Gk13Utf8(row.strDataID).c_str(), row.lDataNo, row.lEntryCount);
+        Gk13Put(out, Gk13Text<GK13_MSG_CHECK_HEAD>(Gk13Utf8(row.strDataID), row.lDataNo, row.lEntryCount));
         bool whole = run.ForEachPlacedEntry(i, [out](const StGKOFFICEENTRY& entry) {
-            fputs(Gk13Utf8(entry.strText).c_str(), out);
+            Gk13Put(out, Gk13Utf8(entry.strText));
             if (entry.lDataLine > 0)
-                fputs(Gk13PlaceNote(entry.strAssetCode.c_str(), entry.strSubNumber.c_str(), entry.lDataLine).c_str(),
-                      out);
+                Gk13Put(out, Gk13PlaceNote(entry.strAssetCode.c_str(), entry.strSubNumber.c_str(), entry.lDataLine));
         });
         if (!whole)
-            fprintf(out, "(the entries could not be kept for printing: no room for a temporary file)\n");
-        fputc('\n', out);
+            Gk13Put(out, Gk13Text<GK13_MSG_ENTRIES_NOT_KEPT>());
+        Gk13Put(out, "\n");
     }
 }
 
@@ -121,25 +154,25 @@ std::string WhyText(const StGKOFFICEROW& row)
 {
     switch (row.nWhy) {
     case GK_OFFICE_WHY_UNREADABLE:
-        return "its record cannot be read: " + row.strDetail;
+        return Gk13Text<GK13_MSG_WHY_UNREADABLE>(Gk13Reason(row.strDetail));
     case GK_OFFICE_WHY_EMPTY_ID:
-        return "an empty data ID names no folder";
+        return Gk13Text<GK13_MSG_WHY_EMPTY_ID>();
     case GK_OFFICE_WHY_CONTROL_CHAR:
-        return "the data ID holds a control character, which no folder name may";
+        return Gk13Text<GK13_MSG_WHY_CONTROL_CHAR>();
     case GK_OFFICE_WHY_BAD_CHAR:
-        return std::string("the data ID holds \"") + row.cBadChar + "\", which no folder name may";
+        return Gk13Text<GK13_MSG_WHY_BAD_CHAR>(std::string(1, row.cBadChar));
     case GK_OFFICE_WHY_TRAILING:
-        return "the data ID ends in a dot or a space, which Windows drops from a folder name";
+        return Gk13Text<GK13_MSG_WHY_TRAILING>();
     case GK_OFFICE_WHY_DEVICE:
-        return "the data ID is a name Windows keeps for a device";
+        return Gk13Text<GK13_MSG_WHY_DEVICE>();
     case GK_OFFICE_WHY_CASE_TWIN:
-        return "its folder would be the one of data set " + Gk13Utf8(row.strDetail) +
-               " (the IDs differ only in letter case)";
+        return Gk13Text<GK13_MSG_WHY_CASE_TWIN>(Gk13Utf8(row.strDetail));
     case GK_OFFICE_WHY_FOLDER:
-        return "its folder " + Gk13PathText(row.strDetail) + " cannot be created";
+        return Gk13Text<GK13_MSG_WHY_FOLDER>(Gk13PathText(row.strDetail));
     case GK_OFFICE_WHY_NOT_IN_STORE:
-        return "the store has no data set " + row.strAsked +
-               (row.strDetail.empty() ? "" : " that can be read; a data set's record cannot be read: " + row.strDetail);
+        return row.strDetail.empty()
+                   ? Gk13Text<GK13_MSG_WHY_NOT_IN_STORE>(row.strAsked)
+                   : Gk13Text<GK13_MSG_WHY_NOT_IN_STORE_UNREADABLE>(row.strAsked, Gk13Reason(row.strDetail));
     default:
         return "";
     }
@@ -166,12 +199,12 @@ int Gk13RunAll(const Gk13Options& o, FILE* out, FILE* err)
     ClGkOfficeRun run;
     std::string reason;
     if (!run.List(&reason)) {
-        fprintf(err, "gk13-export: the data sets of the ledger store could not be read\n  store: %s\n  %s\n",
-                GkLedgerStorePath().c_str(), reason.empty() ? "(no reason given)" : reason.c_str());
+        Gk13Put(err, Gk13Text<GK13_MSG_LIST_FAILED>(GkLedgerStorePath(), reason.empty() ? Gk13Text<GK13_MSG_NO_REASON>()
+                                                                                        : Gk13Reason(reason)));
         return GK13_EXIT_FAILED;
     }
     if (run.Rows().empty()) {
-        fprintf(err, "gk13-export: the store %s has no data sets\n", GkLedgerStorePath().c_str());
+        Gk13Put(err, Gk13Text<GK13_MSG_NO_DATA_SETS>(GkLedgerStorePath()));
         return GK13_EXIT_FAILED;
     }
     if (!o.only.empty())
@@ -189,9 +222,9 @@ int Gk13RunAll(const Gk13Options& o, FILE* out, FILE* err)
     ClBarObserver observer(bar);
     if (!run.Run(options, showBar ? &observer : nullptr)) {
         std::string dir = o.outDir;
-        fprintf(err, "gk13-export: %s %s\n", Gk13PathText(o.outDir).c_str(),
-                GkIsFolder(dir) || GkPathKindOf(dir.c_str()) == GK_PATH_MISSING ? "cannot be created as a folder"
-                                                                                : "is not a folder");
+        Gk13Put(err, GkIsFolder(dir) || GkPathKindOf(dir.c_str()) == GK_PATH_MISSING
+                         ? Gk13Text<GK13_MSG_OUT_DIR_NOT_CREATED>(Gk13PathText(o.outDir))
+                         : Gk13Text<GK13_MSG_OUT_DIR_NOT_FOLDER>(Gk13PathText(o.outDir)));
         return GK13_EXIT_FAILED;
     }
     bar.Finish();
@@ -205,7 +238,7 @@ int Gk13RunAll(const Gk13Options& o, FILE* out, FILE* err)
         // A record whose ID could not be read is named by its number.
         std::string prefix = "gk13-export: " +
                              (row.nState == GK_OFFICE_NOT_FOUND ? Gk13PathText(row.strAsked)
-                              : row.strDataID.empty()           ? "data set no. " + std::to_string(row.lDataNo)
+                              : row.strDataID.empty()           ? Gk13Text<GK13_MSG_DATA_SET_NO>(row.lDataNo)
                                                                 : Gk13Utf8(row.strDataID)) +
                              ": ";
         int status = GK13_EXIT_FAILED;
@@ -215,12 +248,12 @@ int Gk13RunAll(const Gk13Options& o, FILE* out, FILE* err)
             break;
         case GK_OFFICE_REFUSED:
         case GK_OFFICE_NOT_FOUND:
-            fprintf(err, "%s%s\n", prefix.c_str(), WhyText(row).c_str());
+            Gk13Put(err, prefix + WhyText(row) + "\n");
             break;
         case GK_OFFICE_FAILED:
             if (row.nWhy == GK_OFFICE_WHY_NO_CONNECTION) {
                 StGKRUNRESULT failure = *row.pFailure;
-                failure.strReason += " (fewer --jobs may help)";
+                failure.strReason = Gk13Reason(failure.strReason) + Gk13Text<GK13_MSG_FEWER_JOBS>();
                 Gk13ReportFailure(failure, prefix.c_str(), err, o.check ? GK13_DOING_CHECK : GK13_DOING_EXPORT);
             } else {
                 Gk13ReportFailure(*row.pFailure, prefix.c_str(), err, o.check ? GK13_DOING_CHECK : GK13_DOING_EXPORT);
@@ -235,11 +268,10 @@ int Gk13RunAll(const Gk13Options& o, FILE* out, FILE* err)
         code = std::max(code, status);
     }
     if (!anyRan) {
-        fprintf(err, "gk13-export: no data set was %s: each was skipped, refused or not found\n",
-                o.check ? "checked" : "exported");
+        Gk13Put(err, o.check ? Gk13Text<GK13_MSG_NONE_CHECKED>() : Gk13Text<GK13_MSG_NONE_EXPORTED>());
         code = GK13_EXIT_FAILED;
     }
     if (o.check)
-        fprintf(out, "check only: no file was written\n");
+        Gk13Put(out, Gk13Text<GK13_MSG_CHECK_ONLY>());
     return code;
 }

@@ -11,6 +11,8 @@
 #include "export/GkRun.h"
 #include "export/GkRunTexts.h"
 #include "tools/common/Gk13Connection.h"
+#include "tools/common/Gk13Console.h"
+#include "tools/common/Gk13Messages.h"
 #include "tools/common/Gk13Report.h"
 #include "tools/gk13-export/Gk13All.h"
 #include "tools/gk13-export/Gk13Options.h"
@@ -23,18 +25,18 @@ void PrintDataSet(void* context, const StDATAINFO& info)
     memcpy(id, info.szDataID, sizeof info.szDataID);
     char company[sizeof info.szCompanyName + 1] = {};
     memcpy(company, info.szCompanyName, sizeof info.szCompanyName);
-    fprintf(static_cast<FILE*>(context), "data set %s (no. %ld): %s, %d to %d\n", Gk13Utf8(id).c_str(),
-            static_cast<long>(info.lDataNo), Gk13Utf8(company).c_str(), static_cast<int>(info.lPeriodStart),
-            static_cast<int>(info.lPeriodEnd));
+    Gk13Put(static_cast<FILE*>(context),
+            Gk13Text<GK13_MSG_DATA_SET_FOUND>(Gk13Utf8(id), static_cast<long>(info.lDataNo), Gk13Utf8(company),
+                                              static_cast<int>(info.lPeriodStart), static_cast<int>(info.lPeriodEnd)));
 }
 
 // A check's entries are printed as they come, each with the row it is about.
 void PrintEntry(void* context, const char* entry, size_t length, const StGKENTRYPLACE* place)
 {
     FILE* out = static_cast<FILE*>(context);
-    fputs(Gk13Utf8(std::string(entry, length)).c_str(), out);
+    Gk13Put(out, Gk13Utf8(std::string(entry, length)));
     if (place)
-        fputs(Gk13PlaceNote(place->pszAssetCode, place->pszSubNumber, place->lDataLine).c_str(), out);
+        Gk13Put(out, Gk13PlaceNote(place->pszAssetCode, place->pszSubNumber, place->lDataLine));
 }
 
 // The report of a written run, as the completion report gives it.
@@ -42,17 +44,17 @@ int ReportWritten(const StGKRUNRESULT& run, FILE* out, FILE* err)
 {
     const std::string& log = run.files[GK_FILE_LOG].strPath;
     if (run.nOutcome == GK_OUTCOME_CLEAN) {
-        fprintf(out, "%s\n%s%s\n%s%s\n", Gk13Utf8(GK_DONE_CLEAN_HEAD).c_str(), Gk13Utf8(GK_DATA_LABEL).c_str(),
-                Gk13PathText(run.files[GK_FILE_DATA].strPath).c_str(), Gk13Utf8(GK_TYPES_LABEL).c_str(),
-                Gk13PathText(run.files[GK_FILE_SSC].strPath).c_str());
+        Gk13Put(out, Gk13Utf8(GK_DONE_CLEAN_HEAD) + "\n" + Gk13Utf8(GK_DATA_LABEL) +
+                         Gk13PathText(run.files[GK_FILE_DATA].strPath) + "\n" + Gk13Utf8(GK_TYPES_LABEL) +
+                         Gk13PathText(run.files[GK_FILE_SSC].strPath) + "\n");
         return GK13_EXIT_CLEAN;
     }
-    fprintf(out, "%s\n", Gk13Utf8(GK_DONE_ENTRIES_HEAD).c_str());
+    Gk13Put(out, Gk13Utf8(GK_DONE_ENTRIES_HEAD) + "\n");
     if (!Gk13PrintLogEntries(log, out)) {
-        fprintf(err, "gk13-export: the error log %s cannot be read\n", Gk13PathText(log).c_str());
+        Gk13Put(err, Gk13Text<GK13_MSG_LOG_UNREADABLE>(Gk13PathText(log)));
         return GK13_EXIT_FAILED;
     }
-    fprintf(out, "%s%s\n", Gk13Utf8(GK_LOG_LABEL).c_str(), Gk13PathText(log).c_str());
+    Gk13Put(out, Gk13Utf8(GK_LOG_LABEL) + Gk13PathText(log) + "\n");
     return GK13_EXIT_ENTRIES;
 }
 
@@ -83,8 +85,7 @@ int RunOne(const Gk13Options& o, FILE* out, FILE* err)
     if (code == GK13_EXIT_FAILED)
         Gk13ReportFailure(run, "gk13-export: ", err, o.check ? GK13_DOING_CHECK : GK13_DOING_EXPORT);
     else if (o.check)
-        fprintf(out, "\ncheck only: no file was written; the log would hold %ld entries\n",
-                run.Errors() + run.Warnings());
+        Gk13Put(out, Gk13Text<GK13_MSG_CHECK_ONLY_ENTRIES>(run.Errors() + run.Warnings()));
     else
         code = ReportWritten(run, out, err);
     if (run.nOutcome == GK_OUTCOME_CLEAN || run.nOutcome == GK_OUTCOME_ENTRIES || run.nOutcome == GK_OUTCOME_FAILED)

@@ -9,5 +9,6 @@
 
 #include "tools/common/Gk13ExitCodes.h"
 
-// Runs the command line; messages go to out and err in UTF-8.
+// Runs the command line; messages go to out and err in the user's language,
+// in UTF-8 unless Gk13SetStreamCodePage chose another encoding for a stream.
 int Gk13ExportMain(int argc, char** argv, FILE* out, FILE* err);

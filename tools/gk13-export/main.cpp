@@ -1,15 +1,11 @@
 // gk13-export: see Gk13Export.h.
+#include "tools/common/Gk13Console.h"
 #include "tools/gk13-export/Gk13Export.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 int main(int argc, char** argv)
 {
-#ifdef _WIN32
-    // Everything printed is UTF-8.
-    SetConsoleOutputCP(CP_UTF8);
-#endif
+    // Everything is printed in the console's encoding (the ANSI code page
+    // when redirected on Windows).
+    Gk13UseConsoleEncoding();
     return Gk13ExportMain(argc, argv, stdout, stderr);
 }

@@ -1,6 +1,8 @@
 // A spreadsheet's copy put back into the layout; see Gk13Mend.h.
 #include "tools/gk13-verify/Gk13Mend.h"
 
+#include "tools/common/Gk13Messages.h"
+
 #include <cstring>
 
 #include "binding/LedgerFields.h"
@@ -19,11 +21,10 @@ namespace {
 
 const char kUtf8Mark[] = "\xEF\xBB\xBF";
 
-// The closing line's names, by Gk13Mended.
-const char* const kMendedNames[GK13_MENDED_KINDS] = {
-    "header lines padded", "column-name line", "lines with quotes", "line ends", "lines in UTF-8",
-    "rows cut short",      "numbers",          "asset-type codes",  "dates",     "asset codes from the ledger",
-};
+// The closing line names what was mended by the message at its place after
+// GK13_MSG_VERIFY_M_PADDED.
+static_assert(GK13_MSG_VERIFY_M_PADDED + GK13_MENDED_KINDS - 1 == GK13_MSG_VERIFY_M_CODES,
+              "a name for every kind of mend");
 
 bool IsDigits(const char* text, size_t n)
 {
@@ -412,14 +413,24 @@ bool ClGk13Mend::MendDate(const StGk13Field& f, std::string* out)
     return true;
 }
 
+namespace {
+
+std::string MendedName(int kind)
+{
+    return Gk13MessageText(GK13_MSG_VERIFY_M_PADDED + kind, Gk13CurrentLanguage());
+}
+
+}  // namespace
+
 std::string ClGk13Mend::Summary() const
 {
     std::string text;
     for (int k = 0; k < GK13_MENDED_KINDS; ++k) {
         if (m_alMended[k] > 0)
-            text += (text.empty() ? "" : ", ") + std::string(kMendedNames[k]) + " " + std::to_string(m_alMended[k]);
+            text += (text.empty() ? Gk13Text<GK13_MSG_VERIFY_KIND_FIRST>(MendedName(k), m_alMended[k])
+                                  : Gk13Text<GK13_MSG_VERIFY_KIND_NEXT>(MendedName(k), m_alMended[k]));
     }
-    return text.empty() ? "nothing" : text;
+    return text.empty() ? Gk13Text<GK13_MSG_VERIFY_MENDED_NOTHING>() : text;
 }
 
 int Gk13CheckMendTarget(const std::string& file, const std::string& target)

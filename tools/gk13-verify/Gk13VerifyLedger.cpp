@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "binding/SjisText.h"
 #include "export/GkFormats.h"
 #include "export/GkRowColumns.h"
 #include "export/GkRun.h"
 #include "tools/common/Gk13Connection.h"
+#include "tools/common/Gk13Console.h"
+#include "tools/common/Gk13Messages.h"
 #include "tools/common/Gk13Report.h"
 
 namespace {
@@ -106,7 +109,7 @@ bool ClGk13Ledger::LoadConnected(long dataNo, const StGKEDITION* edition, StGKRU
         return false;
     char id[sizeof run->info.szDataID + 1] = {};
     memcpy(id, run->info.szDataID, sizeof run->info.szDataID);
-    m_strDataSet = Gk13Utf8(id) + " (no. " + std::to_string(run->info.lDataNo) + ")";
+    m_strDataSet = Gk13Text<GK13_MSG_VERIFY_DATA_SET>(Gk13Utf8(id), static_cast<long>(run->info.lDataNo));
     return true;
 }
 
@@ -251,12 +254,19 @@ void ClGk13Ledger::Finish()
 
 void ClGk13Ledger::PrintTotals(FILE* out) const
 {
-    fprintf(out, "ledger: data set %s, as the export would write it now\n", m_strDataSet.c_str());
-    const char* const kLine = "%-22s%-24s%s\n";
-    fprintf(out, kLine, "control totals", "file", "ledger");
-    fprintf(out, kLine, "  rows", std::to_string(m_file.rows).c_str(), std::to_string(m_ledger.rows).c_str());
-    fprintf(out, kLine, "  acquisition cost", Gk13Yen(m_file.cost * 10000).c_str(),
-            Gk13Yen(m_ledger.cost * 10000).c_str());
-    fprintf(out, kLine, "  closing book value", Gk13Yen(m_file.closing * 10000).c_str(),
-            Gk13Yen(m_ledger.closing * 10000).c_str());
+    Gk13Put(out, Gk13Text<GK13_MSG_VERIFY_LEDGER_HEAD>(m_strDataSet));
+    // Columns of 22 and 24: a full-width character takes two.
+    auto line = [out](const std::string& a, const std::string& b, const std::string& c) {
+        auto pad = [](const std::string& text, size_t width) {
+            long w = SjisLength(text);
+            size_t n = w < 0 ? text.size() : static_cast<size_t>(w);
+            return text + std::string(n < width ? width - n : 0, ' ');
+        };
+        Gk13Put(out, pad(a, 22) + pad(b, 24) + c + "\n");
+    };
+    auto said = [](int message) { return std::string(Gk13MessageText(message, Gk13CurrentLanguage())); };
+    line(said(GK13_MSG_VERIFY_TOTALS_HEAD), said(GK13_MSG_VERIFY_TOTALS_FILE), said(GK13_MSG_VERIFY_TOTALS_LEDGER));
+    line(said(GK13_MSG_VERIFY_TOTALS_ROWS), std::to_string(m_file.rows), std::to_string(m_ledger.rows));
+    line(said(GK13_MSG_VERIFY_TOTALS_COST), Gk13Yen(m_file.cost * 10000), Gk13Yen(m_ledger.cost * 10000));
+    line(said(GK13_MSG_VERIFY_TOTALS_CLOSING), Gk13Yen(m_file.closing * 10000), Gk13Yen(m_ledger.closing * 10000));
 }

@@ -1,31 +1,26 @@
 // What gk13-verify prints about a file; see Gk13VerifyReport.h.
 #include "tools/gk13-verify/Gk13VerifyReport.h"
 
+#include "tools/common/Gk13Console.h"
+#include "tools/common/Gk13Messages.h"
+#include "tools/gk13-verify/Gk13VerifyJapanese.h"
+
 namespace {
 
-// The kinds as the summary names them, by Gk13Problem.
-const char* const kKindNames[GK13_PROBLEM_KINDS] = {
-    "file",
-    "binary",
-    "byte-order mark",
-    "encoding",
-    "line ends",
-    "long line",
-    "spreadsheet save",
-    "header",
-    "column count",
-    "quotes",
-    "width",
-    "number",
-    "date",
-    "method",
-    "asset kind",
-    "asset code",
-    "ledger amount",
-    "not in the ledger",
-    "not in the file",
-    "lump-sum total",
-};
+// A summary names a kind by the message at its place after GK13_MSG_VERIFY_P_FILE.
+static_assert(GK13_MSG_VERIFY_P_FILE + GK13_PROBLEM_KINDS - 1 == GK13_MSG_VERIFY_P_LEDGER_LUMP_SUM,
+              "a summary's name for every kind of problem");
+
+std::string KindName(int kind)
+{
+    return Gk13MessageText(GK13_MSG_VERIFY_P_FILE + kind, Gk13CurrentLanguage());
+}
+
+// A finding as it is printed: in Japanese on a Japanese desk.
+std::string Shown(const std::string& what)
+{
+    return Gk13CurrentLanguage() == GK13_JAPANESE ? Gk13FindingJapanese(what) : what;
+}
 
 }  // namespace
 
@@ -37,11 +32,11 @@ void ClGk13Report::Add(int kind, long line, int column, const std::string& title
     if (++m_alCount[kind] > GK13_SHOWN_PER_KIND || m_out == nullptr)
         return;
     if (line <= 0)
-        fprintf(m_out, "%s: %s\n", m_strFile.c_str(), what.c_str());
+        Gk13Put(m_out, Gk13Text<GK13_MSG_VERIFY_FINDING_FILE>(m_strFile, Shown(what)));
     else if (column < 0)
-        fprintf(m_out, "%s:%ld: %s\n", m_strFile.c_str(), line, what.c_str());
+        Gk13Put(m_out, Gk13Text<GK13_MSG_VERIFY_FINDING_LINE>(m_strFile, line, Shown(what)));
     else
-        fprintf(m_out, "%s:%ld:%d (%s): %s\n", m_strFile.c_str(), line, column + 1, title.c_str(), what.c_str());
+        Gk13Put(m_out, Gk13Text<GK13_MSG_VERIFY_FINDING_FIELD>(m_strFile, line, column + 1, title, Shown(what)));
 }
 
 long ClGk13Report::Total() const
@@ -54,9 +49,9 @@ long ClGk13Report::Total() const
 
 void ClGk13Report::PrintSummary(const char* fileKind, long rows) const
 {
-    fprintf(m_out, "%s: %s, %ld rows read\n", m_strFile.c_str(), fileKind, rows);
+    Gk13Put(m_out, Gk13Text<GK13_MSG_VERIFY_ROWS_READ>(m_strFile, fileKind, rows));
     if (Total() == 0) {
-        fprintf(m_out, "problems: none\n");
+        Gk13Put(m_out, Gk13Text<GK13_MSG_VERIFY_NO_PROBLEMS>());
         return;
     }
     std::string kinds;
@@ -64,10 +59,11 @@ void ClGk13Report::PrintSummary(const char* fileKind, long rows) const
     for (int k = 0; k < GK13_PROBLEM_KINDS; ++k) {
         if (m_alCount[k] == 0)
             continue;
-        kinds += (kinds.empty() ? "" : ", ") + std::string(kKindNames[k]) + " " + std::to_string(m_alCount[k]);
+        kinds += kinds.empty() ? Gk13Text<GK13_MSG_VERIFY_KIND_FIRST>(KindName(k), m_alCount[k])
+                               : Gk13Text<GK13_MSG_VERIFY_KIND_NEXT>(KindName(k), m_alCount[k]);
         capped = capped || m_alCount[k] > GK13_SHOWN_PER_KIND;
     }
-    fprintf(m_out, "problems: %ld | %s\n", Total(), kinds.c_str());
+    Gk13Put(m_out, Gk13Text<GK13_MSG_VERIFY_PROBLEMS>(Total(), kinds));
     if (capped)
-        fprintf(m_out, "(only the first %d problems of each kind are listed)\n", static_cast<int>(GK13_SHOWN_PER_KIND));
+        Gk13Put(m_out, Gk13Text<GK13_MSG_VERIFY_CAPPED>(static_cast<int>(GK13_SHOWN_PER_KIND)));
 }

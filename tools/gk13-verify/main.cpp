@@ -1,15 +1,11 @@
 // gk13-verify: see Gk13Verify.h.
+#include "tools/common/Gk13Console.h"
 #include "tools/gk13-verify/Gk13Verify.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 int main(int argc, char** argv)
 {
-#ifdef _WIN32
-    // Everything printed is UTF-8.
-    SetConsoleOutputCP(CP_UTF8);
-#endif
+    // Everything is printed in the console's encoding (the ANSI code page
+    // when redirected on Windows).
+    Gk13UseConsoleEncoding();
     return Gk13VerifyMain(argc, argv, stdout, stderr);
 }

@@ -4,13 +4,16 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
+#include <sstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "binding/LedgerStore.h"
+#include "tools/common/Gk13Console.h"
+#include "tools/common/Gk13Messages.h"
 #include "tools/ledger/LedgerAdmin.h"
+#include "tools/ledger/LedgerJapanese.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -21,45 +24,21 @@
 
 namespace {
 
-const char kUsage[] = "Usage: pelk-ledger [--store PATH] COMMAND [OPTIONS]\n"
-                      "\n"
-                      "The ledger store is PATH, else the file named by PELK_LEDGER_STORE, else\n"
-                      "the per-user default.\n"
-                      "\n"
-                      "Commands:\n"
-                      "  create                 create an empty store (refused when the file exists)\n"
-                      "  demo                   create the store when missing and add the demo companies\n"
-                      "                         DEMO01 (clean), DEMO02 (every log entry) and DEMO99\n"
-                      "                         (past results); user \"demo\" selects DEMO01\n"
-                      "  list                   list the data sets; * marks the current user's selection\n"
-                      "  user USER_ID           make USER_ID the current user\n"
-                      "  select [--user USER_ID] [--first N] DATA_NO\n"
-                      "                         set the user's selected data-set number (default: the\n"
-                      "                         current user; the first number defaults to 0)\n"
-                      "  dataset --id ID --no N --name NAME --start YYYYMMDD --end YYYYMMDD\n"
-                      "          [--kind K] [--client C]\n"
-                      "                         add a data set (kind 99: past results; client 0/1\n"
-                      "                         corporation, 3/4 individual)\n"
-                      "  import --data ID [--types FILE] [--assets FILE] [--subitems FILE]\n"
-                      "                         import UTF-8 CSV files with a header row into a data\n"
-                      "                         set; all or nothing (see tools/pelk-ledger/README.md)\n"
-                      "  generate --data ID --no N --count N [--seed S] [--datasets K]\n"
-                      "                         add a synthetic data set of N assets; with K, K such\n"
-                      "                         data sets ID001, ID002, ... numbered from N\n"
-                      "  folder TYPE PATH       set application folder 0 (exports) or 1 (settings)\n"
-                      "  help                   show this text\n"
-                      "\n"
-                      "Exit status: 0 success, 1 refused or failed, 2 usage error.\n";
+// A refusal of the ledger's operations or the libraries in the user's language.
+std::string Said(const std::string& problem)
+{
+    return Gk13CurrentLanguage() == GK13_JAPANESE ? LedgerJapanese(problem) : problem;
+}
 
 int Usage(const std::string& problem)
 {
-    std::cerr << "pelk-ledger: " << problem << "\n(see pelk-ledger --help)\n";
+    Gk13Put(stderr, "pelk-ledger: " + Said(problem) + "\n" + Gk13Text<GK13_MSG_LEDGER_SEE_HELP>());
     return 2;
 }
 
 int Fail(const std::string& problem)
 {
-    std::cerr << "pelk-ledger: " << problem << "\n";
+    Gk13Put(stderr, "pelk-ledger: " + Said(problem) + "\n");
     return 1;
 }
 
@@ -86,11 +65,11 @@ bool ParseOptions(const std::vector<std::string>& args, size_t from, const std::
             for (const std::string& n : names)
                 known = known || n == args[i];
             if (!known) {
-                *problem = "unknown option " + args[i];
+                *problem = Gk13Text<GK13_MSG_LEDGER_UNKNOWN_OPTION>(args[i]);
                 return false;
             }
             if (i + 1 >= args.size()) {
-                *problem = args[i] + " needs a value";
+                *problem = Gk13Text<GK13_MSG_LEDGER_NEEDS_VALUE>(args[i]);
                 return false;
             }
             (*options)[args[i]] = args[i + 1];
@@ -131,7 +110,7 @@ bool OpenStore(ClLedgerStore& store, const std::string& path, std::string* error
 {
     if (store.Open(path, error))
         return true;
-    *error = path + ": " + *error;
+    *error = path + ": " + Said(*error);
     return false;
 }
 
@@ -141,7 +120,7 @@ std::string AboutStore(const std::string& path, const std::string& doing, const 
 {
     if (error.compare(0, path.size() + 2, path + ": ") == 0)
         return error;
-    return path + ": " + doing + error;
+    return path + ": " + doing + Said(error);
 }
 
 // One sub-command's call: the store's path and the words after the command.
@@ -155,50 +134,53 @@ struct Invocation {
 int RunCreate(const Invocation& in)
 {
     if (in.Count() != 0)
-        return Usage("create takes no arguments");
+        return Usage(Gk13Text<GK13_MSG_LEDGER_NO_ARGUMENTS>("create"));
     ClLedgerStore store;
     std::string error;
     if (!store.Create(in.path, &error))
-        return Fail(in.path + ": " + error);
-    std::cout << "created " << in.path << "\n";
+        return Fail(in.path + ": " + Said(error));
+    Gk13Put(stdout, Gk13Text<GK13_MSG_LEDGER_CREATED>(in.path));
     return 0;
 }
 
 int RunDemo(const Invocation& in)
 {
     if (in.Count() != 0)
-        return Usage("demo takes no arguments");
+        return Usage(Gk13Text<GK13_MSG_LEDGER_NO_ARGUMENTS>("demo"));
     ClLedgerStore store;
     std::string error;
     bool created = false;
     if (!LedgerFileExists(in.path)) {
         if (!store.Create(in.path, &error))
-            return Fail(in.path + ": " + error);
+            return Fail(in.path + ": " + Said(error));
         created = true;
     } else if (!OpenStore(store, in.path, &error)) {
         return Fail(error);
     }
     if (!LedgerFillDemo(store, &error))
-        return Fail(AboutStore(in.path, "demo data refused: ", error));
-    std::cout << (created ? "created " : "filled ") << in.path << " with the demo companies\n";
+        return Fail(AboutStore(in.path, Gk13Text<GK13_MSG_LEDGER_DEMO_REFUSED>(), error));
+    Gk13Put(stdout,
+            created ? Gk13Text<GK13_MSG_LEDGER_DEMO_CREATED>(in.path) : Gk13Text<GK13_MSG_LEDGER_DEMO_FILLED>(in.path));
     return 0;
 }
 
 int RunList(const Invocation& in)
 {
     if (in.Count() != 0)
-        return Usage("list takes no arguments");
+        return Usage(Gk13Text<GK13_MSG_LEDGER_NO_ARGUMENTS>("list"));
     ClLedgerStore store;
     std::string error;
-    if (!OpenStore(store, in.path, &error) || !LedgerList(store, std::cout, &error))
+    std::ostringstream list;
+    if (!OpenStore(store, in.path, &error) || !LedgerList(store, list, &error))
         return Fail(error);
+    Gk13Put(stdout, list.str());
     return 0;
 }
 
 int RunUser(const Invocation& in)
 {
     if (in.Count() != 1)
-        return Usage("user takes one USER_ID");
+        return Usage(Gk13Text<GK13_MSG_LEDGER_USER_ARGS>());
     ClLedgerStore store;
     std::string error;
     if (!OpenStore(store, in.path, &error) || !LedgerSetCurrentUser(store, in.args[in.first], &error))
@@ -215,14 +197,14 @@ int RunSelect(const Invocation& in)
         return Usage(problem);
     long first = 0, second = 0;
     if (pos.size() != 1 || !ParseLong(pos[0], &second))
-        return Usage("select takes one DATA_NO");
+        return Usage(Gk13Text<GK13_MSG_LEDGER_SELECT_ARGS>());
     if (opt.count("--first") && !ParseLong(opt["--first"], &first))
-        return Usage("--first needs a number");
+        return Usage(Gk13Text<GK13_MSG_LEDGER_FIRST_NUMBER>());
     // Numbers of data sets start at 1; 0 selects none.
     if (second < 0)
-        return Fail("select: DATA_NO " + pos[0] + " is negative: a data-set number is 1 or more (0: none)");
+        return Fail(Gk13Text<GK13_MSG_LEDGER_NEGATIVE_NO>(pos[0]));
     if (first < 0)
-        return Fail("select: --first " + opt["--first"] + " is negative: it is 0 or more");
+        return Fail(Gk13Text<GK13_MSG_LEDGER_NEGATIVE_FIRST>(opt["--first"]));
     ClLedgerStore store;
     std::string error;
     if (!OpenStore(store, in.path, &error))
@@ -231,7 +213,7 @@ int RunSelect(const Invocation& in)
     if (user.empty() && !store.GetSetting("current_user", &user, &error)) {
         if (!error.empty())
             return Fail(store.StoreFault());
-        return Fail("no current user: give --user or run 'pelk-ledger user USER_ID' first");
+        return Fail(Gk13Text<GK13_MSG_LEDGER_NO_CURRENT_USER>());
     }
     if (!LedgerSelect(store, user, first, second, &error))
         return Fail(error);
@@ -248,10 +230,10 @@ int RunDataSet(const Invocation& in)
         return Usage(problem);
     }
     if (!pos.empty())
-        return Usage("dataset takes options only");
+        return Usage(Gk13Text<GK13_MSG_LEDGER_DATASET_ARGS>());
     for (const char* required : {"--id", "--no", "--name", "--start", "--end"}) {
         if (!opt.count(required))
-            return Usage(std::string("dataset needs ") + required);
+            return Usage(Gk13Text<GK13_MSG_LEDGER_DATASET_NEEDS>(required));
     }
     LedgerRow row;
     std::string error;
@@ -282,14 +264,14 @@ int RunImport(const Invocation& in)
     if (!ParseOptions(in.args, in.first, {"--data", "--types", "--assets", "--subitems"}, &opt, &pos, &problem))
         return Usage(problem);
     if (!pos.empty() || !opt.count("--data"))
-        return Usage("import needs --data ID and options only");
+        return Usage(Gk13Text<GK13_MSG_LEDGER_IMPORT_ARGS>());
     LedgerImportFiles files{opt["--types"], opt["--assets"], opt["--subitems"]};
     if (files.assetTypes.empty() && files.assets.empty() && files.subItems.empty())
-        return Usage("import needs at least one of --types, --assets, --subitems");
+        return Usage(Gk13Text<GK13_MSG_LEDGER_IMPORT_FILES>());
     ClLedgerStore store;
     std::string error;
     if (!OpenStore(store, in.path, &error) || !LedgerImport(store, opt["--data"], files, &error))
-        return Fail(error + " (nothing imported)");
+        return Fail(Said(error) + Gk13Text<GK13_MSG_LEDGER_NOTHING_IMPORTED>());
     return 0;
 }
 
@@ -304,7 +286,7 @@ int RunGenerate(const Invocation& in)
     if (!pos.empty() || !opt.count("--data") || !ParseLong(opt["--no"], &no) || !ParseLong(opt["--count"], &count) ||
         (opt.count("--seed") && !ParseLong(opt["--seed"], &seed)) ||
         (opt.count("--datasets") && !ParseLong(opt["--datasets"], &dataSets))) {
-        return Usage("generate needs --data ID --no N --count N [--seed S] [--datasets K]");
+        return Usage(Gk13Text<GK13_MSG_LEDGER_GENERATE_ARGS>());
     }
     ClLedgerStore store;
     std::string error;
@@ -319,7 +301,7 @@ int RunFolder(const Invocation& in)
 {
     long type = 0;
     if (in.Count() != 2 || !ParseLong(in.args[in.first], &type))
-        return Usage("folder takes TYPE and PATH");
+        return Usage(Gk13Text<GK13_MSG_LEDGER_FOLDER_ARGS>());
     ClLedgerStore store;
     std::string error;
     if (!OpenStore(store, in.path, &error) ||
@@ -345,15 +327,15 @@ int Run(const std::vector<std::string>& args)
     size_t i = 1;
     if (i < args.size() && args[i] == "--store") {
         if (i + 1 >= args.size())
-            return Usage("--store needs a path");
+            return Usage(Gk13Text<GK13_MSG_LEDGER_STORE_PATH>());
         in.path = args[i + 1];
         i += 2;
     }
     if (i >= args.size())
-        return Usage("no command given");
+        return Usage(Gk13Text<GK13_MSG_LEDGER_NO_COMMAND>());
     const std::string command = args[i++];
     if (command == "help" || command == "--help" || command == "-h") {
-        std::cout << kUsage;
+        Gk13Put(stdout, Gk13Text<GK13_MSG_LEDGER_USAGE>());
         return 0;
     }
     if (in.path.empty())
@@ -363,7 +345,7 @@ int Run(const std::vector<std::string>& args)
         if (command == c.name)
             return c.run(in);
     }
-    return Usage("unknown command " + command);
+    return Usage(Gk13Text<GK13_MSG_LEDGER_UNKNOWN_COMMAND>(command));
 }
 
 }  // namespace
@@ -380,10 +362,11 @@ int main(int argc, char** argv)
     for (int k = 0; wide && k < n; ++k)
         args.push_back(Utf16ToUtf8(wide[k]));
     LocalFree(wide);
-    // Output is UTF-8 too; a console shows it as such.
-    SetConsoleOutputCP(CP_UTF8);
 #else
     args.assign(argv, argv + argc);
 #endif
+    // Everything is printed in the console's encoding (the ANSI code page
+    // when redirected on Windows).
+    Gk13UseConsoleEncoding();
     return Run(args);
 }
