@@ -151,14 +151,15 @@ void ClGkRowPipeline::Run()
 // written, is not converted.
 void ClGkRowPipeline::WriteRows(const StGKROW* rows, int count)
 {
+    ClGkWriter& writer = m_writer;
     for (int k = 0; k < count && !m_bSkipping; ++k) {
         const StGKROW& row = rows[k];
-        if (row.bAssetStart && m_writer.HasFailure()) {
+        if (row.bAssetStart && writer.HasFailure()) {
             m_bSkipping = true;
             break;
         }
-        m_writer.WriteAssetRow(&row.asset, &row.year, nullptr, &row.item);
-        if (m_writer.HasFailure())
+        writer.WriteAssetRow(&row.asset, &row.year, nullptr, &row.item);
+        if (writer.HasFailure())
             m_bStopped.store(true, std::memory_order_release);
     }
 }

@@ -34,6 +34,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -56,6 +57,7 @@ class ClGkRowPipeline {
 public:
     // Rows per batch of a pipelined export; kBatches batches go round.
     enum { kBatchRows = 128, kBatches = 8, kWakeAt = kBatches / 2 };
+    static const size_t kCacheLine = 64;
 
     // batchRows 0: direct.
     ClGkRowPipeline(ClGkWriter& writer, int batchRows);
@@ -81,20 +83,26 @@ private:
     void Run();
     void WriteRows(const StGKROW* rows, int count);
 
+    // Set at construction.
     ClGkWriter& m_writer;
     int m_nBatchRows;                    // 0: direct, through m_single
     std::unique_ptr<StGKROW[]> m_pRows;  // kBatches batches of m_nBatchRows rows
     StGKROW m_single;
-    int m_nFill = 0;       // the batch being filled
-    int m_nFillCount = 0;  // its rows committed
+
+    // The walk's, changed with every row: a cache line of their own, so that
+    // the thread's reads of its own members do not wait for the walk's core.
+    alignas(kCacheLine) int m_nFill = 0;  // the batch being filled
+    int m_nFillCount = 0;                 // its rows committed
     bool m_bFinished = false;
     bool m_bThreadStarted = false;
     bool m_bNoThread = false;  // the thread could not be started: batches are written here
-    bool m_bSkipping = false;  // the writer thread's: the rows of the asset on hand are skipped
+
+    // The thread's; changed once at most.
+    alignas(kCacheLine) bool m_bSkipping = false;  // the assets from here on are not written
     std::atomic<bool> m_bStopped{false};
 
     // Shared with the thread, under m_mutex.
-    std::mutex m_mutex;
+    alignas(kCacheLine) std::mutex m_mutex;
     std::condition_variable m_cvWork;  // a batch was handed over, or the walk ended
     std::condition_variable m_cvRoom;  // a batch was written
     unsigned long m_ulHanded = 0;      // batches handed over
