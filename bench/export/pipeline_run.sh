@@ -8,10 +8,11 @@
 #                                (default build/bench-export, 5, e5c4e05)
 #
 # Figures are wall times of whole processes (/usr/bin/time), since a pipeline
-# trades processor time for elapsed time. The three commands run in turn in
-# each round and each ratio is taken pair by pair within a round; the medians
-# of RUNS rounds are printed, with the load average before and after, as a
-# shared machine moves every wall time. Targets: export / walk at most 1.2,
+# trades processor time for elapsed time. The three commands (and BASE_REF's
+# export, for reference) run in turn in each round and each ratio is taken
+# pair by pair within a round; the medians of RUNS rounds are printed, with
+# the load average before and after, as a shared machine moves every wall
+# time. Targets: export / walk at most 1.2,
 # export / dump at most 0.6, peak memory of the export under 64 MB.
 #
 # The output is compared byte for byte (cmp) with that of BASE_REF's
@@ -44,6 +45,7 @@ mkdir -p "$data/out-pipeline" "$data/out-base"
 export_1m() { measure "$export_bin" --store "$store" --data 1 --out "$data/out-pipeline/assets.csv" --no-progress; }
 walk_1m() { measure "$walk_bin" --count 1000000 --runs 1 --store "$store"; }
 dump_1m() { measure sh -c "sqlite3 -csv '$store' 'SELECT * FROM assets' > '$data/dump.csv'"; }
+base_1m() { measure "$base_bin" --store "$store" --data 1 --out "$data/out-base/assets.csv" --no-progress; }
 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 # The same bytes as the single-threaded export (the asset-type file is dated
@@ -63,17 +65,18 @@ walk_1m >/dev/null; dump_1m >/dev/null
 rounds=$data/pipeline-rounds.txt
 : >"$rounds"
 for i in $(seq "$runs"); do
-  e=$(export_1m); w=$(walk_1m); d=$(dump_1m)
-  echo "$e $w $d" >>"$rounds"
-  set -- $e $w $d
-  echo "round $i: wall s export $2, walk $5, dump $8 (cpu $1, $4, $7)"
+  e=$(export_1m); w=$(walk_1m); d=$(dump_1m); b=$(base_1m)
+  echo "$e $w $d $b" >>"$rounds"
+  set -- $e $w $d $b
+  echo "round $i: wall s export $2, walk $5, dump $8, $base_ref's export ${11} (cpu $1, $4, $7, ${10})"
 done
 
-# Columns of a round: export cpu wall peak, walk cpu wall peak, dump cpu wall peak.
-echo "median wall s: export $(col 2), walk $(col 5), dump $(col 8)"
-echo "median cpu s: export $(col 1), walk $(col 4), dump $(col 7)"
+# Columns of a round: cpu wall peak of the export, the walk, the dump, BASE_REF's export.
+echo "median wall s: export $(col 2), walk $(col 5), dump $(col 8), $base_ref's export $(col 11)"
+echo "median cpu s: export $(col 1), walk $(col 4), dump $(col 7), $base_ref's export $(col 10)"
 echo "export / walk, wall (median of paired ratios): $(ratio 2 5)   target <= 1.2"
 echo "export / dump, wall (median of paired ratios): $(ratio 2 8)   target <= 0.6"
+echo "$base_ref's export / walk, wall (median of paired ratios): $(ratio 11 5)"
 peak=$(awk '{ print $3 }' "$rounds" | sort -n | tail -1)
 awk -v p="$peak" 'BEGIN { printf "peak memory of the export (largest of the rounds): %.1f MB   target < 64\n", p / 1024 }'
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
