@@ -32,11 +32,6 @@ ClGkRowPipeline::~ClGkRowPipeline()
     Finish();
 }
 
-void ClGkRowPipeline::Reserve(long codes)
-{
-    m_writer.ReserveAssetCodes(codes);
-}
-
 bool ClGkRowPipeline::Stopped() const
 {
     return m_bStopped.load(std::memory_order_acquire);
@@ -152,6 +147,11 @@ void ClGkRowPipeline::Run()
 void ClGkRowPipeline::WriteRows(const StGKROW* rows, int count)
 {
     ClGkWriter& writer = m_writer;
+    if (m_lReserve != 0) {
+        // Sizing fills megabytes: better on the writing thread than in the walk.
+        writer.ReserveAssetCodes(m_lReserve);
+        m_lReserve = 0;
+    }
     for (int k = 0; k < count && !m_bSkipping; ++k) {
         const StGKROW& row = rows[k];
         if (row.bAssetStart && writer.HasFailure()) {

@@ -66,8 +66,9 @@ public:
     ClGkRowPipeline(const ClGkRowPipeline&) = delete;
     ClGkRowPipeline& operator=(const ClGkRowPipeline&) = delete;
 
-    // Sizes the writer's code registry; before the first Commit.
-    void Reserve(long codes);
+    // Sizes the writer's code registry for `codes` codes before the first row
+    // is written (on the thread that writes it); before the first Commit.
+    void Reserve(long codes) { m_lReserve = codes; }
     // The record of the next row; the same one until it is committed.
     StGKROW& Slot() { return m_nBatchRows ? m_pRows[m_nFill * m_nBatchRows + m_nFillCount] : m_single; }
     void Commit();
@@ -99,6 +100,7 @@ private:
 
     // The thread's; changed once at most.
     alignas(kCacheLine) bool m_bSkipping = false;  // the assets from here on are not written
+    long m_lReserve = 0;                           // codes to size the registry for; 0: done
     std::atomic<bool> m_bStopped{false};
 
     // Shared with the thread, under m_mutex.
