@@ -8,6 +8,10 @@
 // hundredth, whose row the conversion refuses with its log entry.
 // GkWalkAssetTypes: every asset-type record of LoadShisanKubunInfo, in order.
 //
+// The asset walk reads on the calling thread, which the library's objects
+// belong to; the rows it reads are converted and written through a
+// ClGkRowPipeline, beside the walk when the writer writes files.
+//
 // A walk stops at the first call the library answers with a failure: records
 // it could not fill are never converted as if they were zeros, and the walk
 // is not tried again. It also stops once a file of the writer has failed,
@@ -18,6 +22,7 @@
 
 #include "binding/PelkBCore.h"
 #include "binding/PelkRecords.h"
+#include "export/GkRowPipeline.h"
 #include "export/GkWriter.h"
 #include "textaccessor/TaDigits.h"
 
@@ -33,14 +38,12 @@ struct StGKWALKEND {
     long lCount = 0;                      // assets in the walk, as GetCount said
 };
 
+// The walk itself, handing each row to `rows` (a ClGkRowPipeline).
 template <class Rule>
-StGKWALKEND GkWalkAssets(Rule& rule, ClGkWriter& writer, GkProgressFn progress = nullptr, void* context = nullptr)
+StGKWALKEND GkWalkAssetRows(Rule& rule, ClGkRowPipeline& rows, GkProgressFn progress = nullptr, void* context = nullptr)
 {
-    StKOTEISHISANINFO asset;
-    StKOTEINENINFO year;
-    StKOTEITSUKIINFO months;
-    StIKKATSUINFO item;
-    memset(&item, 0, sizeof item);
+    StKOTEISHISANINFO lumpSum;
+    StKOTEITSUKIINFO months;  // read by no column
     StGKWALKEND end;
     auto failed = [&end](const char* call) {
         end.pszFailedCall = call;
@@ -53,23 +56,33 @@ StGKWALKEND GkWalkAssets(Rule& rule, ClGkWriter& writer, GkProgressFn progress =
     if (rule.GetCount(&n) != 0)
         return failed("GetCount");
     end.lCount = n;
-    writer.ReserveAssetCodes(n);
-    for (long i = 0; i < n && !writer.HasFailure(); ++i) {
+    rows.Reserve(n);
+    for (long i = 0; i < n && !rows.Stopped(); ++i) {
         end.lAsset = i + 1;
-        memset(&asset, 0, sizeof asset);
-        memset(&year, 0, sizeof year);
+        // The asset is read straight into the next row's record.
+        StGKROW& row = rows.Slot();
+        memset(&row.asset, 0, sizeof row.asset);
+        memset(&row.year, 0, sizeof row.year);
         memset(&months, 0, sizeof months);
-        if (rule.Move(i, &asset, &year, &months) != 0)
+        if (rule.Move(i, &row.asset, &row.year, &months) != 0)
             return failed("Move");
-        if (asset.deprMethod == DEPR_LUMP_SUM) {
-            unsigned char key[sizeof asset.ikkatsuKey];
-            memcpy(key, asset.ikkatsuKey, sizeof key);
+        row.bAssetStart = true;
+        if (row.asset.deprMethod == DEPR_LUMP_SUM) {
+            memcpy(&lumpSum, &row.asset, sizeof lumpSum);
+            unsigned char key[sizeof lumpSum.ikkatsuKey];
+            memcpy(key, lumpSum.ikkatsuKey, sizeof key);
             long m = 0;
             if (rule.MoveReadyIkkatsu(key) != 0 || rule.GetIkkatsuCount(&m) != 0) {
                 rule.MoveFinishIkkatsu();
                 return failed("MoveReadyIkkatsu");
             }
             for (long j = 0; j < m && j < GK_MAX_SUB_ITEMS; ++j) {
+                StGKROW& sub = rows.Slot();
+                if (j > 0) {
+                    memcpy(&sub.asset, &lumpSum, sizeof sub.asset);
+                    sub.bAssetStart = false;
+                }
+                StIKKATSUINFO& item = sub.item;
                 memset(&item, 0, sizeof item);
                 if (rule.MoveIkkatsu(j, &item) != 0) {
                     rule.MoveFinishIkkatsu();
@@ -80,15 +93,31 @@ StGKWALKEND GkWalkAssets(Rule& rule, ClGkWriter& writer, GkProgressFn progress =
                 char digits[24];
                 const char* number = TaDigits(static_cast<uint64_t>(j + 1), digits + sizeof digits);
                 memcpy(item.subNumber, number, static_cast<size_t>(digits + sizeof digits - number));
-                writer.WriteAssetRow(&asset, &year, &months, &item);
+                rows.Commit();
             }
             rule.MoveFinishIkkatsu();
         } else {
-            writer.WriteAssetRow(&asset, &year, &months, &item);
+            rows.Commit();
         }
         if (progress && ((i + 1) % 4096 == 0 || i + 1 == n))
             progress(context, i + 1, n);
     }
+    return end;
+}
+
+// The walk into the writer: pipelined when the writer writes files, direct
+// when it is a check's. Returns once every row read is written.
+template <class Rule>
+StGKWALKEND GkWalkAssets(Rule& rule, ClGkWriter& writer, GkProgressFn progress = nullptr, void* context = nullptr)
+{
+    const bool failedBefore = writer.HasFailure();
+    ClGkRowPipeline rows(writer, writer.IsCheck() ? 0 : ClGkRowPipeline::kBatchRows);
+    StGKWALKEND end = GkWalkAssetRows(rule, rows, progress, context);
+    rows.Finish();
+    // A row that could not be written ends the walk: what the walk read
+    // beyond it, failed reads included, does not count.
+    if (!failedBefore && writer.HasFailure())
+        end.pszFailedCall = nullptr;
     return end;
 }
 

@@ -112,6 +112,7 @@ public:
     void SetStaging(const ClGkStaging* staging) { m_pStaging = staging; }
     // No file is opened from now on; every line goes to the sink.
     void SetCheck(ClGkCheckSink* sink) { m_pCheck = sink; }
+    bool IsCheck() const { return m_pCheck != nullptr; }
 
     int WriteDataFileHeader(const StDATAINFO* info);
     long WriteAssetRow(const StKOTEISHISANINFO* asset, const StKOTEINENINFO* year, const StKOTEITSUKIINFO* months,

@@ -1,0 +1,117 @@
+// ClGkRowPipeline: carries the records of the asset walk to the writer.
+//
+// The walk fills the record of the next row (Slot), hands it on (Commit) and
+// asks whether to go on (Stopped). The accounting library's objects belong to
+// the thread that walks, so the walk stays on the calling thread; the rows'
+// conversion and writing may run beside it:
+//   - pipelined (batchRows > 0): rows collect in batches; a full batch goes to
+//     a thread of the pipeline's own, which converts and writes its rows
+//     while the walk reads on. The batches are reused in turn, so the walk
+//     waits when the writer is behind and the memory held is kBatches batches
+//     whatever the size of the ledger. The thread starts with the first full
+//     batch: a walk of fewer rows writes them on the calling thread in Finish,
+//     and so does a walk whose thread could not be started;
+//   - direct (batchRows 0): each committed row is written at once on the
+//     calling thread, as a check needs (its callbacks stay on the caller's
+//     thread).
+//
+// Guarantees:
+//   1. the rows reach the writer in the order they were committed, one at a
+//      time and from one thread at a time, so the files, the log entries and
+//      the summary are those of a walk that writes each row as it reads it;
+//   2. once a row could not be written, no later asset's rows are converted
+//      (the sub-items of the asset being written still are, as when each row
+//      is written as it is read) and Stopped() turns true, so the walk ends;
+//   3. from the first Commit until Finish returns, only the pipeline touches
+//      the writer; Finish (the destructor runs it too) writes what was
+//      committed, waits for it and ends the thread, and the writer is the
+//      caller's again;
+//   4. the walk's thread keeps the message manager's last error it had when
+//      the walk ended (the library's reason for a failed read), also when
+//      Finish writes the last rows there;
+//   5. the thread makes no per-thread object with a destructor (those run at
+//      a thread's exit, which not every platform survives).
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "binding/PelkRecords.h"
+
+class ClGkWriter;
+
+// One row of the asset data file as the walk read it: a regular asset with its
+// year, or a lump-sum asset with one of its sub-items.
+struct StGKROW {
+    StKOTEISHISANINFO asset;
+    StKOTEINENINFO year;
+    StIKKATSUINFO item;
+    bool bAssetStart;  // the first row of its asset (a regular asset's only row)
+};
+
+class ClGkRowPipeline {
+public:
+    // Rows per batch of a pipelined export; kBatches batches go round.
+    enum { kBatchRows = 128, kBatches = 8, kWakeAt = kBatches / 2 };
+    static const size_t kCacheLine = 64;
+
+    // batchRows 0: direct.
+    ClGkRowPipeline(ClGkWriter& writer, int batchRows);
+    ~ClGkRowPipeline();
+
+    ClGkRowPipeline(const ClGkRowPipeline&) = delete;
+    ClGkRowPipeline& operator=(const ClGkRowPipeline&) = delete;
+
+    // Sizes the writer's code registry for `codes` codes before the first row
+    // is written (on the thread that writes it); before the first Commit.
+    void Reserve(long codes) { m_lReserve = codes; }
+    // The record of the next row; the same one until it is committed.
+    StGKROW& Slot() { return m_nBatchRows ? m_pRows[m_nFill * m_nBatchRows + m_nFillCount] : m_single; }
+    void Commit();
+    // Whether a row could not be written: the walk reads no further.
+    bool Stopped() const;
+    void Finish();
+
+    // Whether a thread of the pipeline wrote rows.
+    bool Threaded() const { return m_bThreadStarted; }
+
+private:
+    void HandOver();
+    void Run();
+    void WriteRows(const StGKROW* rows, int count);
+
+    // Set at construction.
+    ClGkWriter& m_writer;
+    int m_nBatchRows;                    // 0: direct, through m_single
+    std::unique_ptr<StGKROW[]> m_pRows;  // kBatches batches of m_nBatchRows rows
+    StGKROW m_single;
+
+    // The walk's, changed with every row: a cache line of their own, so that
+    // the thread's reads of its own members do not wait for the walk's core.
+    alignas(kCacheLine) int m_nFill = 0;  // the batch being filled
+    int m_nFillCount = 0;                 // its rows committed
+    bool m_bFinished = false;
+    bool m_bThreadStarted = false;
+    bool m_bNoThread = false;  // the thread could not be started: batches are written here
+
+    // The thread's; changed once at most.
+    alignas(kCacheLine) bool m_bSkipping = false;  // the assets from here on are not written
+    long m_lReserve = 0;                           // codes to size the registry for; 0: done
+    std::atomic<bool> m_bStopped{false};
+
+    // Shared with the thread, under m_mutex.
+    alignas(kCacheLine) std::mutex m_mutex;
+    std::condition_variable m_cvWork;  // a batch was handed over, or the walk ended
+    std::condition_variable m_cvRoom;  // a batch was written
+    unsigned long m_ulHanded = 0;      // batches handed over
+    unsigned long m_ulWritten = 0;     // batches written
+    int m_anCounts[kBatches] = {};     // the rows of each batch handed over
+    bool m_bEnd = false;
+    bool m_bWalkWaits = false;    // the walk sleeps until half the slots are free
+    bool m_bWriterWaits = false;  // the thread sleeps until half the slots are handed over
+    std::thread m_thread;
+};
