@@ -8,8 +8,9 @@
 #       (default build/windows, 5 rounds, 200 companies of 2,500 assets)
 #
 # The window is driven without a person: the program is started with /office,
-# xdotool chooses the root and presses 出力 (Alt+E), and tests/app/office_probe
-# reads the summary line until the run's result is there. The window's time
+# xdotool chooses the root and presses 出力 (Alt+E), and tests/app/office_probe,
+# started before the key, watches the summary line until the run's result is
+# there. The window's time
 # runs from the key to that line; the command's is its whole run (start,
 # listing and all). Both trees are compared byte for byte after each round.
 set -euo pipefail
@@ -61,14 +62,17 @@ window_export() {
   xdotool windowfocus --sync "$office" key alt+o ctrl+a
   xdotool type --delay 5 "$(windows_path "$1")"
   xdotool windowfocus --sync "$office"
+  # The probe waits inside one process from before the key: a process per
+  # look would take the processors the export runs on.
+  # (Wine hands the program its arguments in the ANSI code page.)
+  "${W[@]}" "$probe" wait 出力結果 120 </dev/null >"$data/summary.txt" 2>/dev/null &
+  local waiter=$!
+  sleep 1
   started=$(now)
   xdotool key alt+e
-  for _ in $(seq 6000); do
-    line=$(probe summary)
-    case "$line" in 出力結果*) break ;; esac
-    sleep 0.1
-  done
+  wait "$waiter" || true
   ended=$(now)
+  line=$(iconv -f CP932 -t UTF-8 "$data/summary.txt" | tr -d '\r')
   case "$line" in 出力結果*) ;; *) echo "office_run: the export did not end: $line" >&2; exit 1 ;; esac
   xdotool windowfocus --sync "$office" key Escape
   gk_wait_end "$runner" || { echo "office_run: the program did not end" >&2; exit 1; }

@@ -3,13 +3,18 @@
 //   summary   the summary line under the progress bar;
 //   rows      one line per row of the list: "<check> <data id>\t<state>",
 //             the check being 0 (no check box), 1 (not chosen) or 2 (chosen);
-//   findings  the heading of the findings dialog of a reconcile.
+//   findings  the heading of the findings dialog of a reconcile;
+//   wait PREFIX SECONDS  waits, looking every 20 ms from this one process,
+//             until the summary line begins with PREFIX (Shift-JIS), then
+//             prints it; 3 when it did not within SECONDS (a benchmark's
+//             timer, which must not start a process per look).
 // Answers 0, or 2 when the window is not there. The list's texts live in the
 // program's memory: they are fetched through a buffer placed in its process.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -71,6 +76,20 @@ int main(int argc, char** argv)
     HWND window = FindWindowA("#32770", what == "findings" ? kFindingsCaption : kOfficeCaption);
     if (!window || !IsWindowVisible(window))
         return 2;
+    if (what == "wait" && argc > 3) {
+        const std::string prefix = argv[2];
+        const DWORD limit = static_cast<DWORD>(atoi(argv[3])) * 1000, started = GetTickCount();
+        for (;;) {
+            std::string line = TextOf(GetDlgItem(window, IDC_OFFICE_SUMMARY));
+            if (line.compare(0, prefix.size(), prefix) == 0) {
+                std::printf("%s\n", line.c_str());
+                return 0;
+            }
+            if (GetTickCount() - started > limit)
+                return 3;
+            Sleep(20);
+        }
+    }
     if (what == "summary") {
         std::printf("%s\n", TextOf(GetDlgItem(window, IDC_OFFICE_SUMMARY)).c_str());
         return 0;
