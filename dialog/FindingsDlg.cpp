@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dialog/ListColumns.h"
 #include "export/GkRunTexts.h"
 #include "framework/Dialog.h"
 #include "framework/FileDialog.h"
@@ -16,13 +17,7 @@ namespace {
 
 enum { COL_LINE, COL_COLUMN, COL_TITLE, COL_TEXT, COLUMNS };
 
-struct StColumn {
-    const char* pszTitle;
-    int nWidth;  // dialog units
-    int nFormat;
-};
-
-const StColumn kColumns[COLUMNS] = {
+const StLISTCOLUMN kColumns[COLUMNS] = {
     {"行", 28, LVCFMT_RIGHT},
     {"列", 22, LVCFMT_RIGHT},
     {"項目", 70, LVCFMT_LEFT},
@@ -81,16 +76,7 @@ BOOL CFindingsDlg::OnInitDialog()
 
     HWND list = GetDlgItem(IDC_FINDINGS_LIST);
     ::SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT);
-    for (int column = 0; column < COLUMNS; ++column) {
-        RECT width = {0, 0, kColumns[column].nWidth, 0};
-        MapDialogRect(m_hWnd, &width);
-        LVCOLUMNA lvc = {};
-        lvc.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
-        lvc.fmt = kColumns[column].nFormat;
-        lvc.cx = width.right;
-        lvc.pszText = const_cast<char*>(kColumns[column].pszTitle);
-        ::SendMessageA(list, LVM_INSERTCOLUMNA, column, reinterpret_cast<LPARAM>(&lvc));
-    }
+    GkInsertListColumns(m_hWnd, list, kColumns, COLUMNS);
     // No findings is a line of the list too: the list is never silently empty.
     std::vector<StGKOFFICEFINDING> shown = m_data.findings;
     if (shown.empty())

@@ -15,6 +15,7 @@
 
 #include "dialog/About.h"
 #include "dialog/FindingsDlg.h"
+#include "dialog/ListColumns.h"
 #include "dialog/PathText.h"
 #include "export/GkOfficeTexts.h"
 #include "export/GkPaths.h"
@@ -33,13 +34,7 @@ const UINT WM_OFFICE_DONE = WM_APP + 2;
 
 enum { COL_ID, COL_NO, COL_COMPANY, COL_PERIOD, COL_KIND, COL_STATE, COLUMNS };
 
-struct StColumn {
-    const char* pszTitle;
-    int nWidth;  // dialog units, so the columns grow with the font and the DPI
-    int nFormat;
-};
-
-const StColumn kColumns[COLUMNS] = {
+const StLISTCOLUMN kColumns[COLUMNS] = {
     {"データID", 50, LVCFMT_LEFT},  {"番号", 24, LVCFMT_RIGHT},     {"会社名", 124, LVCFMT_LEFT},
     {"会計期間", 106, LVCFMT_LEFT}, {"法人/個人", 38, LVCFMT_LEFT}, {"状態", 150, LVCFMT_LEFT},
 };
@@ -180,16 +175,7 @@ BOOL COfficeDlg::OnInitDialog()
 void COfficeDlg::FillList()
 {
     ::SendMessageA(m_list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
-    for (int column = 0; column < COLUMNS; ++column) {
-        RECT width = {0, 0, kColumns[column].nWidth, 0};
-        MapDialogRect(m_hWnd, &width);
-        LVCOLUMNA lvc = {};
-        lvc.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
-        lvc.fmt = kColumns[column].nFormat;
-        lvc.cx = width.right;
-        lvc.pszText = const_cast<char*>(kColumns[column].pszTitle);
-        ::SendMessageA(m_list, LVM_INSERTCOLUMNA, column, reinterpret_cast<LPARAM>(&lvc));
-    }
+    GkInsertListColumns(m_hWnd, m_list, kColumns, COLUMNS);
 
     // Filled once; later only the state column and the check boxes change.
     m_filling = true;
