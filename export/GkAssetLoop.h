@@ -42,8 +42,12 @@ struct StGKWALKEND {
 template <class Rule>
 StGKWALKEND GkWalkAssetRows(Rule& rule, ClGkRowPipeline& rows, GkProgressFn progress = nullptr, void* context = nullptr)
 {
-    StKOTEISHISANINFO lumpSum;
-    StKOTEITSUKIINFO months;  // read by no column
+    // The walk's own records, read into again for every row.
+    StKOTEISHISANINFO asset;
+    StKOTEINENINFO year;
+    StKOTEITSUKIINFO months;  // read by no column: cleared once, not for every row
+    StIKKATSUINFO item;
+    memset(&months, 0, sizeof months);
     StGKWALKEND end;
     auto failed = [&end](const char* call) {
         end.pszFailedCall = call;
@@ -59,30 +63,19 @@ StGKWALKEND GkWalkAssetRows(Rule& rule, ClGkRowPipeline& rows, GkProgressFn prog
     rows.Reserve(n);
     for (long i = 0; i < n && !rows.Stopped(); ++i) {
         end.lAsset = i + 1;
-        // The asset is read straight into the next row's record.
-        StGKROW& row = rows.Slot();
-        memset(&row.asset, 0, sizeof row.asset);
-        memset(&row.year, 0, sizeof row.year);
-        memset(&months, 0, sizeof months);
-        if (rule.Move(i, &row.asset, &row.year, &months) != 0)
+        memset(&asset, 0, sizeof asset);
+        memset(&year, 0, sizeof year);
+        if (rule.Move(i, &asset, &year, &months) != 0)
             return failed("Move");
-        row.bAssetStart = true;
-        if (row.asset.deprMethod == DEPR_LUMP_SUM) {
-            memcpy(&lumpSum, &row.asset, sizeof lumpSum);
-            unsigned char key[sizeof lumpSum.ikkatsuKey];
-            memcpy(key, lumpSum.ikkatsuKey, sizeof key);
+        if (asset.deprMethod == DEPR_LUMP_SUM) {
+            unsigned char key[sizeof asset.ikkatsuKey];
+            memcpy(key, asset.ikkatsuKey, sizeof key);
             long m = 0;
             if (rule.MoveReadyIkkatsu(key) != 0 || rule.GetIkkatsuCount(&m) != 0) {
                 rule.MoveFinishIkkatsu();
                 return failed("MoveReadyIkkatsu");
             }
             for (long j = 0; j < m && j < GK_MAX_SUB_ITEMS; ++j) {
-                StGKROW& sub = rows.Slot();
-                if (j > 0) {
-                    memcpy(&sub.asset, &lumpSum, sizeof sub.asset);
-                    sub.bAssetStart = false;
-                }
-                StIKKATSUINFO& item = sub.item;
                 memset(&item, 0, sizeof item);
                 if (rule.MoveIkkatsu(j, &item) != 0) {
                     rule.MoveFinishIkkatsu();
@@ -93,11 +86,11 @@ StGKWALKEND GkWalkAssetRows(Rule& rule, ClGkRowPipeline& rows, GkProgressFn prog
                 char digits[24];
                 const char* number = TaDigits(static_cast<uint64_t>(j + 1), digits + sizeof digits);
                 memcpy(item.subNumber, number, static_cast<size_t>(digits + sizeof digits - number));
-                rows.Commit();
+                rows.CommitSubItem(asset, item, j == 0);
             }
             rule.MoveFinishIkkatsu();
         } else {
-            rows.Commit();
+            rows.CommitAsset(asset, year);
         }
         if (progress && ((i + 1) % 4096 == 0 || i + 1 == n))
             progress(context, i + 1, n);

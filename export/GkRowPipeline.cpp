@@ -8,6 +8,7 @@
 // wake-up may cost a wait for a processor.
 #include "export/GkRowPipeline.h"
 
+#include <cstring>
 #include <new>
 #include <string>
 #include <system_error>
@@ -37,14 +38,44 @@ bool ClGkRowPipeline::Stopped() const
     return m_bStopped.load(std::memory_order_acquire);
 }
 
-void ClGkRowPipeline::Commit()
+void ClGkRowPipeline::CommitAsset(const StKOTEISHISANINFO& asset, const StKOTEINENINFO& year)
 {
     if (m_nBatchRows == 0) {
-        WriteRows(&m_single, 1);
+        WriteRow(asset, &year, nullptr, true);
         return;
     }
+    StGKROW& row = Slot();
+    memcpy(&row.asset, &asset, sizeof row.asset);
+    memcpy(row.yearHead, &year, sizeof row.yearHead);
+    row.bAssetStart = true;
+    row.bSubItem = false;
+    Committed();
+}
+
+void ClGkRowPipeline::CommitSubItem(const StKOTEISHISANINFO& lumpSum, const StIKKATSUINFO& item, bool first)
+{
+    if (m_nBatchRows == 0) {
+        WriteRow(lumpSum, nullptr, &item, first);
+        return;
+    }
+    StGKROW& row = Slot();
+    memcpy(&row.asset, &lumpSum, sizeof row.asset);
+    memcpy(&row.item, &item, sizeof row.item);
+    row.bAssetStart = first;
+    row.bSubItem = true;
+    Committed();
+}
+
+void ClGkRowPipeline::Committed()
+{
     if (++m_nFillCount == m_nBatchRows)
         HandOver();
+    // The next slot was last read on the writer's core: asking for its lines
+    // now lets them arrive while the library reads the next row, instead of
+    // stalling the walk's stores into them.
+    const char* next = reinterpret_cast<const char*>(&Slot());
+    for (size_t at = 0; at < sizeof(StGKROW); at += kCacheLine)
+        __builtin_prefetch(next + at, 1);
 }
 
 // Hands the batch being filled to the thread (started now when it is not yet)
@@ -146,20 +177,36 @@ void ClGkRowPipeline::Run()
 // written, is not converted.
 void ClGkRowPipeline::WriteRows(const StGKROW* rows, int count)
 {
-    ClGkWriter& writer = m_writer;
+    for (int k = 0; k < count; ++k) {
+        const StGKROW& row = rows[k];
+        bool written;
+        if (row.bSubItem) {
+            written = WriteRow(row.asset, nullptr, &row.item, row.bAssetStart);
+        } else {
+            memcpy(&m_year, row.yearHead, sizeof row.yearHead);
+            written = WriteRow(row.asset, &m_year, nullptr, true);
+        }
+        if (!written)
+            break;
+    }
+}
+
+bool ClGkRowPipeline::WriteRow(const StKOTEISHISANINFO& asset, const StKOTEINENINFO* year, const StIKKATSUINFO* item,
+                               bool assetStart)
+{
     if (m_lReserve != 0) {
         // Sizing fills megabytes: better on the writing thread than in the walk.
-        writer.ReserveAssetCodes(m_lReserve);
+        m_writer.ReserveAssetCodes(m_lReserve);
         m_lReserve = 0;
     }
-    for (int k = 0; k < count && !m_bSkipping; ++k) {
-        const StGKROW& row = rows[k];
-        if (row.bAssetStart && writer.HasFailure()) {
-            m_bSkipping = true;
-            break;
-        }
-        writer.WriteAssetRow(&row.asset, &row.year, nullptr, &row.item);
-        if (writer.HasFailure())
-            m_bStopped.store(true, std::memory_order_release);
+    if (m_bSkipping)
+        return false;
+    if (assetStart && m_writer.HasFailure()) {
+        m_bSkipping = true;
+        return false;
     }
+    m_writer.WriteAssetRow(&asset, year, nullptr, item);
+    if (m_writer.HasFailure())
+        m_bStopped.store(true, std::memory_order_release);
+    return true;
 }

@@ -1,10 +1,13 @@
 // ClGkRowPipeline: carries the records of the asset walk to the writer.
 //
-// The walk fills the record of the next row (Slot), hands it on (Commit) and
-// asks whether to go on (Stopped). The accounting library's objects belong to
-// the thread that walks, so the walk stays on the calling thread; the rows'
-// conversion and writing may run beside it:
-//   - pipelined (batchRows > 0): rows collect in batches; a full batch goes to
+// The walk reads each row into records of its own, hands it on (CommitAsset,
+// CommitSubItem) and asks whether to go on (Stopped). The accounting
+// library's objects belong to the thread that walks, so the walk stays on the
+// calling thread; the rows' conversion and writing may run beside it:
+//   - pipelined (batchRows > 0): rows are copied into batches, only the parts
+//     the writer reads (the walk's own records stay hot in its core's cache,
+//     and each row crosses to the writer's core in a third of the bytes of
+//     the library's records); a full batch goes to
 //     a thread of the pipeline's own, which converts and writes its rows
 //     while the walk reads on. The batches are reused in turn, so the walk
 //     waits when the writer is behind and the memory held is kBatches batches
@@ -12,8 +15,8 @@
 //     batch: a walk of fewer rows writes them on the calling thread in Finish,
 //     and so does a walk whose thread could not be started;
 //   - direct (batchRows 0): each committed row is written at once on the
-//     calling thread, as a check needs (its callbacks stay on the caller's
-//     thread).
+//     calling thread from the walk's records, as a check needs (its callbacks
+//     stay on the caller's thread).
 //
 // Guarantees:
 //   1. the rows reach the writer in the order they were committed, one at a
@@ -44,14 +47,23 @@
 
 class ClGkWriter;
 
-// One row of the asset data file as the walk read it: a regular asset with its
-// year, or a lump-sum asset with one of its sub-items.
+// One row of the asset data file as it waits in a batch: a regular asset with
+// the head of its year record, or a lump-sum asset with one of its sub-items.
 struct StGKROW {
+    // The year record's named figures end where its reserved tail begins; the
+    // writer reads nothing beyond them.
+    enum { kYearHead = offsetof(StKOTEINENINFO, reserved72) };
+
     StKOTEISHISANINFO asset;
-    StKOTEINENINFO year;
-    StIKKATSUINFO item;
+    union {
+        unsigned char yearHead[kYearHead];  // a regular asset
+        StIKKATSUINFO item;                 // a lump-sum asset's sub-item
+    };
     bool bAssetStart;  // the first row of its asset (a regular asset's only row)
+    bool bSubItem;     // item holds a sub-item; otherwise yearHead holds the year
 };
+static_assert(StGKROW::kYearHead == offsetof(StKOTEINENINFO, forceEntryAmount) + sizeof(tagCY),
+              "the year's figures are its head");
 
 class ClGkRowPipeline {
 public:
@@ -69,9 +81,10 @@ public:
     // Sizes the writer's code registry for `codes` codes before the first row
     // is written (on the thread that writes it); before the first Commit.
     void Reserve(long codes) { m_lReserve = codes; }
-    // The record of the next row; the same one until it is committed.
-    StGKROW& Slot() { return m_nBatchRows ? m_pRows[m_nFill * m_nBatchRows + m_nFillCount] : m_single; }
-    void Commit();
+    // A regular asset's row.
+    void CommitAsset(const StKOTEISHISANINFO& asset, const StKOTEINENINFO& year);
+    // A lump-sum asset's row of one sub-item; `first`: its asset's first row.
+    void CommitSubItem(const StKOTEISHISANINFO& lumpSum, const StIKKATSUINFO& item, bool first);
     // Whether a row could not be written: the walk reads no further.
     bool Stopped() const;
     void Finish();
@@ -80,15 +93,19 @@ public:
     bool Threaded() const { return m_bThreadStarted; }
 
 private:
+    StGKROW& Slot() { return m_pRows[m_nFill * m_nBatchRows + m_nFillCount]; }
+    void Committed();
     void HandOver();
     void Run();
     void WriteRows(const StGKROW* rows, int count);
+    // Writes one row unless an earlier row failed; false: skipping from here on.
+    bool WriteRow(const StKOTEISHISANINFO& asset, const StKOTEINENINFO* year, const StIKKATSUINFO* item,
+                  bool assetStart);
 
     // Set at construction.
     ClGkWriter& m_writer;
-    int m_nBatchRows;                    // 0: direct, through m_single
+    int m_nBatchRows;                    // 0: direct
     std::unique_ptr<StGKROW[]> m_pRows;  // kBatches batches of m_nBatchRows rows
-    StGKROW m_single;
 
     // The walk's, changed with every row: a cache line of their own, so that
     // the thread's reads of its own members do not wait for the walk's core.
@@ -101,6 +118,7 @@ private:
     // The thread's; changed once at most.
     alignas(kCacheLine) bool m_bSkipping = false;  // the assets from here on are not written
     long m_lReserve = 0;                           // codes to size the registry for; 0: done
+    StKOTEINENINFO m_year = {};                    // a batched row's year: its head copied, its tail zero
     std::atomic<bool> m_bStopped{false};
 
     // Shared with the thread, under m_mutex.

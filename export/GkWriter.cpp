@@ -144,7 +144,12 @@ int ClGkWriter::OpenFile(short kind, const char* path)
     StGKFILESTATE& state = m_aState[kind];
     m_astrOpened[kind] = m_pStaging ? m_pStaging->TempPath(kind) : final;
     errno = 0;
-    if (FileOf(kind).Open(m_astrOpened[kind].c_str(), TF_WRITE | TF_TRUNCATE) != 0) {
+    // A staged file was created empty for this run and is written from its
+    // start by appending: an emptying open would make the file system write
+    // the whole file out when it is closed (as for a file rewritten in
+    // place), which costs the export a tenth of its time on a large ledger.
+    const TFOpenMode mode = m_pStaging ? TF_WRITE | TF_APPEND : TF_WRITE | TF_TRUNCATE;
+    if (FileOf(kind).Open(m_astrOpened[kind].c_str(), mode) != 0) {
         state.nFailure = GK_FAILURE_OPEN;
         state.nSystemError = errno;  // too many open files, no room, no permission
         return 0;
