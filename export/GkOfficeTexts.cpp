@@ -1,5 +1,7 @@
 #include "export/GkOfficeTexts.h"
 
+#include "export/GkReasonText.h"
+
 namespace {
 
 std::string Digits(long long value)
@@ -35,8 +37,10 @@ const StStateText kStates[] = {
 };
 static_assert(sizeof kStates / sizeof kStates[0] == GK_OFFICE_STATES, "one text per state");
 
-// How a reason's detail joins the words around it.
-enum { DETAIL_NONE, DETAIL_CHAR, DETAIL_TEXT };
+// How a reason's detail joins the words around it: none, the refused
+// character, a text copied as it is (an ID, a path), or the library's reason,
+// which is English and is said in Japanese.
+enum { DETAIL_NONE, DETAIL_CHAR, DETAIL_TEXT, DETAIL_REASON };
 
 struct StWhyText {
     int nWhy;
@@ -46,7 +50,7 @@ struct StWhyText {
 };
 
 const StWhyText kWhys[] = {
-    {GK_OFFICE_WHY_UNREADABLE, "データを読み込めません: ", DETAIL_TEXT, ""},
+    {GK_OFFICE_WHY_UNREADABLE, "データを読み込めません: ", DETAIL_REASON, ""},
     {GK_OFFICE_WHY_EMPTY_ID, "データIDが空のため、フォルダ名にできません", DETAIL_NONE, ""},
     {GK_OFFICE_WHY_CONTROL_CHAR, "データIDに制御文字があり、フォルダ名にできません", DETAIL_NONE, ""},
     {GK_OFFICE_WHY_BAD_CHAR, "データIDの文字「", DETAIL_CHAR, "」はフォルダ名に使えません"},
@@ -55,7 +59,7 @@ const StWhyText kWhys[] = {
     {GK_OFFICE_WHY_CASE_TWIN, "データID ", DETAIL_TEXT, " と大文字・小文字だけが違い、同じフォルダになります"},
     {GK_OFFICE_WHY_FOLDER, "フォルダを作成できません: ", DETAIL_TEXT, ""},
     {GK_OFFICE_WHY_NOT_IN_STORE, "台帳にないデータIDです", DETAIL_NONE, ""},
-    {GK_OFFICE_WHY_NO_CONNECTION, "台帳に接続できません: ", DETAIL_TEXT, ""},
+    {GK_OFFICE_WHY_NO_CONNECTION, "台帳に接続できません: ", DETAIL_REASON, ""},
 };
 
 struct StFailureText {
@@ -114,6 +118,8 @@ std::string GkOfficeWhyText(int why, char badChar, const std::string& detail)
             text += badChar;
         else if (entry.nDetail == DETAIL_TEXT)
             text += detail;
+        else if (entry.nDetail == DETAIL_REASON)
+            text += GkReasonText(detail);
         return text + entry.pszAfter;
     }
     return kUnknown;
@@ -122,7 +128,8 @@ std::string GkOfficeWhyText(int why, char badChar, const std::string& detail)
 std::string GkOfficeFailureText(const StGKRUNRESULT& run)
 {
     if (run.store.bFailed) {
-        std::string reason = run.store.strReason.empty() ? run.store.strCall : run.store.strReason;
+        // Without a reason, the library call that failed is named as it is.
+        std::string reason = run.store.strReason.empty() ? run.store.strCall : GkReasonText(run.store.strReason);
         return "台帳を読み込めません" + (reason.empty() ? std::string() : ": " + reason);
     }
     static const short kinds[] = {GK_FILE_DATA, GK_FILE_LOG, GK_FILE_SSC};

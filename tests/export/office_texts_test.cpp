@@ -43,6 +43,9 @@ TEST(OfficeTextsTest, ARefusedRowSaysWhyWithItsDetailWhole)
         {GK_OFFICE_WHY_DEVICE, 0, "", "失敗: データIDがWindowsのデバイス名のため、フォルダ名にできません"},
         {GK_OFFICE_WHY_CASE_TWIN, 0, "表{a", "失敗: データID 表{a と大文字・小文字だけが違い、同じフォルダになります"},
         {GK_OFFICE_WHY_UNREADABLE, 0, "data ID too long", "失敗: データを読み込めません: data ID too long"},
+        // The library's reason is said in Japanese, its values as they are.
+        {GK_OFFICE_WHY_UNREADABLE, 0, "data set 7, field period_start: 'x' is not a date",
+         "失敗: データを読み込めません: データ 7 の項目 period_start の値 'x' は日付ではありません"},
         {GK_OFFICE_WHY_FOLDER, 0, "C:\\out\\表", "失敗: フォルダを作成できません: C:\\out\\表"},
         {GK_OFFICE_WHY_NONE, 0, "", "失敗: 不明"},
     };
@@ -77,6 +80,9 @@ TEST(OfficeTextsTest, AFailedRowNamesWhatFailedFirst)
     EXPECT_EQ(GkOfficeFailureText(run), "台帳を読み込めません: GetAssetInfo");
     run.store.strReason = "record 7 is damaged";
     EXPECT_EQ(GkOfficeFailureText(run), "台帳を読み込めません: record 7 is damaged");
+    run.store.strReason = "asset 2, field acquisition_cost: 'abc' is not a whole number";
+    EXPECT_EQ(GkOfficeFailureText(run),
+              "台帳を読み込めません: 資産 2 の項目 acquisition_cost の値 'abc' は整数ではありません");
 
     // A worker whose connection failed has no run: its reason is the row's.
     StGKOFFICEROW unconnected;
@@ -84,6 +90,8 @@ TEST(OfficeTextsTest, AFailedRowNamesWhatFailedFirst)
     unconnected.nWhy = GK_OFFICE_WHY_NO_CONNECTION;
     unconnected.strDetail = "store locked";
     EXPECT_EQ(GkOfficeRowStateText(unconnected), "失敗: 台帳に接続できません: store locked");
+    unconnected.strDetail = "the accounting system refused the link";
+    EXPECT_EQ(GkOfficeRowStateText(unconnected), "失敗: 台帳に接続できません: 会計システムとの連携が拒否されました");
 }
 
 TEST(OfficeTextsTest, ListedColumns)
