@@ -16,6 +16,22 @@
 #include "binding/PelkMsgMgr.h"
 #include "export/GkWriter.h"
 
+namespace {
+
+// Asks for a cache line in the state for writing, so that the store finds it
+// without another round to the core that read it last (a plain prefetch
+// brings it shared, to be taken over again by the store).
+inline void PrefetchForWriting(const char* line)
+{
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    __asm__ volatile("prefetchw %0" : : "m"(*line));
+#else
+    __builtin_prefetch(line, 1);
+#endif
+}
+
+}  // namespace
+
 ClGkRowPipeline::ClGkRowPipeline(ClGkWriter& writer, int batchRows) : m_writer(writer), m_nBatchRows(0)
 {
     // Nothing more is read once the writer has failed.
@@ -75,7 +91,7 @@ void ClGkRowPipeline::Committed()
     // stalling the walk's stores into them.
     const char* next = reinterpret_cast<const char*>(&Slot());
     for (size_t at = 0; at < sizeof(StGKROW); at += kCacheLine)
-        __builtin_prefetch(next + at, 1);
+        PrefetchForWriting(next + at);
 }
 
 // Hands the batch being filled to the thread (started now when it is not yet)
