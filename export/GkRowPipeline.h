@@ -4,12 +4,13 @@
 // CommitSubItem) and asks whether to go on (Stopped). The accounting
 // library's objects belong to the thread that walks, so the walk stays on the
 // calling thread; the rows' conversion and writing may run beside it:
-//   - pipelined (batchRows > 0): rows are copied into batches, only the parts
-//     the writer reads (the walk's own records stay hot in its core's cache,
-//     and each row crosses to the writer's core in a third of the bytes of
-//     the library's records); a full batch goes to
-//     a thread of the pipeline's own, which converts and writes its rows
-//     while the walk reads on. The batches are reused in turn, so the walk
+//   - pipelined (batchRows > 0): each row is copied into a batch, only the
+//     parts the writer reads (the walk's own records stay in its core's
+//     cache, and a row crosses to the writer's core in a quarter of the bytes
+//     the library fills); the walk fetches the next slot for writing ahead of
+//     time, since the writer's core read it last. A full batch goes to a
+//     thread of the pipeline's own, which converts and writes its rows while
+//     the walk reads on. The batches are reused in turn, so the walk
 //     waits when the writer is behind and the memory held is kBatches batches
 //     whatever the size of the ledger. The thread starts with the first full
 //     batch: a walk of fewer rows writes them on the calling thread in Finish,
@@ -67,8 +68,9 @@ static_assert(StGKROW::kYearHead == offsetof(StKOTEINENINFO, forceEntryAmount) +
 
 class ClGkRowPipeline {
 public:
-    // Rows per batch of a pipelined export; kBatches batches go round.
-    enum { kBatchRows = 128, kBatches = 8, kWakeAt = kBatches / 2 };
+    // Rows per batch of a pipelined export; kBatches batches go round (3 MB):
+    // large enough that waking the writer, a system call, is rare.
+    enum { kBatchRows = 512, kBatches = 8, kWakeAt = kBatches / 2 };
     static const size_t kCacheLine = 64;
 
     // batchRows 0: direct.
@@ -118,8 +120,11 @@ private:
     // The thread's; changed once at most.
     alignas(kCacheLine) bool m_bSkipping = false;  // the assets from here on are not written
     long m_lReserve = 0;                           // codes to size the registry for; 0: done
-    StKOTEINENINFO m_year = {};                    // a batched row's year: its head copied, its tail zero
     std::atomic<bool> m_bStopped{false};
+
+    // The thread's, changed with every row; away from m_bStopped, which the
+    // walk reads for every asset.
+    alignas(kCacheLine) StKOTEINENINFO m_year = {};  // a batched row's year: its head copied, its tail zero
 
     // Shared with the thread, under m_mutex.
     alignas(kCacheLine) std::mutex m_mutex;
