@@ -191,8 +191,7 @@ void COfficeDlg::FillList()
         ::SendMessageA(m_list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
         std::string number = std::to_string(row.lDataNo);
         std::string period = GkOfficePeriodText(row.lPeriodStart, row.lPeriodEnd);
-        const char* texts[] = {number.c_str(), row.strCompany.c_str(), period.c_str(),
-                               GkOfficeClientKindText(row.nClientKind)};
+        const char* texts[] = {number.c_str(), row.Company(), period.c_str(), GkOfficeClientKindText(row.nClientKind)};
         for (int column = COL_NO; column <= COL_KIND; ++column) {
             item.iSubItem = column;
             item.pszText = const_cast<char*>(texts[column - COL_NO]);
@@ -544,7 +543,7 @@ void COfficeDlg::OnOpenLog()
         return;
     case GK_OFFICE_FAILED:
     case GK_OFFICE_REFUSED:
-        Say(row.strDataID + "  " + row.strCompany + "\n\n" + state);
+        Say(row.strDataID + "  " + row.Company() + "\n\n" + state);
         return;
     default:
         Say(row.strDataID + " のエラーログはありません。点検または出力の後に開けます。", MB_ICONINFORMATION);
@@ -603,7 +602,7 @@ void COfficeDlg::OnReconcile()
         Say(row.strDataID + " の償却資産データがありません。出力の後に照合できます。", MB_ICONINFORMATION);
         return;
     }
-    GkReconcileAndShow(m_hWnd, assets, row.lDataNo, row.strDataID + "  " + row.strCompany, m_data->pEdition);
+    GkReconcileAndShow(m_hWnd, assets, row.lDataNo, row.strDataID + "  " + row.Company(), m_data->pEdition);
 }
 
 void COfficeDlg::OnBrowse()

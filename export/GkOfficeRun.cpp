@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstring>
 #include <thread>
-#include <unordered_map>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -31,43 +30,53 @@ const char kSeparator = '\\';
 const char kSeparator = '/';
 #endif
 
-// A record with its runs of zero bytes cut short (a zero byte, then the run's
-// length): the fixed-size fields of a data-set record are mostly zero, and an
-// office's store may hold thousands of them.
-// The company name is left out: the row holds it already.
-std::string PackRecord(StDATAINFO info)
+// A listed record in one block of its own size: the company name and a zero
+// byte, then the record with its runs of zero bytes cut short (a zero byte,
+// then the run's length). The fixed-size fields of a data-set record are
+// mostly zero, and an office's store may hold thousands of them; the packed
+// record covers every byte of it, so it needs no length of its own.
+std::unique_ptr<char[]> PackRecord(StDATAINFO info)
 {
-    memset(info.szCompanyName, 0, sizeof info.szCompanyName);
+    char company[sizeof info.szCompanyName];
+    const size_t length = strnlen(info.szCompanyName, sizeof info.szCompanyName);
+    memcpy(company, info.szCompanyName, length);
+    memset(info.szCompanyName, 0, sizeof info.szCompanyName);  // held once, in front
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&info);
-    std::string packed;
+    char packed[2 * sizeof info];  // at worst a lone zero byte in every other place
+    size_t size = 0;
     for (size_t i = 0; i < sizeof info;) {
         if (bytes[i] != 0) {
-            packed += static_cast<char>(bytes[i++]);
+            packed[size++] = static_cast<char>(bytes[i++]);
             continue;
         }
         size_t run = 1;
         while (i + run < sizeof info && bytes[i + run] == 0 && run < 255)
             ++run;
-        packed += '\0';
-        packed += static_cast<char>(run);
+        packed[size++] = '\0';
+        packed[size++] = static_cast<char>(run);
         i += run;
     }
-    return packed;
+    std::unique_ptr<char[]> block(new char[length + 1 + size]);
+    memcpy(block.get(), company, length);
+    block[length] = '\0';
+    memcpy(block.get() + length + 1, packed, size);
+    return block;
 }
 
-StDATAINFO UnpackRecord(const std::string& packed, const std::string& company)
+StDATAINFO UnpackRecord(const char* block)
 {
     StDATAINFO info;
-    unsigned char* bytes = reinterpret_cast<unsigned char*>(&info);
     memset(&info, 0, sizeof info);
-    size_t at = 0;
-    for (size_t i = 0; i < packed.size() && at < sizeof info; ++i) {
-        if (packed[i] != '\0')
-            bytes[at++] = static_cast<unsigned char>(packed[i]);
-        else if (++i < packed.size())
-            at += static_cast<unsigned char>(packed[i]);  // already zero
+    const size_t company = strlen(block);
+    const char* packed = block + company + 1;
+    unsigned char* bytes = reinterpret_cast<unsigned char*>(&info);
+    for (size_t at = 0; at < sizeof info; ++packed) {
+        if (*packed != '\0')
+            bytes[at++] = static_cast<unsigned char>(*packed);
+        else
+            at += static_cast<unsigned char>(*++packed);  // already zero
     }
-    memcpy(info.szCompanyName, company.data(), std::min(company.size(), sizeof info.szCompanyName - 1));
+    memcpy(info.szCompanyName, block, std::min(company, sizeof info.szCompanyName - 1));
     return info;
 }
 
@@ -205,7 +214,7 @@ void Settle(StGKOFFICEROW& row, StGKRUNRESULT& result)
         break;
     default:
         row.nState = GK_OFFICE_FAILED;
-        row.pFailure = std::make_shared<const StGKRUNRESULT>(std::move(result));
+        row.SetFailure(std::move(result));
         break;
     }
 }
@@ -259,6 +268,56 @@ bool GkSameFolderName(const std::string& a, const std::string& b)
     return FolderKey(a) == FolderKey(b);
 }
 
+namespace {
+
+const std::string kNone;
+
+}  // namespace
+
+StGKOFFICENOTE& StGKOFFICEROW::Note()
+{
+    if (!pNote)
+        pNote.reset(new StGKOFFICENOTE);
+    return *pNote;
+}
+
+const std::string& StGKOFFICEROW::Detail() const
+{
+    return pNote ? pNote->strDetail : kNone;
+}
+
+const std::string& StGKOFFICEROW::Asked() const
+{
+    return pNote ? pNote->strAsked : kNone;
+}
+
+void StGKOFFICEROW::SetDetail(std::string detail)
+{
+    if (pNote || !detail.empty())
+        Note().strDetail = std::move(detail);
+}
+
+void StGKOFFICEROW::SetAsked(std::string asked)
+{
+    if (pNote || !asked.empty())
+        Note().strAsked = std::move(asked);
+}
+
+void StGKOFFICEROW::SetFailure(StGKRUNRESULT&& result)
+{
+    Note().pFailure.reset(new StGKRUNRESULT(std::move(result)));
+}
+
+void StGKOFFICEROW::ForgetRun()
+{
+    if (!pNote)
+        return;
+    pNote->strDetail.clear();
+    pNote->pFailure.reset();
+    if (pNote->strAsked.empty())
+        pNote.reset();
+}
+
 bool StGKOFFICEROW::IsChoosable() const
 {
     switch (nState) {
@@ -291,14 +350,13 @@ ClGkOfficeRun::~ClGkOfficeRun()
 bool ClGkOfficeRun::List(std::string* reason)
 {
     m_rows.clear();
-    std::unordered_map<std::string, std::string> folders;  // FolderKey of each runnable data set: its ID
-    return GkWalkDataSets(
+    bool walked = GkWalkDataSets(
         [&](const StDATAINFO& info, const std::string& unreadable) {
-            StGKOFFICEROW row;
-            row.strRecord = PackRecord(info);
+            m_rows.emplace_back();
+            StGKOFFICEROW& row = m_rows.back();
+            row.pListed = PackRecord(info);
             row.strDataID.assign(info.szDataID, strnlen(info.szDataID, sizeof info.szDataID));
             row.lDataNo = info.lDataNo;
-            row.strCompany.assign(info.szCompanyName, strnlen(info.szCompanyName, sizeof info.szCompanyName));
             row.lPeriodStart = info.lPeriodStart;
             row.lPeriodEnd = info.lPeriodEnd;
             row.nClientKind = info.cClientKind;
@@ -309,25 +367,47 @@ bool ClGkOfficeRun::List(std::string* reason)
                 // reason names the data set as the store holds it.
                 row.nState = GK_OFFICE_REFUSED;
                 row.nWhy = GK_OFFICE_WHY_UNREADABLE;
-                row.strDetail = unreadable;
+                row.SetDetail(unreadable);
             } else if (row.bPastResults) {
                 row.nState = GK_OFFICE_SKIPPED;
             } else if (!GkFolderNameOk(row.strDataID, &row.nWhy, &row.cBadChar)) {
                 row.nState = GK_OFFICE_REFUSED;
-            } else {
-                // One look-up per data set, so that listing stays linear in
-                // the number of companies.
-                auto taken = folders.emplace(FolderKey(row.strDataID), row.strDataID);
-                if (!taken.second) {
-                    row.nState = GK_OFFICE_REFUSED;
-                    row.nWhy = GK_OFFICE_WHY_CASE_TWIN;
-                    row.strDetail = taken.first->second;
-                }
             }
-            m_rows.push_back(std::move(row));
             return true;
         },
         reason);
+    RefuseCaseTwins();
+    return walked;
+}
+
+// The rows that may run, sorted by folder name as Windows compares it (the
+// store's order kept among equal names), meet their twins side by side: the
+// first of each name keeps its folder and every later one is refused. The
+// listing needs no index of the IDs beside the rows, and stays within
+// N log N comparisons of IDs.
+void ClGkOfficeRun::RefuseCaseTwins()
+{
+    std::vector<size_t> runnable;
+    runnable.reserve(m_rows.size());
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].nState == GK_OFFICE_WAITING)
+            runnable.push_back(i);
+    }
+    std::stable_sort(runnable.begin(), runnable.end(), [this](size_t a, size_t b) {
+        return FolderKey(m_rows[a].strDataID) < FolderKey(m_rows[b].strDataID);
+    });
+    size_t first = 0;
+    for (size_t k = 1; k < runnable.size(); ++k) {
+        const StGKOFFICEROW& owner = m_rows[runnable[first]];
+        StGKOFFICEROW& row = m_rows[runnable[k]];
+        if (!GkSameFolderName(owner.strDataID, row.strDataID)) {
+            first = k;
+            continue;
+        }
+        row.nState = GK_OFFICE_REFUSED;
+        row.nWhy = GK_OFFICE_WHY_CASE_TWIN;
+        row.SetDetail(owner.strDataID);
+    }
 }
 
 void ClGkOfficeRun::Choose(size_t index, bool chosen)
@@ -348,7 +428,7 @@ void ClGkOfficeRun::KeepOnly(const std::vector<std::string>& ids)
     std::vector<std::string> unreadable;
     for (const StGKOFFICEROW& row : m_rows) {
         if (row.nWhy == GK_OFFICE_WHY_UNREADABLE)
-            unreadable.push_back(row.strDetail);
+            unreadable.push_back(row.Detail());
     }
     std::vector<StGKOFFICEROW> kept;
     for (StGKOFFICEROW& row : m_rows) {
@@ -366,14 +446,16 @@ void ClGkOfficeRun::KeepOnly(const std::vector<std::string>& ids)
             continue;
         StGKOFFICEROW row;
         row.strDataID = GkSjisOfNativePath(wanted);
-        row.strAsked = wanted;
+        row.SetAsked(wanted);
         row.nState = GK_OFFICE_NOT_FOUND;
         row.nWhy = GK_OFFICE_WHY_NOT_IN_STORE;
         // The ID asked for may be one whose record cannot be read.
+        std::string detail;
         for (size_t k = 0; k < unreadable.size() && k < 3; ++k)
-            row.strDetail += (k ? "; " : "") + unreadable[k];
+            detail += (k ? "; " : "") + unreadable[k];
         if (unreadable.size() > 3)
-            row.strDetail += "; and " + std::to_string(unreadable.size() - 3) + " more";
+            detail += "; and " + std::to_string(unreadable.size() - 3) + " more";
+        row.SetDetail(std::move(detail));
         kept.push_back(std::move(row));
     }
     m_rows = std::move(kept);
@@ -430,7 +512,7 @@ void Work(std::vector<StGKOFFICEROW>& rows, std::atomic<size_t>& next, const std
                                (refused.empty() ? std::string("the accounting system refused the link") : refused);
             Settle(row, result);
             row.nWhy = GK_OFFICE_WHY_NO_CONNECTION;
-            row.strDetail = refused;
+            row.SetDetail(refused);
             Tell(observer, rows, i);
             continue;
         }
@@ -438,14 +520,16 @@ void Work(std::vector<StGKOFFICEROW>& rows, std::atomic<size_t>& next, const std
         if (!o.bCheckOnly && !GkMakeFolders(folder)) {
             row.nState = GK_OFFICE_REFUSED;
             row.nWhy = GK_OFFICE_WHY_FOLDER;
-            row.strDetail = folder;
+            row.SetDetail(folder);
             Tell(observer, rows, i);
             continue;
         }
         StGKRUNREQUEST request;
         request.strDataID = row.strDataID;
-        const StDATAINFO info = UnpackRecord(row.strRecord, row.strCompany);
-        request.pFoundInfo = &info;  // from the one walk that listed the rows
+        // The record from the one walk that listed the rows; a row the store
+        // did not list is looked up by the run itself.
+        const StDATAINFO info = row.pListed ? UnpackRecord(row.pListed.get()) : StDATAINFO{};
+        request.pFoundInfo = row.pListed ? &info : nullptr;
         request.pEdition = o.pEdition;
         request.strPath = folder + kSeparator + "assets.csv";
         request.bCheckOnly = o.bCheckOnly;
@@ -490,8 +574,7 @@ bool ClGkOfficeRun::Run(const StGKOFFICEOPTIONS& o, ClGkOfficeObserver* observer
         row.lRows = row.lErrors = row.lWarnings = row.lAssets = row.lEntryCount = 0;
         row.nEntryFile = -1;
         row.nWhy = GK_OFFICE_WHY_NONE;  // what the last run said of it
-        row.strDetail.clear();
-        row.pFailure.reset();
+        row.ForgetRun();
     }
     unsigned jobs = o.nJobs > 0 ? o.nJobs : std::max(1u, std::thread::hardware_concurrency());
     std::atomic<size_t> next{0};

@@ -18,9 +18,11 @@
 //  5. Every change of a row's state is told to the observer, from the worker
 //     that made it, with a copy of the row's progress (never a reference the
 //     worker still writes). The rows themselves may be read once Run returns.
-//  6. Memory stays flat in the number of companies: a row holds its record
-//     packed, a finished run only as its counts (the whole result only when
-//     it failed), and a check's entries on disk, one scratch file per worker.
+//  6. Memory stays flat in the number of companies: a row is small, holds
+//     its record packed in one block with its company name, a finished run
+//     only as its counts (the whole result, and any reason, in a note only
+//     when there is one), and a check's entries on disk, one scratch file per
+//     worker; the listing keeps no index of its own.
 //
 // Reasons are codes with their values, not texts: each front end says them in
 // its own language.
@@ -54,16 +56,16 @@ enum GkOfficeState {
 // Why a row was refused (GK_OFFICE_REFUSED) or not found.
 enum GkOfficeWhy {
     GK_OFFICE_WHY_NONE = 0,
-    GK_OFFICE_WHY_UNREADABLE,     // the record cannot be read whole: strDetail is the library's reason
+    GK_OFFICE_WHY_UNREADABLE,     // the record cannot be read whole: Detail() is the library's reason
     GK_OFFICE_WHY_EMPTY_ID,       // an empty data ID names no folder
     GK_OFFICE_WHY_CONTROL_CHAR,   // the ID holds a control character
     GK_OFFICE_WHY_BAD_CHAR,       // the ID holds one of < > : " / \ | ? * (cBadChar)
     GK_OFFICE_WHY_TRAILING,       // the ID ends in a dot or a space, which Windows drops
     GK_OFFICE_WHY_DEVICE,         // the ID is a name Windows keeps for a device (CON, COM1, ...)
-    GK_OFFICE_WHY_CASE_TWIN,      // its folder is the one of data set strDetail (Shift-JIS ID)
-    GK_OFFICE_WHY_FOLDER,         // its folder strDetail (native path) cannot be created
-    GK_OFFICE_WHY_NOT_IN_STORE,   // --only named an ID the store does not hold (strDetail: unreadable records' reasons)
-    GK_OFFICE_WHY_NO_CONNECTION,  // the worker's connection failed: strDetail is the library's message
+    GK_OFFICE_WHY_CASE_TWIN,      // its folder is the one of data set Detail() (Shift-JIS ID)
+    GK_OFFICE_WHY_FOLDER,         // its folder Detail() (native path) cannot be created
+    GK_OFFICE_WHY_NOT_IN_STORE,   // --only named an ID the store does not hold (Detail(): unreadable records' reasons)
+    GK_OFFICE_WHY_NO_CONNECTION,  // the worker's connection failed: Detail() is the library's message
 };
 
 // Whether a data ID (Shift-JIS) can name a folder on Windows; the reason
@@ -72,35 +74,61 @@ bool GkFolderNameOk(const std::string& id, int* why, char* badChar);
 // Whether two folder names are one folder on Windows (letter case does not count).
 bool GkSameFolderName(const std::string& a, const std::string& b);
 
+// What only some rows have: why one was refused, failed or was not found,
+// and the whole result of a failed run. A row holds it behind a pointer, so
+// that the rows of a large office stay small.
+struct StGKOFFICENOTE {
+    std::string strDetail;
+    std::string strAsked;  // GK_OFFICE_NOT_FOUND: the ID as it was asked for (native form)
+    std::unique_ptr<const StGKRUNRESULT> pFailure;
+};
+
 // One data set of the store, as listed and as its run left it.
 struct StGKOFFICEROW {
     // As listed (Shift-JIS texts, as the record holds them).
     std::string strDataID;
     long lDataNo = 0;
-    std::string strCompany;
     long lPeriodStart = 0, lPeriodEnd = 0;  // yyyymmdd
     int nClientKind = 0;                    // the record's cClientKind: 0/1 corporation, 3/4 individual
     bool bPastResults = false;
-    std::string strRecord;  // the record, packed, its company name held once, above (see GkOfficeRun.cpp)
 
-    // The state and, when refused or not found, why.
+    // The state and, when refused or not found, why (the rest of why in Detail).
+    char cBadChar = 0;
     int nState = GK_OFFICE_NOT_CHOSEN;
     int nWhy = GK_OFFICE_WHY_NONE;
-    char cBadChar = 0;
-    std::string strDetail;
-    std::string strAsked;  // GK_OFFICE_NOT_FOUND: the ID as it was asked for (native form)
 
     // After its run: the counts (rows written or checked, log entries, assets
-    // converted) and the whole result of a failed run.
+    // converted); the whole result of a failed run is its Failure.
     long lRows = 0, lErrors = 0, lWarnings = 0, lAssets = 0;
-    std::shared_ptr<const StGKRUNRESULT> pFailure;
 
-    // A check's entries: how many, and where they wait (see ForEachEntry).
+    // A check's entries: how many, and where they wait (see ForEachEntry):
+    // a stretch of one worker's scratch file.
     long lEntryCount = 0;
     int nEntryFile = -1;
     long long llEntryStart = 0, llEntryEnd = 0;
 
+    // The company name as listed (Shift-JIS); empty for a row the store did not list.
+    const char* Company() const { return pListed ? pListed.get() : ""; }
+    // The detail of nWhy (see GkOfficeWhy), the ID asked for, the failed
+    // run's result (null when none): empty when the row has none.
+    const std::string& Detail() const;
+    const std::string& Asked() const;
+    const StGKRUNRESULT* Failure() const { return pNote ? pNote->pFailure.get() : nullptr; }
+    void SetDetail(std::string detail);
+    void SetAsked(std::string asked);
+    void SetFailure(StGKRUNRESULT&& result);
+    // Forgets what the last run said of it (the detail and the failure).
+    void ForgetRun();
+
     bool IsChoosable() const;  // not refused, skipped or unreadable
+
+    // The company name, a zero byte, then the record packed (see GkOfficeRun.cpp),
+    // in one block; null for a row the store did not list.
+    std::unique_ptr<char[]> pListed;
+    std::unique_ptr<StGKOFFICENOTE> pNote;  // null while the row has nothing to note
+
+private:
+    StGKOFFICENOTE& Note();
 };
 
 // A check's log entry with the row it is about: the asset's code and a
@@ -197,6 +225,8 @@ public:
     bool ForEachPlacedEntry(size_t index, const std::function<void(const StGKOFFICEENTRY& entry)>& visit) const;
 
 private:
+    void RefuseCaseTwins();
+
     std::vector<StGKOFFICEROW> m_rows;
     std::vector<FILE*> m_scratches;  // one per worker of the last check
     std::string m_strRoot;           // the root of the last Run, without a trailing separator

@@ -154,12 +154,12 @@ std::string GkOfficeRowStateText(const StGKOFFICEROW& row)
     switch (row.nState) {
     case GK_OFFICE_REFUSED:
     case GK_OFFICE_NOT_FOUND:
-        return text + ": " + GkOfficeWhyText(row.nWhy, row.cBadChar, row.strDetail);
+        return text + ": " + GkOfficeWhyText(row.nWhy, row.cBadChar, row.Detail());
     case GK_OFFICE_FAILED:
-        if (row.pFailure)
-            return text + ": " + GkOfficeFailureText(*row.pFailure);
+        if (row.Failure())
+            return text + ": " + GkOfficeFailureText(*row.Failure());
         if (row.nWhy != GK_OFFICE_WHY_NONE)
-            return text + ": " + GkOfficeWhyText(row.nWhy, row.cBadChar, row.strDetail);
+            return text + ": " + GkOfficeWhyText(row.nWhy, row.cBadChar, row.Detail());
         return text;
     default:
         return text;

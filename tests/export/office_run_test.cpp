@@ -102,11 +102,38 @@ TEST_F(OfficeRunTest, TheListingSettlesEachRowInTheStoresOrder)
         EXPECT_EQ(row.nWhy, expected[i].why) << row.strDataID;
     }
     EXPECT_EQ(m_run.Rows()[Row("a:b")].cBadChar, ':');
-    EXPECT_EQ(m_run.Rows()[Row("demo01")].strDetail, "DEMO01");
+    EXPECT_EQ(m_run.Rows()[Row("demo01")].Detail(), "DEMO01");
     const StGKOFFICEROW& demo = m_run.Rows()[Row("DEMO01")];
     EXPECT_EQ(demo.lDataNo, 1);
-    EXPECT_FALSE(demo.strCompany.empty());
+    EXPECT_STRNE(demo.Company(), "");
     EXPECT_GT(demo.lPeriodEnd, demo.lPeriodStart);
+}
+
+// Every later twin names the first data set of its folder, however far apart
+// in the store; a data set that cannot run (past results, a bad ID) keeps no
+// folder from another.
+TEST_F(OfficeRunTest, EachLaterTwinNamesTheFirstDataSetOfItsFolder)
+{
+    StoreSql(m_store, "INSERT INTO data_sets(data_id, data_no, company_name, walk_order) VALUES"
+                      "('Demo01', 24, 'c', 24), ('g1', 25, 'c', 25), ('demo99', 26, 'c', 26), ('A:b', 27, 'c', 27)");
+    std::string reason;
+    ASSERT_TRUE(m_run.List(&reason)) << reason;
+    const struct {
+        const char* id;
+        int state;
+        const char* detail;
+    } expected[] = {
+        {"DEMO01", GK_OFFICE_WAITING, ""},       {"G1", GK_OFFICE_WAITING, ""},
+        {"demo01", GK_OFFICE_REFUSED, "DEMO01"}, {"Demo01", GK_OFFICE_REFUSED, "DEMO01"},
+        {"g1", GK_OFFICE_REFUSED, "G1"},         {"demo99", GK_OFFICE_WAITING, ""},
+        {"A:b", GK_OFFICE_REFUSED, ""},
+    };
+    for (const auto& e : expected) {
+        const StGKOFFICEROW& row = m_run.Rows()[Row(e.id)];
+        EXPECT_EQ(row.nState, e.state) << e.id;
+        EXPECT_EQ(row.Detail(), e.detail) << e.id;
+    }
+    EXPECT_EQ(m_run.Rows()[Row("A:b")].nWhy, GK_OFFICE_WHY_BAD_CHAR);
 }
 
 TEST_F(OfficeRunTest, OnlyChosenRowsRunAndSkippedOrRefusedOnesCannotBeChosen)

@@ -54,7 +54,7 @@ TEST(OfficeTextsTest, ARefusedRowSaysWhyWithItsDetailWhole)
         row.nState = GK_OFFICE_REFUSED;
         row.nWhy = c.why;
         row.cBadChar = c.badChar;
-        row.strDetail = c.detail;
+        row.SetDetail(c.detail);
         EXPECT_EQ(GkOfficeRowStateText(row), c.text) << c.why;
     }
 }
@@ -69,7 +69,7 @@ TEST(OfficeTextsTest, AFailedRowNamesWhatFailedFirst)
     run.files[GK_FILE_DATA].nFailure = GK_FAILURE_OTHER_COMPANY;
     StGKOFFICEROW row;
     row.nState = GK_OFFICE_FAILED;
-    row.pFailure = std::make_shared<StGKRUNRESULT>(run);
+    row.SetFailure(StGKRUNRESULT(run));
     EXPECT_EQ(GkOfficeRowStateText(row), "失敗: フォルダに別の顧問先のデータがあります");
 
     run.files[GK_FILE_DATA].nFailure = GK_FAILURE_NONE;
@@ -88,9 +88,9 @@ TEST(OfficeTextsTest, AFailedRowNamesWhatFailedFirst)
     StGKOFFICEROW unconnected;
     unconnected.nState = GK_OFFICE_FAILED;
     unconnected.nWhy = GK_OFFICE_WHY_NO_CONNECTION;
-    unconnected.strDetail = "store locked";
+    unconnected.SetDetail("store locked");
     EXPECT_EQ(GkOfficeRowStateText(unconnected), "失敗: 台帳に接続できません: store locked");
-    unconnected.strDetail = "the accounting system refused the link";
+    unconnected.SetDetail("the accounting system refused the link");
     EXPECT_EQ(GkOfficeRowStateText(unconnected), "失敗: 台帳に接続できません: 会計システムとの連携が拒否されました");
 }
 

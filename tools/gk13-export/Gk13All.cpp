@@ -43,7 +43,7 @@ std::string IdColumn(const StGKOFFICEROW& row, size_t width)
 {
     if (row.nState != GK_OFFICE_NOT_FOUND)
         return Column(row.strDataID, width);
-    const std::string asked = Gk13PathText(row.strAsked);
+    const std::string asked = Gk13PathText(row.Asked());
     size_t shown = 0, end = 0;
     while (end < asked.size() && shown < width) {
         ++end;
@@ -116,7 +116,7 @@ void PrintTable(const ClGkOfficeRun& run, FILE* out)
                      "  " + Message(GK13_MSG_HEAD_OUTCOME) + "\n");
     for (const StGKOFFICEROW& row : run.Rows()) {
         std::string no = row.nState == GK_OFFICE_NOT_FOUND ? "-" : std::to_string(row.lDataNo);
-        std::string line = IdColumn(row, 16) + " " + Right(no, 5) + "  " + Column(row.strCompany, kCompanyWidth);
+        std::string line = IdColumn(row, 16) + " " + Right(no, 5) + "  " + Column(row.Company(), kCompanyWidth);
         // A failed data set wrote no row: its counts are neither shown nor
         // added to the total.
         if (Ran(row))
@@ -154,7 +154,7 @@ std::string WhyText(const StGKOFFICEROW& row)
 {
     switch (row.nWhy) {
     case GK_OFFICE_WHY_UNREADABLE:
-        return Gk13Text<GK13_MSG_WHY_UNREADABLE>(Gk13Reason(row.strDetail));
+        return Gk13Text<GK13_MSG_WHY_UNREADABLE>(Gk13Reason(row.Detail()));
     case GK_OFFICE_WHY_EMPTY_ID:
         return Gk13Text<GK13_MSG_WHY_EMPTY_ID>();
     case GK_OFFICE_WHY_CONTROL_CHAR:
@@ -166,13 +166,13 @@ std::string WhyText(const StGKOFFICEROW& row)
     case GK_OFFICE_WHY_DEVICE:
         return Gk13Text<GK13_MSG_WHY_DEVICE>();
     case GK_OFFICE_WHY_CASE_TWIN:
-        return Gk13Text<GK13_MSG_WHY_CASE_TWIN>(Gk13Utf8(row.strDetail));
+        return Gk13Text<GK13_MSG_WHY_CASE_TWIN>(Gk13Utf8(row.Detail()));
     case GK_OFFICE_WHY_FOLDER:
-        return Gk13Text<GK13_MSG_WHY_FOLDER>(Gk13PathText(row.strDetail));
+        return Gk13Text<GK13_MSG_WHY_FOLDER>(Gk13PathText(row.Detail()));
     case GK_OFFICE_WHY_NOT_IN_STORE:
-        return row.strDetail.empty()
-                   ? Gk13Text<GK13_MSG_WHY_NOT_IN_STORE>(row.strAsked)
-                   : Gk13Text<GK13_MSG_WHY_NOT_IN_STORE_UNREADABLE>(row.strAsked, Gk13Reason(row.strDetail));
+        return row.Detail().empty()
+                   ? Gk13Text<GK13_MSG_WHY_NOT_IN_STORE>(row.Asked())
+                   : Gk13Text<GK13_MSG_WHY_NOT_IN_STORE_UNREADABLE>(row.Asked(), Gk13Reason(row.Detail()));
     default:
         return "";
     }
@@ -237,7 +237,7 @@ int Gk13RunAll(const Gk13Options& o, FILE* out, FILE* err)
     for (const StGKOFFICEROW& row : run.Rows()) {
         // A record whose ID could not be read is named by its number.
         std::string prefix = "gk13-export: " +
-                             (row.nState == GK_OFFICE_NOT_FOUND ? Gk13PathText(row.strAsked)
+                             (row.nState == GK_OFFICE_NOT_FOUND ? Gk13PathText(row.Asked())
                               : row.strDataID.empty()           ? Gk13Text<GK13_MSG_DATA_SET_NO>(row.lDataNo)
                                                                 : Gk13Utf8(row.strDataID)) +
                              ": ";
@@ -252,11 +252,11 @@ int Gk13RunAll(const Gk13Options& o, FILE* out, FILE* err)
             break;
         case GK_OFFICE_FAILED:
             if (row.nWhy == GK_OFFICE_WHY_NO_CONNECTION) {
-                StGKRUNRESULT failure = *row.pFailure;
+                StGKRUNRESULT failure = *row.Failure();
                 failure.strReason = Gk13Reason(failure.strReason) + Gk13Text<GK13_MSG_FEWER_JOBS>();
                 Gk13ReportFailure(failure, prefix.c_str(), err, o.check ? GK13_DOING_CHECK : GK13_DOING_EXPORT);
             } else {
-                Gk13ReportFailure(*row.pFailure, prefix.c_str(), err, o.check ? GK13_DOING_CHECK : GK13_DOING_EXPORT);
+                Gk13ReportFailure(*row.Failure(), prefix.c_str(), err, o.check ? GK13_DOING_CHECK : GK13_DOING_EXPORT);
             }
             anyRan = true;
             break;
