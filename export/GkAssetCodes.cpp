@@ -2,6 +2,8 @@
 #include "export/GkAssetCodes.h"
 
 #include <cstring>
+#include <new>
+#include <utility>
 
 namespace {
 
@@ -39,7 +41,21 @@ size_t Hash(uint64_t key, size_t mask)
 
 }  // namespace
 
-ClGkAssetCodes::ClGkAssetCodes() : m_slots(kInitialSlots, 0) {}
+ClGkSlotTable::ClGkSlotTable(size_t count)
+    : m_pSlots(static_cast<uint64_t*>(std::calloc(count, sizeof(uint64_t)))),
+      m_nCount(count)
+{
+    if (!m_pSlots)
+        throw std::bad_alloc();
+}
+
+void ClGkSlotTable::swap(ClGkSlotTable& other)
+{
+    std::swap(m_pSlots, other.m_pSlots);
+    std::swap(m_nCount, other.m_nCount);
+}
+
+ClGkAssetCodes::ClGkAssetCodes() : m_slots(kInitialSlots) {}
 
 ClGkAssetCodes::~ClGkAssetCodes() = default;
 
@@ -82,8 +98,10 @@ void ClGkAssetCodes::Reserve(size_t codes)
     size_t slots = m_slots.size();
     while (slots / 4 * 3 < codes && slots < kMaxReservedSlots)
         slots *= 2;
-    if (slots != m_slots.size())
-        std::vector<uint64_t>(slots, 0).swap(m_slots);
+    if (slots != m_slots.size()) {
+        ClGkSlotTable table(slots);
+        table.swap(m_slots);
+    }
 }
 
 bool ClGkAssetCodes::Contains(const char* code, size_t length) const
@@ -131,10 +149,11 @@ void ClGkAssetCodes::InsertKey(uint64_t key)
 
 void ClGkAssetCodes::Grow()
 {
-    std::vector<uint64_t> old(m_slots.size() * 2, 0);
+    ClGkSlotTable old(m_slots.size() * 2);
     old.swap(m_slots);
     size_t mask = m_slots.size() - 1;
-    for (uint64_t key : old) {
+    for (size_t k = 0; k < old.size(); ++k) {
+        const uint64_t key = old[k];
         if (key == 0)
             continue;
         size_t i = Hash(key, mask);

@@ -16,15 +16,35 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <unordered_set>
-#include <vector>
 
 // Answers of Register.
 enum GkCodeAnswer {
     GK_CODE_NEW = 0,           // added
     GK_CODE_TAKEN = 1,         // the same code was registered before
     GK_CODE_PREFIX_TAKEN = 2,  // its first 6 bytes are a registered code
+};
+
+// Slots that are zero when made. They come from calloc, which takes a large
+// block zeroed from the system: a page is touched only when a key lands in it,
+// and making the table does not stop the export to clear megabytes.
+class ClGkSlotTable {
+public:
+    explicit ClGkSlotTable(size_t count);
+    size_t size() const { return m_nCount; }
+    uint64_t& operator[](size_t i) { return m_pSlots[i]; }
+    uint64_t operator[](size_t i) const { return m_pSlots[i]; }
+    void swap(ClGkSlotTable& other);
+
+private:
+    struct Free {
+        void operator()(uint64_t* slots) const { std::free(slots); }
+    };
+    std::unique_ptr<uint64_t[], Free> m_pSlots;
+    size_t m_nCount;
 };
 
 class ClGkAssetCodes {
@@ -48,7 +68,7 @@ private:
     void InsertKey(uint64_t key);
     void Grow();
 
-    std::vector<uint64_t> m_slots;                // 0: free slot; capacity a power of two
+    ClGkSlotTable m_slots;                        // 0: free slot; capacity a power of two
     size_t m_nKeys = 0;                           // keys in m_slots
     bool m_bEmptyCode = false;                    // the empty code is registered
     std::unordered_set<std::string> m_longCodes;  // codes of more than 8 bytes

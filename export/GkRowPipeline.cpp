@@ -195,6 +195,12 @@ void ClGkRowPipeline::WriteRows(const StGKROW* rows, int count)
 {
     for (int k = 0; k < count; ++k) {
         const StGKROW& row = rows[k];
+        if (k + 2 < count) {
+            // The walk's core wrote that row: its lines arrive while this one is converted.
+            const char* ahead = reinterpret_cast<const char*>(&rows[k + 2]);
+            for (size_t at = 0; at < sizeof(StGKROW); at += kCacheLine)
+                __builtin_prefetch(ahead + at);
+        }
         bool written;
         if (row.bSubItem) {
             written = WriteRow(row.asset, nullptr, &row.item, row.bAssetStart);
