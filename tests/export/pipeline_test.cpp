@@ -27,6 +27,10 @@ FixtureRule ManyAssets(int count)
         FixtureAsset a = NewAsset(lumpSum && i % 2 ? std::string("L-") + code : code, lumpSum ? 4 : 1 + i % 3);
         a.asset.acquisitionCost = Yen(1000 + i);
         a.asset.closingBookValue = Yen(i);
+        // The year's figures, its last one too, cross to the writer with the asset.
+        a.year.computedDepr = Yen(10 + i);
+        if (i % 5 == 2)
+            a.year.forceEntryAmount = Yen(20 + i);
         SetText(a.asset.assetName, i % 13 == 0 ? std::string(40, 'N') : "name");
         for (int j = 0; lumpSum && j < 1 + i % 4; ++j)
             a.items.push_back(NewItem("item", 10 + j, 100));
