@@ -16,8 +16,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <unordered_set>
 
@@ -28,23 +26,28 @@ enum GkCodeAnswer {
     GK_CODE_PREFIX_TAKEN = 2,  // its first 6 bytes are a registered code
 };
 
-// Slots that are zero when made. They come from calloc, which takes a large
-// block zeroed from the system: a page is touched only when a key lands in it,
-// and making the table does not stop the export to clear megabytes.
+// Slots that are zero when made, taken zeroed from the system rather than
+// cleared: making a table of megabytes does not stop the export. A large
+// table on Linux is mapped in huge pages where the system allows them: keys
+// land all over it, and in 4 KB pages a million codes cost four thousand page
+// faults at the start of the export while the walk waits for the writer.
 class ClGkSlotTable {
 public:
     explicit ClGkSlotTable(size_t count);
+    ~ClGkSlotTable();
+    ClGkSlotTable(const ClGkSlotTable&) = delete;
+    ClGkSlotTable& operator=(const ClGkSlotTable&) = delete;
+
     size_t size() const { return m_nCount; }
     uint64_t& operator[](size_t i) { return m_pSlots[i]; }
     uint64_t operator[](size_t i) const { return m_pSlots[i]; }
     void swap(ClGkSlotTable& other);
 
 private:
-    struct Free {
-        void operator()(uint64_t* slots) const { std::free(slots); }
-    };
-    std::unique_ptr<uint64_t[], Free> m_pSlots;
-    size_t m_nCount;
+    uint64_t* m_pSlots = nullptr;
+    size_t m_nCount = 0;
+    void* m_pMapped = nullptr;  // a mapping of its own (m_nMapped bytes), else calloc's block
+    size_t m_nMapped = 0;
 };
 
 class ClGkAssetCodes {

@@ -182,8 +182,8 @@ TEST(JobCodes, RegistryAnswersAndTheOlderRegistrationDecides)
 TEST(JobCodes, RegistryAgreesWithAWalkOverEveryRegistration)
 {
     // Without a reservation the table grows as it fills; with one it starts
-    // at its final size.
-    for (long reserved : {0L, 3000L}) {
+    // at its final size (for a million codes, a table of its own mapping).
+    for (long reserved : {0L, 3000L, 1000000L}) {
         std::mt19937 random(7);
         std::vector<std::string> registered;
         ClGkWriter writer;
