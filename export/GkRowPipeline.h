@@ -26,7 +26,7 @@
 //   2. once a row could not be written, no later asset's rows are converted
 //      (the sub-items of the asset being written still are, as when each row
 //      is written as it is read) and Stopped() turns true, so the walk ends;
-//   3. from the first Commit until Finish returns, only the pipeline touches
+//   3. from the first row committed until Finish returns, only the pipeline touches
 //      the writer; Finish (the destructor runs it too) writes what was
 //      committed, waits for it and ends the thread, and the writer is the
 //      caller's again;
@@ -81,7 +81,7 @@ public:
     ClGkRowPipeline& operator=(const ClGkRowPipeline&) = delete;
 
     // Sizes the writer's code registry for `codes` codes before the first row
-    // is written (on the thread that writes it); before the first Commit.
+    // is written (on the thread that writes it); before the first row is committed.
     void Reserve(long codes) { m_lReserve = codes; }
     // A regular asset's row.
     void CommitAsset(const StKOTEISHISANINFO& asset, const StKOTEINENINFO& year);
