@@ -19,35 +19,13 @@
 #include <string>
 #include <unordered_set>
 
+#include "export/GkSlotTable.h"
+
 // Answers of Register.
 enum GkCodeAnswer {
     GK_CODE_NEW = 0,           // added
     GK_CODE_TAKEN = 1,         // the same code was registered before
     GK_CODE_PREFIX_TAKEN = 2,  // its first 6 bytes are a registered code
-};
-
-// Slots that are zero when made, taken zeroed from the system rather than
-// cleared: making a table of megabytes does not stop the export. A large
-// table on Linux is mapped in huge pages where the system allows them: keys
-// land all over it, and in 4 KB pages a million codes cost four thousand page
-// faults at the start of the export while the walk waits for the writer.
-class ClGkSlotTable {
-public:
-    explicit ClGkSlotTable(size_t count);
-    ~ClGkSlotTable();
-    ClGkSlotTable(const ClGkSlotTable&) = delete;
-    ClGkSlotTable& operator=(const ClGkSlotTable&) = delete;
-
-    size_t size() const { return m_nCount; }
-    uint64_t& operator[](size_t i) { return m_pSlots[i]; }
-    uint64_t operator[](size_t i) const { return m_pSlots[i]; }
-    void swap(ClGkSlotTable& other);
-
-private:
-    uint64_t* m_pSlots = nullptr;
-    size_t m_nCount = 0;
-    void* m_pMapped = nullptr;  // a mapping of its own (m_nMapped bytes), else calloc's block
-    size_t m_nMapped = 0;
 };
 
 class ClGkAssetCodes {

@@ -18,16 +18,23 @@
 
 namespace {
 
-// Asks for a cache line in the state for writing, so that the store finds it
-// without another round to the core that read it last (a plain prefetch
-// brings it shared, to be taken over again by the store).
-inline void PrefetchForWriting(const char* line)
+// Asks for the cache lines of a row that the other core wrote or read last.
+// For writing, each line comes in the state for writing, so that the store
+// finds it without another round to that core (a plain prefetch brings it
+// shared, to be taken over again by the store).
+void PrefetchRow(const StGKROW& row, bool forWriting)
 {
+    const char* bytes = reinterpret_cast<const char*>(&row);
+    for (size_t at = 0; at < sizeof row; at += ClGkRowPipeline::kCacheLine) {
+        if (!forWriting)
+            __builtin_prefetch(bytes + at);
+        else
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-    __asm__ volatile("prefetchw %0" : : "m"(*line));
+            __asm__ volatile("prefetchw %0" : : "m"(bytes[at]));
 #else
-    __builtin_prefetch(line, 1);
+            __builtin_prefetch(bytes + at, 1);
 #endif
+    }
 }
 
 }  // namespace
@@ -89,9 +96,7 @@ void ClGkRowPipeline::Committed()
     // The next slot was last read on the writer's core: asking for its lines
     // now lets them arrive while the library reads the next row, instead of
     // stalling the walk's stores into them.
-    const char* next = reinterpret_cast<const char*>(&Slot());
-    for (size_t at = 0; at < sizeof(StGKROW); at += kCacheLine)
-        PrefetchForWriting(next + at);
+    PrefetchRow(Slot(), true);
 }
 
 // Hands the batch being filled to the thread (started now when it is not yet)
@@ -195,12 +200,8 @@ void ClGkRowPipeline::WriteRows(const StGKROW* rows, int count)
 {
     for (int k = 0; k < count; ++k) {
         const StGKROW& row = rows[k];
-        if (k + 2 < count) {
-            // The walk's core wrote that row: its lines arrive while this one is converted.
-            const char* ahead = reinterpret_cast<const char*>(&rows[k + 2]);
-            for (size_t at = 0; at < sizeof(StGKROW); at += kCacheLine)
-                __builtin_prefetch(ahead + at);
-        }
+        if (k + 2 < count)
+            PrefetchRow(rows[k + 2], false);  // its lines arrive while this row is converted
         bool written;
         if (row.bSubItem) {
             written = WriteRow(row.asset, nullptr, &row.item, row.bAssetStart);
@@ -217,7 +218,7 @@ bool ClGkRowPipeline::WriteRow(const StKOTEISHISANINFO& asset, const StKOTEINENI
                                bool assetStart)
 {
     if (m_lReserve != 0) {
-        // Sizing fills megabytes: better on the writing thread than in the walk.
+        // Sizing maps megabytes: better on the writing thread than in the walk.
         m_writer.ReserveAssetCodes(m_lReserve);
         m_lReserve = 0;
     }
