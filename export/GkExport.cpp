@@ -93,10 +93,11 @@ bool ClGkExport::AttachRule()
 }
 
 // Settles where the files go before any of them is opened: each must fit its
-// path, be no folder, device or link, be neither the ledger store (nor one of
-// its companion files) nor another file of the run, the folder must hold no
-// other company's export unless that was allowed, and the folder's lock must
-// be taken.
+// path, be no folder, device or link, and be neither the ledger store (nor one
+// of its companion files) nor another file of the run; then the folder's lock
+// is taken, which settles what a killed run left there; only then is the
+// folder looked at for another company's export, and only then is anything
+// written.
 bool ClGkExport::PrepareFiles(const StDATAINFO* info)
 {
     m_strStorePath = GkLedgerStorePath();
@@ -113,20 +114,27 @@ bool ClGkExport::PrepareFiles(const StDATAINFO* info)
     }
     if (!m_writer.HasFailure())
         CheckSameFiles(finals);
-    if (!m_writer.HasFailure() && !m_bReplaceOtherCompany && info != nullptr) {
+    if (m_writer.HasFailure())
+        return false;
+    const std::string folder = m_strPath.substr(0, nameStart);
+    errno = 0;
+    int staged = m_staging.Lock(folder);
+    int systemError = errno;  // why the lock or a temporary file could not be made
+    if (staged == GK_STAGE_OK && !m_bReplaceOtherCompany && info != nullptr) {
         StGKOTHEREXPORT other;
         if (GkFindOtherCompanyExport(m_strPath, *info, &other)) {
             StGKFILESTATE* state = m_writer.NoteFailureOf(GK_FILE_DATA, GK_FAILURE_OTHER_COMPANY);
             state->strOther = other.strFile;
             state->strOtherCompany = other.strCompany;
+            m_staging.Discard();
+            return false;
         }
     }
-    if (m_writer.HasFailure())
-        return false;
-    const std::string folder = m_strPath.substr(0, nameStart);
-    errno = 0;
-    int staged = m_staging.Begin(folder);
-    const int systemError = errno;  // why the lock or a temporary file could not be made
+    if (staged == GK_STAGE_OK) {
+        errno = 0;
+        staged = m_staging.CreateFiles();
+        systemError = errno;
+    }
     if (staged == GK_STAGE_OK) {
         m_writer.SetStaging(&m_staging);
         return true;
@@ -143,6 +151,7 @@ bool ClGkExport::PrepareFiles(const StDATAINFO* info)
         StGKFILESTATE* state = m_writer.NoteFailureOf(GK_FILE_DATA, GK_FAILURE_LOCK);
         state->nDetail = staged;
         state->strOther = m_staging.LockPath();
+        state->vecKept = m_staging.Kept();
     }
     return false;
 }
@@ -321,6 +330,7 @@ void ClGkExport::Finish()
         if (state) {
             state->nDetail = installed;
             state->strOther = failedPath;
+            state->vecKept = m_staging.Kept();
         }
     }
 }

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "binding/PelkRecords.h"
 #include "export/GkAccessors.h"
@@ -44,8 +45,10 @@ enum GkFileFailure {
     GK_FAILURE_NOT_FILE = 5,  // a folder or a device has the file's name (also a name Windows keeps for a device)
     GK_FAILURE_SAME = 6,      // the file would be the ledger store or another file of the run (nSameAs)
     GK_FAILURE_BUSY = 7,      // another export is writing into the file's folder
-    GK_FAILURE_INSTALL = 8,   // the files could not be put in place (nDetail: a GkInstallResult; strOther: the file)
-    GK_FAILURE_LOCK = 9,      // the folder's lock cannot be taken (nDetail: a GkStageResult; strOther: the lock)
+    GK_FAILURE_INSTALL = 8,   // the files could not be put in place (nDetail: a GkInstallResult; strOther: the file;
+                              // vecKept: where earlier files are, when not all came back)
+    GK_FAILURE_LOCK = 9,      // the folder's lock cannot be taken (nDetail: a GkStageResult; strOther: the lock;
+                              // vecKept: where earlier files are, when a killed run's could not all come back)
     GK_FAILURE_LINK = 10,     // the file's name is a symbolic link
     GK_FAILURE_OTHER_COMPANY = 11,  // the folder holds another company's export (strOther, strOtherCompany)
     GK_FAILURE_NO_FOLDER = 12,      // the folder does not exist, or nothing can be created in it (strOther)
@@ -68,6 +71,7 @@ struct StGKFILESTATE {
     std::string strOther;         // another path the failure concerns (see GkFileFailure)
     std::string strOtherCompany;  // GK_FAILURE_OTHER_COMPANY: that company's name (Shift-JIS)
     int nSystemError = 0;         // GK_FAILURE_OPEN, GK_FAILURE_NO_FOLDER: errno of the failed call (0: none known)
+    std::vector<StGKKEPTFILE> vecKept;  // GK_FAILURE_INSTALL, GK_FAILURE_LOCK: earlier files under other names
     bool bOpened = false;
 };
 

@@ -185,16 +185,6 @@ std::vector<std::string> GkFolderFileNames(const std::string& folder, size_t lim
     return names;
 }
 
-bool GkMoveReplacing(const std::string& from, const std::string& to)
-{
-    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-}
-
-bool GkRemoveFile(const std::string& path)
-{
-    return DeleteFileA(path.c_str()) != 0;
-}
-
 #else
 
 bool GkFileIdentity(const char* path, StGKFILEID* id)
@@ -249,16 +239,6 @@ std::vector<std::string> GkFolderFileNames(const std::string& folder, size_t lim
     }
     closedir(dir);
     return names;
-}
-
-bool GkMoveReplacing(const std::string& from, const std::string& to)
-{
-    return std::rename(from.c_str(), to.c_str()) == 0;
-}
-
-bool GkRemoveFile(const std::string& path)
-{
-    return ::unlink(path.c_str()) == 0;
 }
 
 #endif

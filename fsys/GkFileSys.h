@@ -55,11 +55,6 @@ bool GkMakeFoldersUtf8(const std::string& path);
 // most limit of them, in the order the file system lists them. folder is
 // empty (the current folder) or ends in its separator.
 std::vector<std::string> GkFolderFileNames(const std::string& folder, size_t limit);
-// Moves a file over `to`, replacing a file there in one step (rename; on
-// Windows MoveFileEx with replacement); `to` is either the old or the new file.
-bool GkMoveReplacing(const std::string& from, const std::string& to);
-// Removes a file; false when it could not be removed.
-bool GkRemoveFile(const std::string& path);
 
 // The user's documents folder (UTF-8, no trailing separator), where people
 // look for what a program wrote: on Windows the shell's Documents folder;

@@ -352,35 +352,84 @@ TEST_F(OfficeTest, AnInstallThatFailsOnItsLastStepPutsBackEveryEarlierFile)
     EXPECT_EQ(Snapshot(m_out), before);
 }
 
-// A lock file another user left behind in a shared folder (a killed run of
-// theirs, with its journal): this user's run settles it and goes on.
-TEST_F(OfficeTest, AnotherUsersLeftoverLockIsSettledNotObeyed)
-{
-    if (geteuid() != 0)
-        GTEST_SKIP() << "two users are needed: run as root";
-    const uid_t nobody = 65534;
-    fs::permissions(m_dir.Path(), fs::perms::all);
-    fs::permissions(m_out, fs::perms::all);
-    chmod(m_store.c_str(), 0666);
-    std::string lock = Out("~gk13.lock");
-    WriteFile(Out("~gk13d-0000beef.tmp"), "half a file");
-    WriteFile(lock, "~gk13 journal\nT ~gk13d-0000beef.tmp\n");
-    chmod(lock.c_str(), 0644);  // root's: the other user may read it only
-    fflush(nullptr);
-    pid_t child = fork();
-    if (child == 0) {
-        if (setuid(nobody) != 0)
-            _exit(9);
-        ToolRun run = Export({"--out", Out("assets.csv")});
-        _exit(run.code);
+// Two users on one folder (run as root; the other user is a uid without an
+// account, taken in a child process). Another user's journal is never obeyed,
+// whatever it names, and a colleague who is refused leaves the owner's journal
+// as it was, so that the owner's next run can still put the earlier files back.
+class TwoUsersTest : public OfficeTest {
+protected:
+    void SetUp() override
+    {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "two users are needed: run as root";
+        OfficeTest::SetUp();
+        fs::permissions(m_dir.Path(), fs::perms::all);
+        chmod(m_store.c_str(), 0666);
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), GK13_EXIT_CLEAN);
-    auto files = Snapshot(m_out);
-    EXPECT_EQ(files.size(), 2u);  // assets.csv and syurui.SSC: the leftover and the lock are gone
-    EXPECT_EQ(files.count("assets.csv"), 1u);
+
+    // gk13-export as the other user; its exit status.
+    int ExportAsColleague(const std::vector<std::string>& args)
+    {
+        fflush(nullptr);
+        pid_t child = fork();
+        if (child == 0) {
+            if (setgid(kColleague) != 0 || setuid(kColleague) != 0)
+                _exit(99);
+            _exit(Export(args).code);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    static const uid_t kColleague = 54321;
+};
+
+TEST_F(TwoUsersTest, AnotherUsersJournalIsNotObeyed)
+{
+    chmod(m_out.c_str(), 01777);  // a shared folder
+    WriteFile(Out("important.xlsx"), "the user's own work");
+    WriteFile(Out("~gk13x-00000001.old"), "planted");
+    const std::string journal = "~gk13 journal\nM ~gk13d-00000000.tmp - important.xlsx\n"
+                                "M ~gk13d-00000000.tmp ~gk13x-00000001.old notes.txt\n";
+    WriteFile(Out("~gk13.lock"), journal);
+    ASSERT_EQ(chown(Out("~gk13.lock").c_str(), kColleague, kColleague), 0);
+    ASSERT_EQ(chown(Out("~gk13x-00000001.old").c_str(), kColleague, kColleague), 0);
+    auto before = Snapshot(m_out);
+
+    ToolRun run = Export({"--out", Out("assets.csv")});
+    ExpectRefused(run, "is another user's, left by an export that did not end");
+    EXPECT_NE(run.err.find(Out("~gk13.lock")), std::string::npos) << run.err;
+    EXPECT_EQ(Snapshot(m_out), before);
+}
+
+TEST_F(TwoUsersTest, ARefusedColleagueLeavesTheJournalAsItWas)
+{
+    ASSERT_EQ(Export({"--out", Out("assets.csv")}).code, GK13_EXIT_CLEAN);
+    const std::string earlier = ReadBytes(Out("assets.csv"));
+    // As a run killed after moving the earlier files aside leaves the folder,
+    // in a lock file others may write (as earlier versions made it).
+    fs::rename(Out("assets.csv"), Out("~gk13x-0000000a.old"));
+    fs::rename(Out("syurui.SSC"), Out("~gk13x-0000000b.old"));
+    const std::string journal = "~gk13 journal\nT ~gk13d-0000000c.tmp\nT ~gk13s-0000000c.tmp\nT ~gk13l-0000000c.tmp\n"
+                                "M ~gk13s-0000000c.tmp ~gk13x-0000000b.old syurui.SSC -\n"
+                                "M ~gk13d-0000000c.tmp ~gk13x-0000000a.old assets.csv -\n";
+    WriteFile(Out("~gk13.lock"), journal);
+    chmod(Out("~gk13.lock").c_str(), 0666);
+    chmod(m_out.c_str(), 0755);  // the colleague may not create files here
+    auto before = Snapshot(m_out);
+
+    EXPECT_EQ(ExportAsColleague({"--out", Out("assets.csv")}), GK13_EXIT_FAILED);
+    EXPECT_EQ(Snapshot(m_out), before);
+
+    // The owner's next run settles what the killed run left before any
+    // check looks at the folder: the earlier company's files are back, so
+    // another company's export into it is refused.
+    ToolRun other = Export({"--out", Out("assets.csv"), "--data", "2"});
+    ExpectRefused(other, "the folder holds the export of another company");
+    auto after = Snapshot(m_out);
+    EXPECT_EQ(after.size(), 2u) << other.err;  // the lock and the files aside are gone
+    EXPECT_EQ(after["assets.csv"], earlier);
 }
 
 // An installed package's tools default to its own edition: the one whose

@@ -43,24 +43,6 @@ std::string FileFailureText(int failure)
     }
 }
 
-// Why the folder's lock could not be taken (a GkStageResult).
-std::string LockText(const StGKFILESTATE& s)
-{
-    const std::string lock = Gk13PathText(s.strOther);
-    switch (s.nDetail) {
-    case GK_STAGE_LOCK_LINK:
-        return Gk13Text<GK13_MSG_LOCK_LINK>(lock);
-    case GK_STAGE_LOCK_OTHER:
-        return Gk13Text<GK13_MSG_LOCK_OTHER>(lock);
-    case GK_STAGE_LOCK_FOREIGN:
-        return Gk13Text<GK13_MSG_LOCK_FOREIGN>(lock);
-    case GK_STAGE_LOCK_DENIED:
-        return Gk13Text<GK13_MSG_LOCK_DENIED>(lock);
-    default:
-        return Gk13Text<GK13_MSG_LOCK_NONE>(lock);
-    }
-}
-
 // Why a file of the run would be another file.
 std::string SameFileText(const StGKRUNRESULT& run, const StGKFILESTATE& s)
 {
@@ -87,7 +69,7 @@ std::string FileStateText(const StGKRUNRESULT& run, const StGKFILESTATE& s)
     case GK_FAILURE_SAME:
         return SameFileText(run, s);
     case GK_FAILURE_LOCK:
-        return LockText(s);
+        return Gk13LockText(s.nDetail, s.strOther);
     case GK_FAILURE_NO_FOLDER:
         return s.nDetail == 0 ? Gk13Text<GK13_MSG_NO_FOLDER>(Gk13PathText(s.strOther))
                               : Gk13Text<GK13_MSG_FOLDER_NOT_WRITABLE>(Gk13PathText(s.strOther));
@@ -131,22 +113,55 @@ void ReportExportFailure(const StGKRUNRESULT& run, const char* prefix, FILE* err
     }
     if (run.bRuleMissing)
         Gk13Put(err, Gk13Text<GK13_MSG_NO_RULE>());
-    bool mixed = false;
+    bool mixed = false, unsettled = false;
     for (short kind : {GK_FILE_DATA, GK_FILE_SSC, GK_FILE_LOG}) {
         const StGKFILESTATE& s = run.files[kind];
         if (s.nFailure != GK_FAILURE_NONE)
             Gk13Put(err, Gk13Text<GK13_MSG_FILE_LINE>(
                              Gk13PathText(s.strPath), FileStateText(run, s),
                              s.nSystemError ? Gk13Text<GK13_MSG_IN_PARENS>(strerror(s.nSystemError)) : ""));
+        Gk13PutKept(err, s.vecKept);
         mixed = mixed || (s.nFailure == GK_FAILURE_INSTALL && s.nDetail == GK_INSTALL_MIXED);
+        unsettled = unsettled || (s.nFailure == GK_FAILURE_LOCK && s.nDetail == GK_STAGE_UNSETTLED);
     }
     if (mixed)
         Gk13Put(err, Gk13Text<GK13_MSG_FILES_MIXED>());
+    else if (unsettled)
+        Gk13Put(err, Gk13Text<GK13_MSG_FILES_UNSETTLED>());
     else if (kDoing[doing].wrote)
         Gk13Put(err, Gk13Text<GK13_MSG_EARLIER_KEPT>());
 }
 
 }  // namespace
+
+std::string Gk13LockText(int stage, const std::string& lockPath)
+{
+    const std::string lock = Gk13PathText(lockPath);
+    switch (stage) {
+    case GK_STAGE_LOCK_LINK:
+        return Gk13Text<GK13_MSG_LOCK_LINK>(lock);
+    case GK_STAGE_LOCK_OTHER:
+        return Gk13Text<GK13_MSG_LOCK_OTHER>(lock);
+    case GK_STAGE_LOCK_FOREIGN:
+        return Gk13Text<GK13_MSG_LOCK_FOREIGN>(lock);
+    case GK_STAGE_LOCK_DENIED:
+        return Gk13Text<GK13_MSG_LOCK_DENIED>(lock);
+    case GK_STAGE_LOCK_USER:
+        return Gk13Text<GK13_MSG_LOCK_USER>(lock);
+    case GK_STAGE_UNSETTLED:
+        return Gk13Text<GK13_MSG_LOCK_UNSETTLED>(lock);
+    case GK_STAGE_BUSY:
+        return Gk13Text<GK13_MSG_FILE_BUSY>();
+    default:
+        return Gk13Text<GK13_MSG_LOCK_NONE>(lock);
+    }
+}
+
+void Gk13PutKept(FILE* err, const std::vector<StGKKEPTFILE>& kept)
+{
+    for (const StGKKEPTFILE& k : kept)
+        Gk13Put(err, Gk13Text<GK13_MSG_KEPT_AS>(Gk13PathText(k.strTarget), Gk13PathText(k.strKept)));
+}
 
 std::string Gk13Utf8(const std::string& sjis)
 {

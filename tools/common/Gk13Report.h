@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "export/GkRun.h"
 
@@ -36,6 +37,10 @@ int Gk13ExitCode(int outcome);
 enum Gk13Doing { GK13_DOING_EXPORT, GK13_DOING_CHECK, GK13_DOING_COMPARE };
 // Why a run failed, a line each, every line after prefix.
 void Gk13ReportFailure(const StGKRUNRESULT& run, const char* prefix, FILE* err, int doing = GK13_DOING_EXPORT);
+// Why a folder's lock was refused (a GkStageResult), naming the lock file.
+std::string Gk13LockText(int stage, const std::string& lockPath);
+// A line for each earlier file kept under another name.
+void Gk13PutKept(FILE* err, const std::vector<StGKKEPTFILE>& kept);
 
 enum { GK13_SHOWN_ENTRIES = 100 };
 // Prints the first GK13_SHOWN_ENTRIES entries of a written log, each as the

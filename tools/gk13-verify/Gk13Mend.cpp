@@ -445,14 +445,22 @@ int Gk13CheckMendTarget(const std::string& file, const std::string& target)
 int Gk13WriteMended(FILE* file, int kind, ClGk13Ledger* ledger, const std::string& target, ClGk13Report& report,
                     StGk13MendRun* run)
 {
-    std::string temp;
-    if (!GkCreateFileBeside(target, &temp))
+    ClGkStaging staging;
+    int staged = staging.Lock(target.substr(0, GkFileNameStart(target.c_str())));
+    if (staged == GK_STAGE_OK)
+        staged = staging.CreateFiles("m");
+    if (staged == GK_STAGE_NO_FOLDER)
         return GK13_MEND_NO_FOLDER;
-    FILE* copy = fopen(temp.c_str(), "wb");
-    if (copy == nullptr) {
-        GkRemoveFile(temp);
-        return GK13_MEND_NO_COPY;
+    if (staged != GK_STAGE_OK) {
+        run->nStage = staged;
+        run->strLock = staging.LockPath();
+        run->vecKept = staging.Kept();
+        return GK13_MEND_LOCKED;
     }
+    // The staging created the file new, so opening it cannot empty another.
+    FILE* copy = fopen(staging.TempPath(0).c_str(), "wb");
+    if (copy == nullptr)
+        return GK13_MEND_NO_COPY;  // the staging removes its file
     ClGk13Mend mend(report, kind, ledger);
     ClGk13FileSource source(file);
     ClGk13Lines lines(source);
@@ -460,10 +468,8 @@ int Gk13WriteMended(FILE* file, int kind, ClGk13Ledger* ledger, const std::strin
     const bool written = fclose(copy) == 0 && !mend.WriteFailed();
     run->lRows = mend.Rows();
     run->strSummary = mend.Summary();
-    if (lines.Failed() || !mended || !written || !GkMoveReplacing(temp, target)) {
-        GkRemoveFile(temp);
+    if (lines.Failed() || !mended || !written || !staging.Replace(target))
         return lines.Failed() ? GK13_MEND_UNREAD : !mended ? GK13_MEND_REFUSED : GK13_MEND_WRITE_FAILED;
-    }
     return GK13_MEND_WRITTEN;
 }
 

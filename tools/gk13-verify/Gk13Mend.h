@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "export/GkStaging.h"
 #include "tools/gk13-verify/Gk13VerifyColumns.h"
 #include "tools/gk13-verify/Gk13VerifyLines.h"
 #include "tools/gk13-verify/Gk13VerifyReport.h"
@@ -110,16 +111,23 @@ enum Gk13MendOutcome {
     GK13_MEND_NO_FOLDER,     // no file can be created in the target's folder
     GK13_MEND_NO_COPY,       // the new file beside the target cannot be opened
     GK13_MEND_WRITE_FAILED,  // writing or replacing the target failed
+    GK13_MEND_LOCKED,        // the folder's lock was refused (StGk13MendRun::nStage)
 };
 
 struct StGk13MendRun {
     long lRows = 0;
-    std::string strSummary;  // ClGk13Mend::Summary
+    std::string strSummary;             // ClGk13Mend::Summary
+    int nStage = 0;                     // GK13_MEND_LOCKED: a GkStageResult
+    std::string strLock;                // GK13_MEND_LOCKED: the lock file
+    std::vector<StGKKEPTFILE> vecKept;  // GK_STAGE_UNSETTLED: where a killed export's earlier files are
 };
 
 // The mended copy of file (open, at its start) goes to a new file beside
-// target and replaces target only when it is whole; whatever fails, nothing
-// else is left behind. A Gk13MendOutcome.
+// target, staged as an export's files are (under the folder's lock, a
+// temporary name of the export's own form, in the journal), and replaces
+// target only when it is whole and on the disk; whatever fails, nothing else
+// is left behind, and a killed mend's file goes with the next export or mend
+// into the folder. A Gk13MendOutcome.
 int Gk13WriteMended(FILE* file, int kind, ClGk13Ledger* ledger, const std::string& target, ClGk13Report& report,
                     StGk13MendRun* run);
 

@@ -119,6 +119,10 @@ int Mend(const Options& o, FILE* file, int kind, ClGk13Ledger* ledger, FILE* out
     case GK13_MEND_NO_COPY:
         Gk13Put(err, Gk13Text<GK13_MSG_VERIFY_NO_COPY>(target));
         return GK13_VERIFY_UNREADABLE;
+    case GK13_MEND_LOCKED:
+        Gk13Put(err, Gk13Text<GK13_MSG_VERIFY_LOCKED>(target, Gk13LockText(run.nStage, run.strLock)));
+        Gk13PutKept(err, run.vecKept);
+        return GK13_VERIFY_UNREADABLE;
     default:
         Gk13Put(err, Gk13Text<GK13_MSG_VERIFY_NOT_WRITTEN>(target));
         return GK13_VERIFY_UNREADABLE;
