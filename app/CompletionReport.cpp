@@ -28,7 +28,10 @@
 namespace {
 
 const char kEarlierKeptText[] = "以前に出力されたファイルは、そのまま残っています。";
-const char kMixedText[] = "フォルダには以前のファイルと今回のファイルが混在しています。もう一度出力してください。";
+const char kMixedText[] =
+    "フォルダには以前のファイルと今回のファイルが混在しています。このフォルダへもう一度出力すると、以前のファイルが元に戻ります。";
+const char kUnsettledText[] =
+    "何も書き込んでいません。残したいほうのファイルを元の名前にし、もう一方を削除してから、もう一度出力してください。";
 
 // The messages are built from the texts gk13-export shows too.
 std::string Lines(std::initializer_list<std::string> parts)
@@ -80,7 +83,12 @@ const char* FileFailureText(const StGKFILESTATE& state)
         case GK_STAGE_LOCK_FOREIGN:
             return "次のファイルは出力用のロックファイルではありません。移動するか、名前を変更してください。";
         case GK_STAGE_LOCK_DENIED:
-            return "フォルダのロックファイルを開くことも置き換えることもできません（ほかのユーザーのファイルです）。";
+            return "フォルダのロックファイルを書き込み用に開けません。書き込めるようにするか、削除してください。";
+        case GK_STAGE_LOCK_USER:
+            return "フォルダのロックファイルは、途中で終わったほかのユーザーの出力が残したもののため、従いません。"
+                   "そのユーザーがこのフォルダへもう一度出力すると、片付きます。";
+        case GK_STAGE_UNSETTLED:
+            return "このフォルダへの出力が途中で終わり、そのファイルをすべては元に戻せませんでした。";
         default:
             return "このフォルダではファイルをロックできないため、ほかの出力と重なるおそれがあります。別のフォルダを指定してください。";
         }
@@ -102,6 +110,15 @@ std::string StoreForMessage(const std::string& utf8)
     return sjis;
 }
 
+// Where each earlier file is that is not under its own name.
+std::string KeptLines(const StGKFILESTATE& state)
+{
+    std::string text;
+    for (const StGKKEPTFILE& kept : state.vecKept)
+        text += "\n以前の " + kept.strTarget + " ⇒ " + kept.strKept;
+    return text;
+}
+
 // The lines about one failed file: what failed and the paths concerned.
 std::string FileFailureLines(const StGKFILESTATE& state, const std::string& storePath)
 {
@@ -112,16 +129,17 @@ std::string FileFailureLines(const StGKFILESTATE& state, const std::string& stor
             return text + "\n出力先 ⇒ " + state.strPath + "\n台帳 ⇒ " + StoreForMessage(storePath);
         return text + "\n" + state.strPath;
     case GK_FAILURE_NO_FOLDER:
-    case GK_FAILURE_LOCK:
         return text + "\n" + state.strOther;
+    case GK_FAILURE_LOCK:
+        return text + "\n" + state.strOther + KeptLines(state);
     case GK_FAILURE_OTHER_COMPANY:
         return "出力先のフォルダには、別の顧問先の減価償却データがあります。\n顧問先 ⇒ " + state.strOtherCompany +
                "\nファイル ⇒ " + state.strOther +
                "\n資産種類データとエラーログはフォルダに1組のため、顧問先ごとに別のフォルダへ出力してください。";
     case GK_FAILURE_INSTALL:
         if (!state.strOther.empty() && state.strOther != state.strPath)
-            return text + "\n" + state.strOther;
-        return text + "\n" + state.strPath;
+            return text + "\n" + state.strOther + KeptLines(state);
+        return text + "\n" + state.strPath + KeptLines(state);
     default:
         return text + "\n" + state.strPath;
     }
@@ -181,7 +199,11 @@ std::string CExportApp::DescribeFailure(const StGKRUNRESULT& run)
         // Whether the earlier files are all still there is part of the
         // outcome: after a failed install they may not be.
         bool mixed = state.nFailure == GK_FAILURE_INSTALL && state.nDetail == GK_INSTALL_MIXED;
-        return FileFailureLines(state, run.strStorePath) + "\n\n" + (mixed ? kMixedText : kEarlierKeptText);
+        bool unsettled = state.nFailure == GK_FAILURE_LOCK && state.nDetail == GK_STAGE_UNSETTLED;
+        return FileFailureLines(state, run.strStorePath) + "\n\n" +
+               (mixed       ? kMixedText
+                : unsettled ? kUnsettledText
+                            : kEarlierKeptText);
     }
     return std::string("減価償却データを読み込めませんでした。\n\n") + kEarlierKeptText;  // no rule object
 }

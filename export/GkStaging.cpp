@@ -335,6 +335,38 @@ bool GkIsStagingName(const char* name)
     return IsTempName(form) || IsOldName(form);
 }
 
+int GkFindUnfinishedExport(const std::string& folder, std::vector<StGKKEPTFILE>* aside)
+{
+    aside->clear();
+    std::string text;
+    switch (GkPeekLockFile(folder + GK_LOCK_FILE_NAME, kJournalLimit, &text)) {
+    case GK_PEEK_NONE:
+        return GK_UNFINISHED_NONE;
+    case GK_PEEK_HELD:
+        return GK_UNFINISHED_RUNNING;
+    case GK_PEEK_UNREADABLE:
+        return GK_UNFINISHED_UNKNOWN;
+    default:
+        break;
+    }
+    Journal journal;
+    if (!ParseJournal(text, &journal))
+        return GK_UNFINISHED_UNKNOWN;
+    // An install marked complete has its new files in place; otherwise an
+    // earlier file aside, or a new file in, means the targets are not one
+    // export.
+    bool mixed = false;
+    for (const JournalMove& m : journal.moves) {
+        const std::string backup = folder + m.backup;
+        if (journal.complete)
+            break;
+        if (!m.backup.empty() && GkPathKindOf(backup.c_str()) == GK_PATH_FILE)
+            aside->push_back({folder + m.target, backup});
+        mixed = mixed || IsNewFileOf(folder + m.target, m);
+    }
+    return mixed || !aside->empty() ? GK_UNFINISHED_MIXED : GK_UNFINISHED_WHOLE;
+}
+
 ClGkStaging::~ClGkStaging()
 {
     Discard();

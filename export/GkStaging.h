@@ -90,6 +90,17 @@ struct StGKKEPTFILE {
     std::string strKept;    // where it is
 };
 
+// What an export that did not end left in a folder, as a reader finds it
+// without the lock and without writing anything.
+enum GkUnfinished {
+    GK_UNFINISHED_NONE = 0,  // nothing: no export holds the folder or was left there
+    GK_UNFINISHED_RUNNING,   // an export is writing into the folder now
+    GK_UNFINISHED_WHOLE,     // one was left, but the targets are whole (only its own files remain)
+    GK_UNFINISHED_MIXED,     // one stopped between its moves: earlier files are aside (*aside)
+    GK_UNFINISHED_UNKNOWN,   // a lock file that cannot be read, or is no journal
+};
+int GkFindUnfinishedExport(const std::string& folder, std::vector<StGKKEPTFILE>* aside);
+
 class ClGkStaging {
 public:
     ClGkStaging() = default;

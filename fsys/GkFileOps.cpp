@@ -239,6 +239,37 @@ bool GkSyncFolder(const std::string&)
     return true;
 }
 
+int GkPeekLockFile(const std::string& path, size_t limit, std::string* text)
+{
+    int kind = GkPathKindOf(path.c_str());
+    if (kind == GK_PATH_MISSING)
+        return GK_PEEK_NONE;
+    if (kind != GK_PATH_FILE)
+        return GK_PEEK_UNREADABLE;
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
+                           nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_FILE_NOT_FOUND ? GK_PEEK_NONE : GK_PEEK_UNREADABLE;
+    OVERLAPPED at = {};
+    int result = GK_PEEK_UNREADABLE;
+    if (!LockFileEx(h, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+        result = GetLastError() == ERROR_LOCK_VIOLATION ? GK_PEEK_HELD : GK_PEEK_UNREADABLE;
+    } else {
+        LARGE_INTEGER size;
+        DWORD read = 0;
+        if (GetFileSizeEx(h, &size) && size.QuadPart <= static_cast<LONGLONG>(limit)) {
+            text->assign(static_cast<size_t>(size.QuadPart), '\0');
+            OVERLAPPED from = {};
+            if (text->empty() ||
+                (ReadFile(h, &(*text)[0], static_cast<DWORD>(text->size()), &read, &from) && read == text->size()))
+                result = GK_PEEK_LEFT;
+        }
+        UnlockFileEx(h, 0, 1, 0, &at);
+    }
+    CloseHandle(h);
+    return result;
+}
+
 bool ClGkLockFile::IsOpen() const
 {
     return m_hFile != nullptr;
@@ -466,6 +497,33 @@ bool GkSyncFolder(const std::string& folder)
         return false;
     bool synced = SyncFd(fd, path);
     return CloseFd(fd, path) && synced;
+}
+
+int GkPeekLockFile(const std::string& path, size_t limit, std::string* text)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0)
+        return GK_PEEK_NONE;
+    if (!S_ISREG(st.st_mode))
+        return GK_PEEK_UNREADABLE;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? GK_PEEK_NONE : GK_PEEK_UNREADABLE;
+    int result = GK_PEEK_UNREADABLE;
+    // A shared lock: it waits for no one and keeps no run out for longer
+    // than the read.
+    if (flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        result = errno == EWOULDBLOCK ? GK_PEEK_HELD : GK_PEEK_UNREADABLE;
+    } else if (fstat(fd, &st) == 0 && st.st_size <= static_cast<off_t>(limit)) {
+        text->assign(static_cast<size_t>(st.st_size), '\0');
+        size_t done = 0;
+        ssize_t n = 1;
+        while (done < text->size() && (n = pread(fd, &(*text)[done], text->size() - done, done)) > 0)
+            done += static_cast<size_t>(n);
+        result = done == text->size() ? GK_PEEK_LEFT : GK_PEEK_UNREADABLE;
+    }
+    ::close(fd);
+    return result;
 }
 
 bool ClGkLockFile::IsOpen() const

@@ -94,6 +94,16 @@ enum GkLockOpen {
     GK_LOCKFILE_UNSUPPORTED,  // the file system has no locks
 };
 
+// A look at a lock file without taking it for long and without creating or
+// changing anything: whether it is there, held by a run now, or left.
+enum GkLockPeek {
+    GK_PEEK_NONE = 0,    // no file of that name
+    GK_PEEK_HELD,        // a run holds it now
+    GK_PEEK_LEFT,        // there, and no run holds it: *text is what it holds
+    GK_PEEK_UNREADABLE,  // no regular file, or it cannot be read
+};
+int GkPeekLockFile(const std::string& path, size_t limit, std::string* text);
+
 // A folder's lock file, held from Open to Close.
 class ClGkLockFile {
 public:

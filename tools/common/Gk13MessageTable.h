@@ -564,6 +564,7 @@ inline constexpr StGK13MESSAGE GK13_MESSAGES[GK13_MSG_COUNT] = {
     {GK13_MSG_VERIFY_P_LEDGER_EXTRA, u8"not in the ledger", u8"台帳にない資産"},
     {GK13_MSG_VERIFY_P_LEDGER_MISSING, u8"not in the file", u8"ファイルにない資産"},
     {GK13_MSG_VERIFY_P_LEDGER_LUMP_SUM, u8"lump-sum total", u8"一括償却資産の合計"},
+    {GK13_MSG_VERIFY_P_FOLDER, u8"folder", u8"フォルダー"},
 
     {GK13_MSG_VERIFY_M_PADDED, u8"header lines padded", u8"カンマの付いた見出しの行"},
     {GK13_MSG_VERIFY_M_COLUMN_NAMES, u8"column-name line", u8"列名の行"},

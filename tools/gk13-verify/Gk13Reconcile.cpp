@@ -12,6 +12,7 @@
 #include "tools/common/Gk13Report.h"
 #include "tools/gk13-verify/Gk13Mend.h"
 #include "tools/gk13-verify/Gk13VerifyFile.h"
+#include "tools/gk13-verify/Gk13VerifyFolder.h"
 #include "tools/gk13-verify/Gk13VerifyLedger.h"
 #include "tools/gk13-verify/Gk13VerifyLines.h"
 
@@ -47,6 +48,7 @@ const StKindText kKinds[] = {
     {GK13_P_LEDGER_EXTRA, "台帳にない資産です", {"資産コード"}, false},
     {GK13_P_LEDGER_MISSING, "台帳の資産がファイルにありません", {"資産コード"}, false},
     {GK13_P_LEDGER_LUMP_SUM, "一括償却資産の明細の合計が台帳と異なります", {"資産コード", "ファイル", "台帳"}, false},
+    {GK13_P_FOLDER, "途中で終わった出力のファイルがフォルダーにあります", {"ファイル", "残した名前"}, false},
 };
 static_assert(sizeof kKinds / sizeof kKinds[0] == GK13_PROBLEM_KINDS, "a Japanese text for every kind");
 
@@ -215,6 +217,7 @@ bool Gk13Reconcile(const std::string& assetsPath, long dataNo, StGK13RECONCILE* 
         Fail(reason, more, &out->nReason, &out->strReason);
         return false;
     }
+    Gk13CheckFolder(assetsPath, report);
     ClGk13FileCheck check(report, kind);
     check.SetRowSink(&ledger);
     ClGk13FileSource source(file.get());

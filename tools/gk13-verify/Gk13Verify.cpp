@@ -14,6 +14,7 @@
 #include "tools/common/Gk13Report.h"
 #include "tools/gk13-verify/Gk13Mend.h"
 #include "tools/gk13-verify/Gk13VerifyFile.h"
+#include "tools/gk13-verify/Gk13VerifyFolder.h"
 #include "tools/gk13-verify/Gk13VerifyLedger.h"
 #include "tools/gk13-verify/Gk13VerifyLines.h"
 
@@ -185,6 +186,7 @@ int Gk13VerifyMain(int argc, char** argv, FILE* out, FILE* err)
     }
     if (!o.mend.empty())
         return Mend(o, file.get(), kind, ledger.get(), out, err);
+    Gk13CheckFolder(o.file, report);
     ClGk13FileCheck check(report, kind);
     if (ledger)
         check.SetRowSink(ledger.get());

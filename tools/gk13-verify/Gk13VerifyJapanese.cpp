@@ -8,7 +8,15 @@ namespace {
 
 // clang-format off
 const StGKTEXTPATTERN kFindings[] = {
-    // The file as a whole and its lines.
+    // The file as a whole, its folder and its lines.
+    {u8"an export is writing into the folder now: check again when it has ended",
+     u8"このフォルダーへの出力が実行中です。終わってから、もう一度調べてください"},
+    {u8"the folder holds the files of an export that did not end: the earlier {} is kept as {}; export again to "
+     u8"finish or undo it",
+     u8"フォルダーに途中で終わった出力のファイルがあります。以前の {1} は {2} として残っています。もう一度出力すると、完了するか元に戻ります"},
+    {u8"the folder holds the files of an export that did not end, new beside earlier ones; export again to finish or "
+     u8"undo it",
+     u8"フォルダーに途中で終わった出力のファイルがあり、新しいファイルと以前のファイルが混在しています。もう一度出力すると、完了するか元に戻ります"},
     {u8"the file is empty", u8"ファイルが空です"},
     {u8"byte-order mark (UTF-8) at the start of the file", u8"ファイルの先頭にバイト順マーク（UTF-8）があります"},
     {u8"byte-order mark of UTF-16: the file is not Shift-JIS text; not checked further",

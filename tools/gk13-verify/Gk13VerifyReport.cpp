@@ -8,7 +8,7 @@
 namespace {
 
 // A summary names a kind by the message at its place after GK13_MSG_VERIFY_P_FILE.
-static_assert(GK13_MSG_VERIFY_P_FILE + GK13_PROBLEM_KINDS - 1 == GK13_MSG_VERIFY_P_LEDGER_LUMP_SUM,
+static_assert(GK13_MSG_VERIFY_P_FILE + GK13_PROBLEM_KINDS - 1 == GK13_MSG_VERIFY_P_FOLDER,
               "a summary's name for every kind of problem");
 
 std::string KindName(int kind)

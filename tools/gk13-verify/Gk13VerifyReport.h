@@ -32,6 +32,7 @@ enum Gk13Problem {
     GK13_P_LEDGER_EXTRA,     // a row with no asset of the ledger
     GK13_P_LEDGER_MISSING,   // a row of the ledger not in the file
     GK13_P_LEDGER_LUMP_SUM,  // a lump-sum asset whose rows sum to another total
+    GK13_P_FOLDER,           // the folder holds an export that did not end, or one running now
     GK13_PROBLEM_KINDS
 };
 
