@@ -20,6 +20,7 @@
 #include "binding/PelkBCore.h"
 #include "tests/binding/LedgerFixture.h"
 #include "tools/ledger/LedgerAdmin.h"
+#include "tools/ledger/LedgerCsv.h"
 
 namespace {
 
@@ -143,6 +144,52 @@ TEST_F(ImportTest, BadInputIsRefusedWholeWithFileLineAndColumn)
         EXPECT_FALSE(LedgerImport(m_store, "FIX1", files, &error));
         EXPECT_NE(error.find(m_folder.File(c.file) + c.where), std::string::npos) << error;
         EXPECT_EQ(Snapshot(m_strStore), before);
+    }
+}
+
+TEST(CsvReaderTest, AFieldOrARecordPastItsLimitStopsTheReading)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t fieldBytes, fields;
+        const char* read;  // the records read, '|' between fields, then what stopped
+    } cases[] = {
+        {"a field at the limit", "abcd,e\nf\n", 4, 9, "abcd|e;f;end"},
+        {"a field one byte past", "ab\nabcde,f\n", 4, 9, "ab;abcd;long field"},
+        {"quotes undone before counting", "\"a\"\"b\",c\n", 3, 9, "a\"b|c;end"},
+        {"a quoted field past the limit", "\"a\"\"b\",c\n", 2, 9, "a\";long field"},
+        {"a quoted field past the limit on its second line", "x,\"ab\ncd\"\n", 4, 9, "x|ab\nc;long field"},
+        {"a lone CR is a byte of the field", "ab\rc\n", 3, 9, "ab\r;long field"},
+        {"fields at the limit", "a,b,c\r\n,,\n", 9, 3, "a|b|c;||;end"},
+        {"one field past the limit", "a,b,c\nd,e,f,\n", 9, 3, "a|b|c;d|e|f;many fields"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClCsvReader reader;
+        reader.OpenText(c.text, "t.csv");
+        reader.SetLimits(c.fieldBytes, c.fields);
+        CsvRecord record;
+        std::string error, read;
+        int got;
+        while ((got = reader.Next(&record, &error)) != CSV_END && got != CSV_REFUSED) {
+            for (size_t f = 0; f < record.fields.size(); ++f)
+                read += (f ? "|" : "") + record.fields[f];
+            read += ";";
+            if (got != CSV_RECORD)
+                break;
+        }
+        read += got == CSV_END           ? "end"
+                : got == CSV_LONG_FIELD  ? "long field"
+                : got == CSV_MANY_FIELDS ? "many fields"
+                                         : error;
+        EXPECT_EQ(read, c.read);
+        // Nothing after the stop is read: the next call answers the same.
+        if (got == CSV_LONG_FIELD || got == CSV_MANY_FIELDS) {
+            CsvRecord later;
+            EXPECT_EQ(reader.Next(&later, &error), got);
+            EXPECT_TRUE(later.fields.empty());
+        }
     }
 }
 
