@@ -97,6 +97,11 @@ const StGKTEXTPATTERN kReasons[] = {  // the Japanese in Shift-JIS
     {"text holds a NUL character", "値に NUL 文字が含まれています"},
     {"text is not valid UTF-8", "値が正しい UTF-8 ではありません"},
     {"a character has no Shift-JIS form ({})", "値に Shift-JIS で表せない文字があります（{1}）"},
+    // An imported text counts its Shift-JIS bytes; these come before the
+    // stored value's form, which would take "text is ..." for its number.
+    {"text is more than {} Shift-JIS bytes, at most {} fit",
+     "値が Shift-JIS で {1} バイトを超えていて、{2} バイトまでしか入りません"},
+    {"text is {} Shift-JIS bytes, at most {} fit", "値が Shift-JIS で {1} バイトあり、{2} バイトまでしか入りません"},
     {"{} bytes, at most {} fit", "値が {1} バイトで、{2} バイトまでしか入りません"},
     // A value given for a field (an import, the ledger tool's options).
     {"malformed number", "数値の形が正しくありません"},
@@ -105,6 +110,7 @@ const StGKTEXTPATTERN kReasons[] = {  // the Japanese in Shift-JIS
     {"value out of range", "値が範囲の外です"},
     {"more than {} decimals", "小数点以下が {1} 桁を超えています"},
     {"not a date yyyymmdd", "日付（yyyymmdd）ではありません"},
+    {"value is more than {} bytes long", "値が {1} バイトを超えています"},
     {"text cannot be represented in Shift-JIS", "Shift-JIS で表せない文字があります"},
 };
 // clang-format on

@@ -8,11 +8,15 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -20,6 +24,7 @@
 #include "binding/PelkBCore.h"
 #include "tests/binding/LedgerFixture.h"
 #include "tools/ledger/LedgerAdmin.h"
+#include "tools/ledger/LedgerCsv.h"
 
 namespace {
 
@@ -31,6 +36,23 @@ void WriteFile(const std::string& path, const std::string& text)
 {
     std::ofstream out(path, std::ios::binary);
     out << text;
+}
+
+std::string Repeat(const std::string& text, size_t times)
+{
+    std::string all;
+    for (size_t i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
+// A header naming every field of the table once.
+std::string AllColumns(const LedgerTable& table)
+{
+    std::string header;
+    for (size_t i = 0; i < table.count; ++i)
+        header += (i ? "," : "") + std::string(table.fields[i].name);
+    return header;
 }
 
 // Everything a refused operation could have touched, as one text.
@@ -125,6 +147,43 @@ TEST_F(ImportTest, BadInputIsRefusedWholeWithFileLineAndColumn)
          u8":1: column 1 (バージョン=17. 0. 0. 0(FILEVERSION=1.7)): unknown column: the file looks like the asset "
          u8"data file of an export",
          "assets.csv"},
+        // Past the longest field a table holds (four bytes of UTF-8 for each
+        // Shift-JIS byte of its widest text: 768 for assets, 328 for
+        // sub-items) the rest is not read; the part read is judged.
+        {"text past the longest field", "", std::string(kAssetsHeader) + "10,B1," + std::string(769, 'x') + ",,\n", "",
+         ":2: column 3 (name): text is more than 768 Shift-JIS bytes, at most 192 fit", "assets.csv"},
+        {"text past the longest field, cut inside a character", "",
+         std::string(kAssetsHeader) + "10,B1,x" + Repeat(u8"ｱ", 300) + ",,\n", "",
+         ":2: column 3 (name): text is more than 256 Shift-JIS bytes, at most 192 fit", "assets.csv"},
+        {"text past the longest field without a Shift-JIS form", "",
+         std::string(kAssetsHeader) + "10,B1," + u8"\u301C" + std::string(800, 'x') + ",,\n", "",
+         ":2: column 3 (name): text cannot be represented in Shift-JIS", "assets.csv"},
+        {"quoted text past the longest field", "",
+         std::string(kAssetsHeader) + "10,B1,\"" + std::string(400, 'x') + "\n" + std::string(400, 'x') + "\",,\n", "",
+         ":2: column 3 (name): text is more than 768 Shift-JIS bytes", "assets.csv"},
+        {"number past the longest field", "", std::string(kAssetsHeader) + "10,B1,x,," + std::string(800, '0') + "\n",
+         "", ":2: column 5 (acquisition_cost): value is more than 768 bytes long", "assets.csv"},
+        {"a bad value before a field past the longest", "",
+         std::string(kAssetsHeader) + "1x,B1," + std::string(800, 'x') + ",,\n", "",
+         ":2: column 1 (asset_no): malformed number", "assets.csv"},
+        {"sub-item text past the longest field of sub-items", "", "",
+         std::string(kSubHeader) + "1,1," + std::string(329, 'x') + ",1\n",
+         ":2: column 3 (name): text is more than 328 Shift-JIS bytes, at most 82 fit", "subitems.csv"},
+        {"header column past the longest field", "", "asset_no," + std::string(800, 'c') + "\n10,x\n", "",
+         ":1: column 2 (" + std::string(80, 'c') + "...): unknown column", "assets.csv"},
+        // A header of more columns than the table has fields is refused at the
+        // first column too many, as it was when read whole.
+        {"header past the table's fields", "", AllColumns(kAssetTable) + ",extra,more\n", "",
+         ":1: column 38 (extra): unknown column", "assets.csv"},
+        {"header past the table's fields by a column given twice", "", AllColumns(kAssetTable) + ",asset_no,more\n", "",
+         ":1: column 38 (asset_no): column given twice", "assets.csv"},
+        {"long row", "", std::string(kAssetsHeader) + "10,B1,x,,,\n", "", ":2: 6 fields, the header has 5",
+         "assets.csv"},
+        {"row past the table's fields", "", std::string(kAssetsHeader) + "10,B1,x,," + std::string(40, ',') + "\n", "",
+         ":2: more than 38 fields, the header has 5", "assets.csv"},
+        {"row with a field past the longest after the header's columns", "",
+         std::string(kAssetsHeader) + "10,B1,x,,," + std::string(800, 'x') + "\n", "",
+         ":2: more than 5 fields, the header has 5", "assets.csv"},
         {"a good file does not go in with a bad one", std::string(kTypesHeader) + "50,ok,1,0\n",
          std::string(kAssetsHeader) + "10,B1,x,2024,1\n", "", ":2: column 4 (acquisition_date): not a date",
          "assets.csv"},
@@ -145,6 +204,152 @@ TEST_F(ImportTest, BadInputIsRefusedWholeWithFileLineAndColumn)
         EXPECT_EQ(Snapshot(m_strStore), before);
     }
 }
+
+TEST(CsvReaderTest, AFieldOrARecordPastItsLimitStopsTheReading)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t fieldBytes, fields;
+        const char* read;  // the records read, '|' between fields, then what stopped
+    } cases[] = {
+        {"a field at the limit", "abcd,e\nf\n", 4, 9, "abcd|e;f;end"},
+        {"a field one byte past", "ab\nabcde,f\n", 4, 9, "ab;abcd;long field"},
+        {"quotes undone before counting", "\"a\"\"b\",c\n", 3, 9, "a\"b|c;end"},
+        {"a quoted field past the limit", "\"a\"\"b\",c\n", 2, 9, "a\";long field"},
+        {"a quoted field past the limit on its second line", "x,\"ab\ncd\"\n", 4, 9, "x|ab\nc;long field"},
+        {"a lone CR is a byte of the field", "ab\rc\n", 3, 9, "ab\r;long field"},
+        {"fields at the limit", "a,b,c\r\n,,\n", 9, 3, "a|b|c;||;end"},
+        {"one field past the limit", "a,b,c\nd,e,f,\n", 9, 3, "a|b|c;d|e|f;many fields"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClCsvReader reader;
+        reader.OpenText(c.text, "t.csv");
+        reader.SetLimits(c.fieldBytes, c.fields);
+        CsvRecord record;
+        std::string error, read;
+        int got;
+        while ((got = reader.Next(&record, &error)) != CSV_END && got != CSV_REFUSED) {
+            for (size_t f = 0; f < record.fields.size(); ++f)
+                read += (f ? "|" : "") + record.fields[f];
+            read += ";";
+            if (got != CSV_RECORD)
+                break;
+        }
+        read += got == CSV_END           ? "end"
+                : got == CSV_LONG_FIELD  ? "long field"
+                : got == CSV_MANY_FIELDS ? "many fields"
+                                         : error;
+        EXPECT_EQ(read, c.read);
+        // Nothing after the stop is read: the next call answers the same.
+        if (got == CSV_LONG_FIELD || got == CSV_MANY_FIELDS) {
+            CsvRecord later;
+            EXPECT_EQ(reader.Next(&later, &error), got);
+            EXPECT_TRUE(later.fields.empty());
+        }
+    }
+}
+
+#ifndef _WIN32
+// What LedgerImport said of an assets file in a child process, and the
+// child's peak resident memory: the import's own, not what other tests of
+// this program have held.
+struct ChildImport {
+    std::string said;
+    long peakKb = -1;
+};
+
+ChildImport ImportInChild(const std::string& store, const std::string& assets)
+{
+    ChildImport result;
+    int out[2];
+    if (pipe(out) != 0)
+        return result;
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(out[0]);
+        std::string said;
+        {
+            ClLedgerStore ledger;
+            if (ledger.Open(store, &said))
+                said = LedgerImport(ledger, "FIX3", {"", assets, ""}, &said) ? "imported" : said;
+        }
+        ssize_t written = write(out[1], said.data(), said.size());
+        _exit(written == static_cast<ssize_t>(said.size()) ? 0 : 1);
+    }
+    close(out[1]);
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(out[0], buffer, sizeof buffer)) > 0)
+        result.said.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    struct rusage usage = {};
+    if (pid > 0 && wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        result.peakKb = usage.ru_maxrss;
+    return result;
+}
+
+TEST_F(ImportTest, AnEndlessFieldOrLineIsRefusedWithoutHoldingIt)
+{
+    // Each file is made twice: with a few thousand bytes past the limits and
+    // with hundreds of megabytes or millions of fields; the import must say
+    // the same of both, and hold no more memory for the big one.
+    auto repeat = [](FILE* file, char c, size_t count) {
+        const std::string block(1 << 20, c);
+        for (; count > 0; count -= std::min(count, block.size()))
+            fwrite(block.data(), 1, std::min(count, block.size()), file);
+    };
+    struct Case {
+        const char* name;
+        size_t big;
+        std::function<void(FILE*, size_t)> write;
+        std::string said;  // after the file's path
+    } cases[] = {
+        {"a field of 200 MB", size_t(200) << 20,
+         [&](FILE* f, size_t n) {
+             fputs("asset_no,code,name\n10,B1,", f);
+             repeat(f, 'x', n);
+             fputs("\n", f);
+         },
+         ":2: column 3 (name): text is more than 768 Shift-JIS bytes, at most 192 fit"},
+        {"a header of five million columns", 5000000,
+         [&](FILE* f, size_t n) {
+             fputs(AllColumns(kAssetTable).c_str(), f);
+             repeat(f, ',', n);
+             fputs("\n", f);
+         },
+         ":1: column 38 (): unknown column"},
+        {"a row of five million fields", 5000000,
+         [&](FILE* f, size_t n) {
+             fputs("asset_no,code,name\n10,B1,x", f);
+             repeat(f, ',', n);
+             fputs("\n", f);
+         },
+         ":2: more than 38 fields, the header has 3"},
+    };
+    const std::string before = Snapshot(m_strStore);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        long peakKb[2] = {};
+        for (size_t size : {size_t(4000), c.big}) {
+            const std::string path = m_folder.File("assets.csv");
+            FILE* file = fopen(path.c_str(), "wb");
+            ASSERT_NE(file, nullptr);
+            c.write(file, size);
+            ASSERT_EQ(fclose(file), 0);
+            ChildImport run = ImportInChild(m_strStore, path);
+            EXPECT_EQ(run.said, path + c.said);
+            ASSERT_GT(run.peakKb, 0) << "the child did not finish";
+            peakKb[size == c.big] = run.peakKb;
+            std::remove(path.c_str());
+        }
+        EXPECT_LT(peakKb[1], peakKb[0] + 4096) << "peak KB with a few thousand bytes: " << peakKb[0];
+    }
+    EXPECT_EQ(Snapshot(m_strStore), before);
+}
+#endif
 
 TEST_F(ImportTest, AGoodImportAddsEveryRowAtOnce)
 {

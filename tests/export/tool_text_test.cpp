@@ -292,6 +292,15 @@ TEST(ToolReasonTest, TheLedgerToolsRefusalsReadInJapanese)
          u8"C:\\in\\a.csv の 3 行目、2 列目（acquisition_cost）：数値の形が正しくありません"},
         {"a.csv:1: required column asset_no is missing", u8"a.csv の 1 行目：必要な列 asset_no がありません"},
         {"a.csv:4: 3 fields, the header has 5", u8"a.csv の 4 行目：項目が 3 個あり、見出しの行は 5 個です"},
+        {"a.csv:4: more than 38 fields, the header has 5",
+         u8"a.csv の 4 行目：項目が 38 個を超えていて、見出しの行は 5 個です"},
+        // A text too long for its field, read whole or cut where no field is longer.
+        {"a.csv:2: column 3 (name): text is 200 Shift-JIS bytes, at most 192 fit",
+         u8"a.csv の 2 行目、3 列目（name）：値が Shift-JIS で 200 バイトあり、192 バイトまでしか入りません"},
+        {"a.csv:2: column 3 (name): text is more than 768 Shift-JIS bytes, at most 192 fit",
+         u8"a.csv の 2 行目、3 列目（name）：値が Shift-JIS で 768 バイトを超えていて、192 バイトまでしか入りません"},
+        {"a.csv:2: column 5 (acquisition_cost): value is more than 768 bytes long",
+         u8"a.csv の 2 行目、5 列目（acquisition_cost）：値が 768 バイトを超えています"},
         {"--end: 20231231 is before --start 20240101", u8"--end：20231231 が --start の 20240101 より前です"},
         {"data set DEMO01 already exists", u8"データ DEMO01 はすでにあります"},
         // The libraries' reasons come through; anything else stays as it is.

@@ -362,29 +362,87 @@ std::string LooksLikeExport(const CsvRecord& header)
     return std::string();
 }
 
+// The longest field, in bytes of UTF-8, that a row of `table` can hold: its
+// widest text, at most three bytes for one Shift-JIS byte (half-width
+// katakana), and room to spare; numbers and dates are far shorter.
+size_t LongestField(const LedgerTable& table)
+{
+    size_t widest = 0;
+    for (size_t i = 0; i < table.count; ++i) {
+        if (table.fields[i].kind == LK_TEXT && table.fields[i].room - 1 > widest)
+            widest = table.fields[i].room - 1;
+    }
+    return 4 * widest;
+}
+
+// The start of a text the reader cut, without a character cut in two.
+std::string WholeCharacters(std::string text)
+{
+    // The last character starts at most three continuation bytes back.
+    size_t first = text.size();
+    for (int k = 0; k < 4 && first > 0; ++k) {
+        if ((static_cast<unsigned char>(text[--first]) & 0xC0) != 0x80)
+            break;
+    }
+    if (first < text.size()) {
+        unsigned char lead = static_cast<unsigned char>(text[first]);
+        size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (first + length > text.size())
+            text.resize(first);
+    }
+    return text;
+}
+
+// What is wrong with a value the reader cut at `start`: a text already fails
+// by what was read of it (and is longer still), any other value is longer
+// than the longest number or date.
+std::string CutProblem(const LedgerField& field, const std::string& start)
+{
+    if (field.kind != LK_TEXT)
+        return "value is more than " + std::to_string(start.size()) + " bytes long";
+    const std::string text = WholeCharacters(start);
+    if (text.find('\0') != std::string::npos)
+        return "text holds a NUL character";
+    long n = SjisLength(text);
+    if (n < 0)
+        return "text cannot be represented in Shift-JIS";
+    return "text is more than " + std::to_string(n) + " Shift-JIS bytes, at most " + std::to_string(field.room - 1) +
+           " fit";
+}
+
 // Reads one import file and hands each row of `table`, every value checked,
 // to add(line, row); stops at the first refusal, which names the file, line
-// and column.
+// and column. The reader holds no field longer than the table could store
+// and no more fields than it has, plus one to name the first column too
+// many: a file of one endless field or line is refused as soon as it passes
+// them.
 template <typename Add>
 bool ImportFile(ClCsvReader& reader, const LedgerTable& table, std::string* error, Add add)
 {
     const std::string& path = reader.Name();
+    reader.SetLimits(LongestField(table), table.count + 1);
     CsvRecord header;
     int got = reader.Next(&header, error);
-    if (got < 0)
+    if (got == CSV_REFUSED)
         return false;
-    if (got == 0) {
+    if (got == CSV_END) {
         *error = path + ": the header row is missing";
         return false;
     }
     const std::string exported = LooksLikeExport(header);
+    // A header cut short still ends in a column that is unknown (longer than
+    // any name) or, past the table's fields, unknown or given twice: the
+    // loop refuses it.
     std::vector<int> fieldOf(header.fields.size());
     std::set<int> seen;
     for (size_t c = 0; c < header.fields.size(); ++c) {
-        fieldOf[c] = FieldIndex(table, header.fields[c].c_str());
+        const bool cut = got == CSV_LONG_FIELD && c + 1 == header.fields.size();
+        fieldOf[c] = cut ? -1 : FieldIndex(table, header.fields[c].c_str());
         std::string where = path + ":" + std::to_string(header.line) + ": column " + std::to_string(c + 1);
         if (fieldOf[c] < 0) {
-            *error = where + " (" + Shown(header.fields[c]) + "): unknown column" + exported;
+            std::string name =
+                cut ? Shown(WholeCharacters(header.fields[c].substr(0, 80))) + "..." : Shown(header.fields[c]);
+            *error = where + " (" + name + "): unknown column" + exported;
             return false;
         }
         if (!seen.insert(fieldOf[c]).second) {
@@ -401,31 +459,40 @@ bool ImportFile(ClCsvReader& reader, const LedgerTable& table, std::string* erro
     }
     CsvRecord rec;
     LedgerRow row;
-    while ((got = reader.Next(&rec, error)) > 0) {
-        if (rec.fields.size() != header.fields.size()) {
-            *error = path + ":" + std::to_string(rec.line) + ": " + std::to_string(rec.fields.size()) +
+    while ((got = reader.Next(&rec, error)) > CSV_END) {
+        auto where = [&] { return path + ":" + std::to_string(rec.line) + ": "; };
+        // A record cut short has at least the fields it holds (the last one
+        // perhaps cut), and one more when it stopped at a comma.
+        const size_t held = rec.fields.size();
+        if (got == CSV_MANY_FIELDS || (got == CSV_LONG_FIELD && held > header.fields.size())) {
+            *error = where() + "more than " + std::to_string(got == CSV_MANY_FIELDS ? held : held - 1) +
                      " fields, the header has " + std::to_string(header.fields.size());
             return false;
         }
+        if (got == CSV_RECORD && held != header.fields.size()) {
+            *error = where() + std::to_string(held) + " fields, the header has " + std::to_string(header.fields.size());
+            return false;
+        }
         row = EmptyRow(table);
-        for (size_t c = 0; c < rec.fields.size(); ++c) {
+        for (size_t c = 0; c < held; ++c) {
             const LedgerField& field = table.fields[fieldOf[c]];
             std::string problem;
+            if (got == CSV_LONG_FIELD && c + 1 == held)
+                problem = CutProblem(field, rec.fields[c]);
             // A key or a required text left empty would be stored as 0 or "".
-            if (field.required && rec.fields[c].empty())
+            else if (field.required && rec.fields[c].empty())
                 problem = "a value is required";
             else
                 ParseField(field, rec.fields[c], &row[fieldOf[c]], &problem);
             if (!problem.empty()) {
-                *error = path + ":" + std::to_string(rec.line) + ": column " + std::to_string(c + 1) + " (" +
-                         field.name + "): " + problem;
+                *error = where() + "column " + std::to_string(c + 1) + " (" + field.name + "): " + problem;
                 return false;
             }
         }
         if (!add(rec.line, row))
             return false;
     }
-    return got == 0;
+    return got == CSV_END;
 }
 
 // The column number of a field in a file's header, for messages.

@@ -87,8 +87,16 @@ int ClCsvReader::Get()
     return c;
 }
 
+void ClCsvReader::SetLimits(size_t fieldBytes, size_t fields)
+{
+    m_nFieldBytes = fieldBytes;
+    m_nFields = fields;
+}
+
 int ClCsvReader::Next(CsvRecord* record, std::string* error)
 {
+    if (m_nStopped != CSV_END)
+        return m_nStopped;
     if (!m_bStarted) {
         m_bStarted = true;
         // The byte-order mark is taken only whole.
@@ -97,15 +105,22 @@ int ClCsvReader::Next(CsvRecord* record, std::string* error)
     }
     auto refuse = [&](long line, const char* what) {
         *error = m_strName + ":" + std::to_string(line) + ": " + what;
-        return -1;
+        return CSV_REFUSED;
     };
     for (;;) {
         if (Peek() == EOF)
-            return m_bReadError ? refuse(m_lLine, "cannot be read") : 0;
+            return m_bReadError ? refuse(m_lLine, "cannot be read") : CSV_END;
         record->line = m_lLine;
         record->fields.clear();
         std::string field;
         bool quoted = false;
+        // The rest of the file stays unread once a limit is passed.
+        auto stop = [&](int limit) {
+            if (limit == CSV_LONG_FIELD)
+                record->fields.push_back(field);
+            m_nStopped = limit;
+            return limit;
+        };
         for (;;) {
             int c = Peek();
             if (c == '"' && field.empty() && !quoted) {
@@ -123,6 +138,8 @@ int ClCsvReader::Next(CsvRecord* record, std::string* error)
                     } else if (c == '\n') {
                         ++m_lLine;
                     }
+                    if (field.size() == m_nFieldBytes)
+                        return stop(CSV_LONG_FIELD);
                     field += static_cast<char>(c);
                 }
                 c = Peek();
@@ -137,6 +154,8 @@ int ClCsvReader::Next(CsvRecord* record, std::string* error)
                 else if (quoted)
                     return refuse(m_lLine, "text after a closing quote");
                 else {
+                    if (field.size() == m_nFieldBytes)
+                        return stop(CSV_LONG_FIELD);
                     field += '\r';
                     continue;
                 }
@@ -151,18 +170,23 @@ int ClCsvReader::Next(CsvRecord* record, std::string* error)
             Get();
             if (c == ',') {
                 record->fields.push_back(field);
+                // The comma opens one field more.
+                if (record->fields.size() == m_nFields)
+                    return stop(CSV_MANY_FIELDS);
                 field.clear();
                 quoted = false;
                 continue;
             }
             if (quoted)
                 return refuse(m_lLine, "text after a closing quote");
+            if (field.size() == m_nFieldBytes)
+                return stop(CSV_LONG_FIELD);
             field += static_cast<char>(c);
         }
         if (m_bReadError)
             return refuse(record->line, "cannot be read");
         // A blank line carries no record.
         if (!(record->fields.size() == 1 && record->fields[0].empty() && !quoted))
-            return 1;
+            return CSV_RECORD;
     }
 }

@@ -6,9 +6,12 @@
 // it starts on, so that errors can name the file, line and column.
 //
 // Records are read one at a time through a buffer of fixed size: memory
-// does not grow with the file, only with the longest record.
+// does not grow with the file, only with the longest record, and a caller
+// that knows how long a field and how many fields a record may have sets
+// those limits, so that what lies beyond them is never held.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,6 +19,19 @@
 struct CsvRecord {
     long line = 0;  // 1-based line where the record starts
     std::vector<std::string> fields;
+};
+
+// What Next found.
+enum CsvNext {
+    CSV_REFUSED = -1,  // *error names the file and line
+    CSV_END = 0,       // no record is left
+    CSV_RECORD = 1,
+    // A field passed the length limit: the record holds the fields before it
+    // and the field's first fieldBytes bytes.
+    CSV_LONG_FIELD = 2,
+    // The record has more fields than the limit: it holds the first `fields`
+    // of them, whole.
+    CSV_MANY_FIELDS = 3,
 };
 
 class ClCsvReader {
@@ -32,9 +48,15 @@ public:
     // Reads from text already in memory; name stands for the file in messages.
     void OpenText(const std::string& text, const std::string& name);
 
-    // The next record: 1 read, 0 no record is left, -1 refused (*error names
-    // the file and line: an unclosed quote, text after a closing quote, a
-    // read error).
+    // Limits of a record: a field of more than fieldBytes bytes (as read,
+    // quotes undone) or more than `fields` fields. Reading stops where a
+    // record passes one of them.
+    void SetLimits(size_t fieldBytes, size_t fields);
+
+    // The next record, a CsvNext: refused for an unclosed quote, text after
+    // a closing quote, a read error. After CSV_LONG_FIELD or CSV_MANY_FIELDS
+    // nothing more is read: every later call answers the same, the record
+    // untouched.
     int Next(CsvRecord* record, std::string* error);
 
     const std::string& Name() const { return m_strName; }
@@ -51,4 +73,7 @@ private:
     bool m_bReadError = false;
     bool m_bStarted = false;  // the byte-order mark has been looked for
     long m_lLine = 1;
+    size_t m_nFieldBytes = SIZE_MAX;
+    size_t m_nFields = SIZE_MAX;
+    int m_nStopped = CSV_END;  // the limit reading stopped at, if any
 };

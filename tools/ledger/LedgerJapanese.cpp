@@ -20,6 +20,8 @@ const StGKTEXTPATTERN kRefusals[] = {
     {u8"{}:{n}: column {n} ({}): column given twice", u8"{1} の {2} 行目、{3} 列目（{4}）：同じ列が2回あります"},
     {u8"{}:{n}: column {n} ({}): {r}", u8"{1} の {2} 行目、{3} 列目（{4}）：{5}"},
     {u8"{}:{n}: required column {} is missing", u8"{1} の {2} 行目：必要な列 {3} がありません"},
+    {u8"{}:{n}: more than {n} fields, the header has {n}",
+     u8"{1} の {2} 行目：項目が {3} 個を超えていて、見出しの行は {4} 個です"},
     {u8"{}:{n}: {n} fields, the header has {n}", u8"{1} の {2} 行目：項目が {3} 個あり、見出しの行は {4} 個です"},
     {u8"{}:{n}: a quoted field is not closed", u8"{1} の {2} 行目：引用符が閉じていません"},
     {u8"{}:{n}: text after a closing quote", u8"{1} の {2} 行目：閉じた引用符の後に文字があります"},
