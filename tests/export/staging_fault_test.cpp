@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,7 +21,9 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -391,10 +394,83 @@ TEST(StagingFaults, EveryFaultAndEveryPairOfFaultsAcrossTwoRunsLosesNothing)
     printf("%d runs of two faults\n", pairs);
 }
 
-#ifndef _WIN32
+// The first run of an install in a process of its own that ends at call
+// `at` (_exit: nothing unwound, nothing flushed), as a kill ends it.
+[[noreturn]] void RunUntilKilled(int at, const std::string& folder)
+{
+    g_seam = SeamState();
+    g_seam.plan.at = at;
+    GkSetFaultSeam([](int call, const std::string&) -> int {
+        if (g_seam.calls++ == g_seam.plan.at)
+            _exit(86);
+        return call == GK_CALL_SYNC ? GK_FAULT_SKIP : GK_FAULT_NONE;
+    });
+    ClGkStaging staging;
+    if (staging.Begin(folder) == GK_STAGE_OK) {
+        const Set files = NewSet(1);
+        for (short kind : {GK_FILE_DATA, GK_FILE_SSC, GK_FILE_LOG})
+            WriteFile(staging.TempPath(kind), files[kind]);
+        std::string finals[3] = {folder + kTargets[0], folder + kTargets[1], folder + kTargets[2]};
+        short failedKind = -1;
+        std::string failedPath;
+        staging.Install(finals, true, {folder + kTargets[3]}, &failedKind, &failedPath);
+    }
+    _exit(0);
+}
+
+const char kKillAt[] = "GK_STAGING_KILL_AT";
+const char kKillFolder[] = "GK_STAGING_KILL_FOLDER";
+
+// RunUntilKilled in a child process; its exit status. Natively a fork; on
+// Windows this test program started again for the child's case below.
+int RunChildUntilKilled(int at, const std::string& folder)
+{
+    fflush(nullptr);
+#ifdef _WIN32
+    char exe[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, exe, sizeof exe);
+    SetEnvironmentVariableA(kKillAt, std::to_string(at).c_str());
+    SetEnvironmentVariableA(kKillFolder, folder.c_str());
+    std::string command = std::string("\"") + exe +
+                          "\" --gtest_filter=StagingFaults.DISABLED_ChildRunUntilKilled --gtest_also_run_disabled_tests";
+    STARTUPINFOA start = {};
+    start.cb = sizeof start;
+    PROCESS_INFORMATION process = {};
+    BOOL started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                                  &start, &process);
+    SetEnvironmentVariableA(kKillAt, nullptr);
+    SetEnvironmentVariableA(kKillFolder, nullptr);
+    if (!started)
+        return -1;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    return static_cast<int>(code);
+#else
+    pid_t child = fork();
+    if (child == 0)
+        RunUntilKilled(at, folder);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+}
+
+// The child's side on Windows; skipped when the test program runs as usual.
+TEST(StagingFaults, DISABLED_ChildRunUntilKilled)
+{
+    const char* at = getenv(kKillAt);
+    const char* folder = getenv(kKillFolder);
+    if (!at || !folder)
+        GTEST_SKIP() << "runs only as the child of AKillInARealProcessLeavesWhatTheModelLeaves";
+    RunUntilKilled(atoi(at), folder);
+}
+
 // The model of a kill against real ones: a first run in a child process that
-// ends at the call (_exit, nothing unwound), then the same second and third
-// runs and checks.
+// ends at each call in turn, then a second and a clean third run, and the
+// same checks as the model's.
 TEST(StagingFaults, AKillInARealProcessLeavesWhatTheModelLeaves)
 {
     int calls = 0;
@@ -408,43 +484,16 @@ TEST(StagingFaults, AKillInARealProcessLeavesWhatTheModelLeaves)
         SCOPED_TRACE("killed at call " + std::to_string(at));
         ScratchDir dir;
         FolderCheck check(dir);
-        fflush(nullptr);
-        pid_t child = fork();
-        if (child == 0) {
-            g_seam = SeamState();
-            g_seam.plan.at = at;
-            GkSetFaultSeam([](int call, const std::string&) -> int {
-                if (g_seam.calls++ == g_seam.plan.at)
-                    _exit(86);
-                return call == GK_CALL_SYNC ? GK_FAULT_SKIP : GK_FAULT_NONE;
-            });
-            {
-                ClGkStaging staging;
-                if (staging.Begin(Folder(dir)) == GK_STAGE_OK) {
-                    const Set files = NewSet(1);
-                    for (short kind : {GK_FILE_DATA, GK_FILE_SSC, GK_FILE_LOG})
-                        WriteFile(staging.TempPath(kind), files[kind]);
-                    std::string finals[3] = {dir.File(kTargets[0]), dir.File(kTargets[1]), dir.File(kTargets[2])};
-                    short failedKind = -1;
-                    std::string failedPath;
-                    staging.Install(finals, true, {dir.File(kTargets[3])}, &failedKind, &failedPath);
-                }
-            }
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 86);
+        ASSERT_EQ(RunChildUntilKilled(at, Folder(dir)), 86);
         RunOutcome killed;
         killed.killed = true;
         EXPECT_EQ(check.After(1, RUN_INSTALL, killed), "");
+        check.Before();
         RunOutcome two = DoRun(dir, 2, RUN_INSTALL, FaultPlan());
         EXPECT_EQ(two.install, GK_INSTALL_DONE);
         EXPECT_EQ(check.After(2, RUN_INSTALL, two), "");
         EXPECT_EQ(check.Clean(2), "");
     }
 }
-#endif
 
 }  // namespace
