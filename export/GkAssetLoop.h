@@ -6,7 +6,9 @@
 // each Move; a lump-sum asset (DEPR_LUMP_SUM) gives one row per sub-item, each
 // numbered 1, 2, ... in subNumber, and the walk over its sub-items ends at the
 // hundredth, whose row the conversion refuses with its log entry.
-// GkWalkAssetTypes: every asset-type record of LoadShisanKubunInfo, in order.
+// GkWalkAssetTypes: every asset-type record of LoadShisanKubunInfo, in order;
+// the job loads them (GkLoadAssetTypes) inside the asset walk's read of the
+// ledger and writes them (GkWriteAssetTypes) in its next step.
 //
 // The asset walk reads on the calling thread, which the library's objects
 // belong to; the rows it reads are converted and written through a
@@ -114,18 +116,36 @@ StGKWALKEND GkWalkAssets(Rule& rule, ClGkWriter& writer, GkProgressFn progress =
     return end;
 }
 
-// Answers the array for the caller to free (null when none was delivered).
-// *failed tells whether the library failed to deliver every record whole;
-// then no row is written.
+// The asset types of the rule's data set: the array (null when none was
+// delivered) is the caller's, to free with CoTaskMemFree. False when the
+// library failed to deliver every record whole; the array may still come.
+template <class Rule>
+bool GkLoadAssetTypes(Rule& rule, StSHISANKUBUNINFO** types, long* count)
+{
+    *types = nullptr;
+    *count = 0;
+    return rule.LoadShisanKubunInfo(types, count) == 0;
+}
+
+// The rows of the asset-type file, in the order they were loaded.
+inline void GkWriteAssetTypes(ClGkWriter& writer, const StSHISANKUBUNINFO* types, long count)
+{
+    for (long k = 0; types != nullptr && k < count; ++k)
+        writer.WriteAssetTypeRow(&types[k]);
+}
+
+// Both at once: answers the array for the caller to free (null when none was
+// delivered). *failed tells whether the library failed to deliver every
+// record whole; then no row is written.
 template <class Rule>
 StSHISANKUBUNINFO* GkWalkAssetTypes(Rule& rule, ClGkWriter& writer, bool* failed = nullptr)
 {
     StSHISANKUBUNINFO* types = nullptr;
     long count = 0;
-    bool ok = rule.LoadShisanKubunInfo(&types, &count) == 0;
+    bool ok = GkLoadAssetTypes(rule, &types, &count);
     if (failed)
         *failed = !ok;
-    for (long k = 0; ok && types != nullptr && k < count; ++k)
-        writer.WriteAssetTypeRow(&types[k]);
+    if (ok)
+        GkWriteAssetTypes(writer, types, count);
     return types;
 }

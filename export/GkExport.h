@@ -4,15 +4,20 @@
 //                     column-name line;
 //   ExportAssets      walks every fixed asset through the rule object and writes
 //                     its row (or one per lump-sum sub-item, up to the 99th),
-//                     then closes the data file and the log;
-//   ExportAssetTypes  writes the asset-type file syurui.SSC, dated with the
-//                     local date of the step, and, when the whole run has
-//                     succeeded, puts the three files in place.
+//                     loads the asset types, then closes the data file and
+//                     the log;
+//   ExportAssetTypes  writes the asset-type file syurui.SSC from the types
+//                     loaded, dated with the local date of the step, and,
+//                     when the whole run has succeeded, puts the three files
+//                     in place.
 // All three files lie in the folder of the output path (see GkPaths.h).
 //
 // The job owns the rule object (created on first need, attached once, used by
-// both walks) and its writer. The walk's read of the ledger ends with the
-// walk, so the accounting side can save while the user reads the outcome.
+// both walks) and its writer. The asset types are read inside the asset
+// walk's read of the ledger, so both files show one state of it even when
+// the accounting side saves during the run; the job holds them until
+// ExportAssetTypes writes them. That read ends with ExportAssets, so the
+// accounting side can save while the user reads the outcome.
 // Destruction ends the rule's walk, removes the files of a run that did not
 // succeed, destroys the writer, then deletes the rule object.
 //
@@ -106,7 +111,12 @@ private:
     void CheckSameFiles(const std::string finals[3]);
     std::vector<std::string> OtherEditionLogs(const std::string finals[3]) const;
     void NoteStoreFailure(const char* call, long asset, long count);
+    void LoadAssetTypes();
     void Finish();
+
+    struct TypesDeleter {
+        void operator()(StSHISANKUBUNINFO* types) const { CoTaskMemFree(types); }
+    };
 
     std::string m_strPath;
     std::unique_ptr<ClRuleGenkashokyaku> m_pRule;  // deleted after the writer
@@ -121,6 +131,10 @@ private:
     bool m_bReplaceOtherCompany = false;
     bool m_bRefused = false;  // the files were refused before anything was opened
     StGKSTOREFAILURE m_storeFailure;
+    // The asset types as the library delivered them, from ExportAssets until
+    // ExportAssetTypes has written them.
+    std::unique_ptr<StSHISANKUBUNINFO, TypesDeleter> m_pTypes;
+    long m_lTypes = 0;
     GkProgressFn m_pfnProgress = nullptr;
     void* m_pProgressContext = nullptr;
 };
