@@ -17,13 +17,15 @@
 // A walk stops at the first call the library answers with a failure: records
 // it could not fill are never converted as if they were zeros, and the walk
 // is not tried again. It also stops once a file of the writer has failed,
-// since nothing more of the run can reach the disk.
+// since nothing more of the run can reach the disk, and when a stop was asked
+// for (GkInterrupt.h), which it looks at once every GK_STOP_POLL_ASSETS assets.
 #pragma once
 
 #include <cstring>
 
 #include "binding/PelkBCore.h"
 #include "binding/PelkRecords.h"
+#include "export/GkInterrupt.h"
 #include "export/GkRowPipeline.h"
 #include "export/GkWriter.h"
 #include "textaccessor/TaDigits.h"
@@ -32,12 +34,16 @@
 typedef void (*GkProgressFn)(void* context, long done, long total);
 
 enum { GK_MAX_SUB_ITEMS = 100 };  // sub-items converted per lump-sum asset, the refused hundredth included
+// Assets between two looks at the stop flag: a pipeline's batch, so that a
+// stop ends the walk at once to the user and costs the walk nothing.
+enum { GK_STOP_POLL_ASSETS = ClGkRowPipeline::kBatchRows };
 
 // How a walk of the assets ended.
 struct StGKWALKEND {
     const char* pszFailedCall = nullptr;  // the library call that failed; null: the walk was not stopped by the library
     long lAsset = 0;                      // 1-based position of the asset being read (0: before the first)
     long lCount = 0;                      // assets in the walk, as GetCount said
+    bool bStopped = false;                // a stop was asked for: the walk ended after lAsset
 };
 
 // The walk itself, handing each row to `rows` (a ClGkRowPipeline).
@@ -64,6 +70,10 @@ StGKWALKEND GkWalkAssetRows(Rule& rule, ClGkRowPipeline& rows, GkProgressFn prog
     end.lCount = n;
     rows.Reserve(n);
     for (long i = 0; i < n && !rows.Stopped(); ++i) {
+        if (i % GK_STOP_POLL_ASSETS == 0 && GkStopRequested()) {
+            end.bStopped = true;
+            break;
+        }
         end.lAsset = i + 1;
         memset(&asset, 0, sizeof asset);
         memset(&year, 0, sizeof year);

@@ -9,6 +9,7 @@
 #include "binding/LedgerStore.h"
 #include "binding/PelkMsgMgr.h"
 #include "binding/SjisText.h"
+#include "export/GkInterrupt.h"
 #include "export/GkOtherCompany.h"
 #include "export/GkPaths.h"
 #include "fsys/GkFileSys.h"
@@ -262,6 +263,8 @@ int ClGkExport::ExportAssets()
         end = GkWalkAssets(*m_pRule, m_writer, m_pfnProgress, m_pProgressContext);
     if (end.pszFailedCall)
         NoteStoreFailure(end.pszFailedCall, end.lAsset, end.lCount);
+    m_bStopped = m_bStopped || end.bStopped;
+    LookForStop();
     if (!HasFailure())
         LoadAssetTypes();
     // The walk's read of the ledger ends here, not when the job goes: the
@@ -276,6 +279,7 @@ int ClGkExport::ExportAssetTypes(const StDATAINFO* info)
 {
     if (m_bRefused)
         return 1;
+    LookForStop();
     // A failed run writes nothing more: its files never replace anything.
     if (HasFailure()) {
         Finish();
@@ -307,6 +311,14 @@ void ClGkExport::LoadAssetTypes()
     }
 }
 
+// Whether a stop was asked for, now or before; a stop ends the run as a
+// failure of its own.
+bool ClGkExport::LookForStop()
+{
+    m_bStopped = m_bStopped || GkStopRequested();
+    return m_bStopped;
+}
+
 // Closes the files and puts them in place when the run succeeded; otherwise
 // the earlier run's files stay and this run's are removed.
 void ClGkExport::Finish()
@@ -317,6 +329,9 @@ void ClGkExport::Finish()
     m_writer.CloseFile(GK_FILE_DATA);
     if (!m_staging.IsActive())
         return;
+    // The last look: once the files are being put in place, that finishes
+    // or is undone whole.
+    LookForStop();
     if (HasFailure()) {
         m_staging.Discard();
         return;

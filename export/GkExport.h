@@ -32,6 +32,12 @@
 //     wait, a value that does not fit its record) stops the walk at once and
 //     fails the run (GetStoreFailure), naming the data set, the asset and the
 //     library's reason;
+//   - a stop asked for (GkInterrupt.h) ends the run as a failure of its own
+//     (Stopped): the walk looks at it once a batch of assets, the asset-type
+//     step and the last moment before the files are put in place look again;
+//     the run's temporary files and lock then go, and the earlier run's files
+//     stay. Once the files are being put in place, a stop is not looked at:
+//     that finishes, or is undone, whole;
 //   - a check (SetCheckOnly) converts everything as an export does and writes
 //     no file: each log entry, and if asked each line of the asset data file,
 //     goes to the caller as it is written.
@@ -103,7 +109,9 @@ public:
     ClGkWriter& GetWriter() { return m_writer; }
     bool RuleMissing() const { return m_bRuleMissing; }
     const StGKSTOREFAILURE& GetStoreFailure() const { return m_storeFailure; }
-    bool HasFailure() const { return m_bRuleMissing || m_storeFailure.bFailed || m_writer.HasFailure(); }
+    // Whether a stop asked for ended the run.
+    bool Stopped() const { return m_bStopped; }
+    bool HasFailure() const { return m_bRuleMissing || m_bStopped || m_storeFailure.bFailed || m_writer.HasFailure(); }
 
 private:
     bool AttachRule();
@@ -112,6 +120,7 @@ private:
     std::vector<std::string> OtherEditionLogs(const std::string finals[3]) const;
     void NoteStoreFailure(const char* call, long asset, long count);
     void LoadAssetTypes();
+    bool LookForStop();
     void Finish();
 
     struct TypesDeleter {
@@ -130,6 +139,7 @@ private:
     bool m_bRuleMissing = false;
     bool m_bReplaceOtherCompany = false;
     bool m_bRefused = false;  // the files were refused before anything was opened
+    bool m_bStopped = false;  // a stop asked for ended the run
     StGKSTOREFAILURE m_storeFailure;
     // The asset types as the library delivered them, from ExportAssets until
     // ExportAssetTypes has written them.
