@@ -81,6 +81,12 @@ inline constexpr StGK13MESSAGE GK13_MESSAGES[GK13_MSG_COUNT] = {
     {GK13_MSG_NO_REASON, u8"(no reason given)", u8"（理由は示されていません）"},
     {GK13_MSG_LINK_REFUSED, u8"%s: the accounting system refused the link\n",
      u8"%s: 会計システムとの連携が拒否されました。\n"},
+    {GK13_MSG_EXPORT_STOPPED,
+     u8"%sthe export was stopped: its temporary files and the folder's lock were removed, and files of an "
+     u8"earlier export there were left as they were\n",
+     u8"%s出力を中止しました。一時ファイルとフォルダのロックファイルは削除しました。以前に出力されたファイルは、そのまま残っています。\n"},
+    {GK13_MSG_CHECK_STOPPED, u8"%sthe check was stopped (nothing was written)\n",
+     u8"%sチェックを中止しました（何も書き込んでいません）。\n"},
 
     {GK13_MSG_MORE_ENTRIES, u8"… and %ld more (see the log)\n", u8"…ほか %ld 件（エラーログを参照してください）\n"},
     {GK13_MSG_YEN, u8"%s yen", u8"%s円"},
@@ -176,6 +182,17 @@ inline constexpr StGK13MESSAGE GK13_MESSAGES[GK13_MSG_COUNT] = {
     {GK13_MSG_NONE_CHECKED, u8"gk13-export: no data set was checked: each was skipped, refused or not found\n",
      u8"gk13-export: チェックしたデータはありません。どのデータも対象外、出力不可、または見つかりませんでした。\n"},
     {GK13_MSG_CHECK_ONLY, u8"check only: no file was written\n", u8"チェックのみ：ファイルは書き込んでいません。\n"},
+    {GK13_MSG_STATE_STOPPED, u8"stopped", u8"中止"},
+    {GK13_MSG_STATE_NOT_STARTED, u8"not started (stopped)", u8"未実行（中止）"},
+    {GK13_MSG_ALL_STOPPED,
+     u8"gk13-export: stopped (%ld data sets in progress, %ld not started); in their folders, files of an earlier "
+     u8"export were left as they were\n",
+     u8"gk13-export: 中止しました（実行中だったデータ %ld 件、実行していないデータ %ld 件）。"
+     u8"それぞれのフォルダの、以前に出力されたファイルは、そのまま残っています。\n"},
+    {GK13_MSG_ALL_CHECK_STOPPED,
+     u8"gk13-export: the check was stopped (%ld data sets in progress, %ld not started); nothing was written\n",
+     u8"gk13-export: チェックを中止しました（チェック中だったデータ %ld 件、チェックしていないデータ %ld 件）。"
+     u8"何も書き込んでいません。\n"},
 
     {GK13_MSG_EXPORT_USAGE,
      u8"Usage: gk13-export --out PATH [OPTIONS]             one data set\n"
@@ -212,6 +229,8 @@ inline constexpr StGK13MESSAGE GK13_MESSAGES[GK13_MSG_COUNT] = {
      u8"\n"
      u8"The files are put in place only when the whole export succeeded; until then,\n"
      u8"and after any failure, the files of an earlier export stay as they were.\n"
+     u8"An interrupt (Ctrl-C) stops the export: its temporary files and lock are\n"
+     u8"removed and it says so; a second one ends the program at once.\n"
      u8"\n"
      u8"Messages are in Japanese on a Japanese desk, else in English; GK13_LANGUAGE=en\n"
      u8"or ja chooses one.\n"
@@ -223,7 +242,9 @@ inline constexpr StGK13MESSAGE GK13_MESSAGES[GK13_MSG_COUNT] = {
      u8"  2  failed: the store, the data set or a file could not be used, or another\n"
      u8"     export is writing into the same folder; the message names what failed\n"
      u8"     (a past-results data set is refused here too); with --all: a data set\n"
-     u8"     failed (the others are still exported and reported), or there is none\n"
+     u8"     failed (the others are still exported and reported), or there is none;\n"
+     u8"     or the export was stopped (Ctrl-C, SIGTERM; with --all: the data sets in\n"
+     u8"     progress, and none is started after it)\n"
      u8"  3  the command line was not understood\n",
      u8"使い方: gk13-export --out パス [オプション]             1つのデータ\n"
      u8"        gk13-export --all --out-dir フォルダ [オプション]  すべてのデータ\n"
@@ -260,6 +281,8 @@ inline constexpr StGK13MESSAGE GK13_MESSAGES[GK13_MSG_COUNT] = {
      u8"\n"
      u8"ファイルは、出力全体が成功したときにだけ置き換えます。それまでと、失敗したときは、\n"
      u8"以前に出力されたファイルがそのまま残ります。\n"
+     u8"Ctrl-C を押すと出力を中止し、一時ファイルとロックファイルを削除して、そのことを\n"
+     u8"表示します。もう一度押すと、すぐに終了します。\n"
      u8"\n"
      u8"メッセージは、日本語の環境では日本語で、それ以外では英語で表示します。\n"
      u8"環境変数 GK13_LANGUAGE を en または ja にすると、どちらかに決められます。\n"
@@ -272,7 +295,8 @@ inline constexpr StGK13MESSAGE GK13_MESSAGES[GK13_MSG_COUNT] = {
      u8"  2  失敗しました。台帳、データまたはファイルを使えなかったか、同じフォルダへの\n"
      u8"     出力がほかで実行中です。メッセージに失敗の内容を示します（過去実績データも\n"
      u8"     ここで出力を断ります）。--all では、失敗したデータがあるか（ほかのデータは\n"
-     u8"     出力して結果を示します）、データが1つもありません\n"
+     u8"     出力して結果を示します）、データが1つもありません。または、出力を中止しました\n"
+     u8"     （Ctrl-C、SIGTERM。--all では実行中のデータを中止し、それ以降は実行しません）\n"
      u8"  3  コマンドラインを解釈できませんでした\n"},
     {GK13_MSG_ALL_OPTIONS, u8"--all exports every data set: give --out-dir, not --out, --data or --user",
      u8"--all はすべてのデータを出力します。--out、--data、--user ではなく --out-dir を指定してください"},

@@ -34,8 +34,12 @@ int Gk13ExitCode(int outcome);
 // What a failed run was doing: an export writes files; a check and the
 // verifier's comparison with the ledger write none.
 enum Gk13Doing { GK13_DOING_EXPORT, GK13_DOING_CHECK, GK13_DOING_COMPARE };
-// Why a run failed, a line each, every line after prefix.
+// Why a run failed, a line each, every line after prefix; a run a stop ended
+// (bStopped) as Gk13ReportStopped says it.
 void Gk13ReportFailure(const StGKRUNRESULT& run, const char* prefix, FILE* err, int doing = GK13_DOING_EXPORT);
+// The line of a run a stop asked for ended: an export's temporary files and
+// lock are gone and the earlier files stay; a check wrote nothing.
+void Gk13ReportStopped(const char* prefix, FILE* err, int doing = GK13_DOING_EXPORT);
 
 enum { GK13_SHOWN_ENTRIES = 100 };
 // Prints the first GK13_SHOWN_ENTRIES entries of a written log, each as the
