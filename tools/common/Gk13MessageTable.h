@@ -452,7 +452,8 @@ inline constexpr StGK13MESSAGE GK13_MESSAGES[GK13_MSG_COUNT] = {
      u8"  1  problems were found (and listed); with --mend: FILE could not be\n"
      u8"     mended (what could not is listed) and nothing was written\n"
      u8"  2  the file, or the ledger, could not be read (with --mend: or OUT\n"
-     u8"     could not be written; nothing was written)\n"
+     u8"     could not be written, or the mend was stopped by an interrupt such as\n"
+     u8"     Ctrl-C; nothing was written)\n"
      u8"  3  the command line was not understood\n",
      u8"使い方: gk13-verify ファイル [--store パス] [--data データ番号] [--edition 名前]\n"
      u8"        gk13-verify ファイル --mend 出力先 [--store パス --data データ番号]\n"
@@ -489,7 +490,7 @@ inline constexpr StGK13MESSAGE GK13_MESSAGES[GK13_MSG_COUNT] = {
      u8"  1  問題が見つかりました（一覧にしています）。--mend では、修復できない行があり\n"
      u8"     （一覧にしています）、何も書き込んでいません\n"
      u8"  2  ファイルまたは台帳を読み込めませんでした（--mend では、出力先を書き込めなかった\n"
-     u8"     場合も。何も書き込んでいません）\n"
+     u8"     場合と、Ctrl-C などで修復を中止した場合も。何も書き込んでいません）\n"
      u8"  3  コマンドラインを解釈できませんでした\n"},
     {GK13_MSG_VERIFY_UNKNOWN_ARGUMENT, u8"gk13-verify: unknown argument \"%s\" (see --help)\n",
      u8"gk13-verify: 引数「%s」を解釈できません（--help を参照してください）。\n"},
@@ -553,6 +554,9 @@ inline constexpr StGK13MESSAGE GK13_MESSAGES[GK13_MSG_COUNT] = {
     {GK13_MSG_VERIFY_TOTALS_ROWS, u8"  rows", u8"  行数"},
     {GK13_MSG_VERIFY_TOTALS_COST, u8"  acquisition cost", u8"  取得価額"},
     {GK13_MSG_VERIFY_TOTALS_CLOSING, u8"  closing book value", u8"  期末帳簿価額"},
+    {GK13_MSG_VERIFY_MEND_STOPPED,
+     u8"gk13-verify: %s: the mend was stopped: its temporary file was removed and nothing was written\n",
+     u8"gk13-verify: %s：修復を中止しました。一時ファイルは削除し、何も書き込んでいません。\n"},
 
     {GK13_MSG_VERIFY_P_FILE, u8"file", u8"ファイル"},
     {GK13_MSG_VERIFY_P_BINARY, u8"binary", u8"バイナリ"},

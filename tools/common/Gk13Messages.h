@@ -244,6 +244,7 @@ enum Gk13Message {
     GK13_MSG_VERIFY_TOTALS_ROWS,
     GK13_MSG_VERIFY_TOTALS_COST,
     GK13_MSG_VERIFY_TOTALS_CLOSING,
+    GK13_MSG_VERIFY_MEND_STOPPED,
     // The problems' kinds as gk13-verify's summary names them, in Gk13Problem order.
     GK13_MSG_VERIFY_P_FILE,
     GK13_MSG_VERIFY_P_BINARY,
