@@ -236,8 +236,8 @@ TEST_F(InterruptProgramTest, AnInterruptedExportRemovesItsFilesAndLockAndSaysSo)
         std::string out, err;
         EXPECT_EQ(Interrupt({"--data", "1", "--out", assets}, folder, interrupt.sig, &out, &err), GK13_EXIT_FAILED)
             << out << err;
-        EXPECT_NE(err.find("gk13-export: the export was stopped: its temporary files and the folder's lock were "
-                           "removed, and files of an earlier export there were left as they were\n"),
+        EXPECT_NE(err.find("gk13-export: the export was stopped: nothing was put in place, none of its temporary "
+                           "files or its lock is left, and files of an earlier export there were left as they were\n"),
                   std::string::npos)
             << err;
         EXPECT_EQ(out.find("rows"), std::string::npos) << "a stopped run's counts are not shown: " << out;

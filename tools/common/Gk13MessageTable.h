@@ -82,9 +82,10 @@ inline constexpr StGK13MESSAGE GK13_MESSAGES[GK13_MSG_COUNT] = {
     {GK13_MSG_LINK_REFUSED, u8"%s: the accounting system refused the link\n",
      u8"%s: 会計システムとの連携が拒否されました。\n"},
     {GK13_MSG_EXPORT_STOPPED,
-     u8"%sthe export was stopped: its temporary files and the folder's lock were removed, and files of an "
-     u8"earlier export there were left as they were\n",
-     u8"%s出力を中止しました。一時ファイルとフォルダのロックファイルは削除しました。以前に出力されたファイルは、そのまま残っています。\n"},
+     u8"%sthe export was stopped: nothing was put in place, none of its temporary files or its lock is left, and "
+     u8"files of an earlier export there were left as they were\n",
+     u8"%s出力を中止しました。ファイルは置き換えておらず、一時ファイルとロックファイルも残っていません。"
+     u8"以前に出力されたファイルは、そのまま残っています。\n"},
     {GK13_MSG_CHECK_STOPPED, u8"%sthe check was stopped (nothing was written)\n",
      u8"%sチェックを中止しました（何も書き込んでいません）。\n"},
 
