@@ -3,9 +3,12 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -23,6 +26,7 @@
 namespace {
 
 std::string g_strOverride;
+std::atomic<bool (*)()> g_waitStop{nullptr};
 
 // Version 1 of the schema. Amounts are INTEGER ten-thousandths; every text
 // is UTF-8 and is checked against its record room when written.
@@ -185,10 +189,37 @@ std::string ClLedgerStore::DbError() const
     return m_pDb ? sqlite3_errmsg(m_pDb) : "no store is open";
 }
 
+void ClLedgerStore::SetWaitStop(bool (*stopped)())
+{
+    g_waitStop = stopped;
+}
+
 void ClLedgerStore::SetBusyTimeout(int milliseconds)
 {
-    if (m_pDb)
-        sqlite3_busy_timeout(m_pDb, milliseconds);
+    m_nBusyTimeoutMs = milliseconds;
+}
+
+// SQLite's own wait for a busy store (the sleeps of sqlite3_busy_timeout,
+// up to the timeout), asking the wait-stop test before each sleep. count:
+// the calls before this one for the same lock.
+int ClLedgerStore::BusyWait(void* context, int count)
+{
+    static const int kSleepsMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    const int kSleeps = static_cast<int>(sizeof kSleepsMs / sizeof kSleepsMs[0]);
+    ClLedgerStore* store = static_cast<ClLedgerStore*>(context);
+    if (count == 0)
+        store->m_nBusyWaitedMs = 0;
+    bool (*stopped)() = g_waitStop;
+    if (stopped && stopped())
+        return 0;
+    int sleep = kSleepsMs[count < kSleeps ? count : kSleeps - 1];
+    const int left = store->m_nBusyTimeoutMs - store->m_nBusyWaitedMs;
+    if (left <= 0)
+        return 0;
+    sleep = sleep < left ? sleep : left;
+    std::this_thread::sleep_for(std::chrono::milliseconds(sleep));
+    store->m_nBusyWaitedMs += sleep;
+    return 1;
 }
 
 bool ClLedgerStore::Exec(const char* sql, std::string* error)
@@ -288,7 +319,8 @@ bool ClLedgerStore::Open(const std::string& path, std::string* error)
         Close();
         return false;
     }
-    sqlite3_busy_timeout(m_pDb, BUSY_TIMEOUT_MS);
+    m_nBusyTimeoutMs = BUSY_TIMEOUT_MS;
+    sqlite3_busy_handler(m_pDb, BusyWait, this);
     sqlite3_extended_result_codes(m_pDb, 1);
     if (!CheckSchema(error) || !Exec("PRAGMA foreign_keys=ON", error)) {
         Close();
@@ -319,7 +351,8 @@ bool ClLedgerStore::Create(const std::string& path, std::string* error)
         Close();
         return false;
     }
-    sqlite3_busy_timeout(m_pDb, BUSY_TIMEOUT_MS);
+    m_nBusyTimeoutMs = BUSY_TIMEOUT_MS;
+    sqlite3_busy_handler(m_pDb, BusyWait, this);
     std::string sql = std::string("BEGIN;") + kSchemaV1 + "PRAGMA application_id=" + std::to_string(APPLICATION_ID) +
                       ";PRAGMA user_version=" + std::to_string(static_cast<int>(SCHEMA_VERSION)) + ";COMMIT;";
     if (!Exec(sql.c_str(), error) || !Exec("PRAGMA foreign_keys=ON", error)) {

@@ -13,7 +13,9 @@
 //   - Reads run inside BeginRead/EndRead (nested calls share one transaction),
 //     so a walk sees one consistent state. Writes run in BeginWrite/Commit or
 //     Rollback; a writer waits up to the busy timeout for readers of other
-//     processes and then fails cleanly.
+//     processes and then fails cleanly. A reader waits the same way for a
+//     writer that is committing. A wait gives up early, as at its timeout,
+//     once the test given to SetWaitStop answers true.
 //   - Open's and Create's messages leave the path to the caller; a failure of
 //     an open store (StoreFault, BeginWrite, Commit, SetSetting) names the
 //     store's path itself, since it reaches the user through many layers.
@@ -37,6 +39,10 @@ public:
     enum { BUSY_TIMEOUT_MS = 5000 };
 
     static void SetPathOverride(const std::string& path);  // empty: none
+    // A test that a wait for a busy store asks between its sleeps: true ends
+    // the wait (a command-line tool stopping on an interrupt need not wait
+    // out the timeout). For every store of the process; null: none.
+    static void SetWaitStop(bool (*stopped)());
     static std::string DefaultPath();
     static std::string ResolvePath();
 
@@ -56,7 +62,7 @@ public:
     // names the store after the current folder has changed.
     std::string FullPath() const;
     std::string DbError() const;            // the last SQLite error text
-    void SetBusyTimeout(int milliseconds);  // how long a write waits for readers
+    void SetBusyTimeout(int milliseconds);  // how long a write waits for readers (and a read for a commit)
 
     bool BeginRead();
     void EndRead();
@@ -81,10 +87,13 @@ public:
 private:
     bool Exec(const char* sql, std::string* error);
     bool CheckSchema(std::string* error);
+    static int BusyWait(void* store, int count);
 
     sqlite3* m_pDb = nullptr;
     std::string m_strPath;
     int m_nReadDepth = 0;
+    int m_nBusyTimeoutMs = BUSY_TIMEOUT_MS;
+    int m_nBusyWaitedMs = 0;  // slept so far in the current wait
     bool m_bWriting = false;  // between a successful BeginWrite and Commit or Rollback
 };
 

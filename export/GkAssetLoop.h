@@ -6,7 +6,9 @@
 // each Move; a lump-sum asset (DEPR_LUMP_SUM) gives one row per sub-item, each
 // numbered 1, 2, ... in subNumber, and the walk over its sub-items ends at the
 // hundredth, whose row the conversion refuses with its log entry.
-// GkWalkAssetTypes: every asset-type record of LoadShisanKubunInfo, in order.
+// GkWalkAssetTypes: every asset-type record of LoadShisanKubunInfo, in order;
+// the job loads them (GkLoadAssetTypes) inside the asset walk's read of the
+// ledger and writes them (GkWriteAssetTypes) in its next step.
 //
 // The asset walk reads on the calling thread, which the library's objects
 // belong to; the rows it reads are converted and written through a
@@ -15,13 +17,15 @@
 // A walk stops at the first call the library answers with a failure: records
 // it could not fill are never converted as if they were zeros, and the walk
 // is not tried again. It also stops once a file of the writer has failed,
-// since nothing more of the run can reach the disk.
+// since nothing more of the run can reach the disk, and when a stop was asked
+// for (GkInterrupt.h), which it looks at once every GK_STOP_POLL_ASSETS assets.
 #pragma once
 
 #include <cstring>
 
 #include "binding/PelkBCore.h"
 #include "binding/PelkRecords.h"
+#include "export/GkInterrupt.h"
 #include "export/GkRowPipeline.h"
 #include "export/GkWriter.h"
 #include "textaccessor/TaDigits.h"
@@ -30,12 +34,16 @@
 typedef void (*GkProgressFn)(void* context, long done, long total);
 
 enum { GK_MAX_SUB_ITEMS = 100 };  // sub-items converted per lump-sum asset, the refused hundredth included
+// Assets between two looks at the stop flag: a pipeline's batch, so that a
+// stop ends the walk at once to the user and costs the walk nothing.
+enum { GK_STOP_POLL_ASSETS = ClGkRowPipeline::kBatchRows };
 
 // How a walk of the assets ended.
 struct StGKWALKEND {
     const char* pszFailedCall = nullptr;  // the library call that failed; null: the walk was not stopped by the library
     long lAsset = 0;                      // 1-based position of the asset being read (0: before the first)
     long lCount = 0;                      // assets in the walk, as GetCount said
+    bool bStopped = false;                // a stop was asked for: the walk ended after lAsset
 };
 
 // The walk itself, handing each row to `rows` (a ClGkRowPipeline).
@@ -62,6 +70,10 @@ StGKWALKEND GkWalkAssetRows(Rule& rule, ClGkRowPipeline& rows, GkProgressFn prog
     end.lCount = n;
     rows.Reserve(n);
     for (long i = 0; i < n && !rows.Stopped(); ++i) {
+        if (i % GK_STOP_POLL_ASSETS == 0 && GkStopRequested()) {
+            end.bStopped = true;
+            break;
+        }
         end.lAsset = i + 1;
         memset(&asset, 0, sizeof asset);
         memset(&year, 0, sizeof year);
@@ -114,18 +126,36 @@ StGKWALKEND GkWalkAssets(Rule& rule, ClGkWriter& writer, GkProgressFn progress =
     return end;
 }
 
-// Answers the array for the caller to free (null when none was delivered).
-// *failed tells whether the library failed to deliver every record whole;
-// then no row is written.
+// The asset types of the rule's data set: the array (null when none was
+// delivered) is the caller's, to free with CoTaskMemFree. False when the
+// library failed to deliver every record whole; the array may still come.
+template <class Rule>
+bool GkLoadAssetTypes(Rule& rule, StSHISANKUBUNINFO** types, long* count)
+{
+    *types = nullptr;
+    *count = 0;
+    return rule.LoadShisanKubunInfo(types, count) == 0;
+}
+
+// The rows of the asset-type file, in the order they were loaded.
+inline void GkWriteAssetTypes(ClGkWriter& writer, const StSHISANKUBUNINFO* types, long count)
+{
+    for (long k = 0; types != nullptr && k < count; ++k)
+        writer.WriteAssetTypeRow(&types[k]);
+}
+
+// Both at once: answers the array for the caller to free (null when none was
+// delivered). *failed tells whether the library failed to deliver every
+// record whole; then no row is written.
 template <class Rule>
 StSHISANKUBUNINFO* GkWalkAssetTypes(Rule& rule, ClGkWriter& writer, bool* failed = nullptr)
 {
     StSHISANKUBUNINFO* types = nullptr;
     long count = 0;
-    bool ok = rule.LoadShisanKubunInfo(&types, &count) == 0;
+    bool ok = GkLoadAssetTypes(rule, &types, &count);
     if (failed)
         *failed = !ok;
-    for (long k = 0; ok && types != nullptr && k < count; ++k)
-        writer.WriteAssetTypeRow(&types[k]);
+    if (ok)
+        GkWriteAssetTypes(writer, types, count);
     return types;
 }

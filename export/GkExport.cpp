@@ -9,6 +9,7 @@
 #include "binding/LedgerStore.h"
 #include "binding/PelkMsgMgr.h"
 #include "binding/SjisText.h"
+#include "export/GkInterrupt.h"
 #include "export/GkOtherCompany.h"
 #include "export/GkPaths.h"
 #include "fsys/GkFileSys.h"
@@ -271,6 +272,10 @@ int ClGkExport::ExportAssets()
         end = GkWalkAssets(*m_pRule, m_writer, m_pfnProgress, m_pProgressContext);
     if (end.pszFailedCall)
         NoteStoreFailure(end.pszFailedCall, end.lAsset, end.lCount);
+    m_bStopped = m_bStopped || end.bStopped;
+    LookForStop();
+    if (!HasFailure())
+        LoadAssetTypes();
     // The walk's read of the ledger ends here, not when the job goes: the
     // accounting side may save while the outcome is shown.
     m_pRule->MoveFinish();
@@ -283,6 +288,7 @@ int ClGkExport::ExportAssetTypes(const StDATAINFO* info)
 {
     if (m_bRefused)
         return 1;
+    LookForStop();
     // A failed run writes nothing more: its files never replace anything.
     if (HasFailure()) {
         Finish();
@@ -290,18 +296,36 @@ int ClGkExport::ExportAssetTypes(const StDATAINFO* info)
     }
     m_writer.OpenFile(GK_FILE_SSC, m_strPath.c_str());
     m_writer.WriteAssetTypeHeader(info, GkLocalDate());
-    if (!AttachRule()) {
-        Finish();
-        return m_bRuleMissing ? 0 : 1;
-    }
-    bool failed = false;
-    StSHISANKUBUNINFO* types = GkWalkAssetTypes(*m_pRule, m_writer, &failed);
-    if (failed)
-        NoteStoreFailure("LoadShisanKubunInfo", 0, 0);
-    if (types != nullptr)
-        CoTaskMemFree(types);
+    GkWriteAssetTypes(m_writer, m_pTypes.get(), m_lTypes);
+    m_pTypes.reset();
     Finish();
     return 1;
+}
+
+// The asset types, read while the asset walk still holds its read of the
+// ledger (the store's reads nest): a save the accounting side makes during
+// the run then reaches neither file, rather than only syurui.SSC.
+void ClGkExport::LoadAssetTypes()
+{
+    StSHISANKUBUNINFO* types = nullptr;
+    long count = 0;
+    bool loaded = GkLoadAssetTypes(*m_pRule, &types, &count);
+    m_pTypes.reset(types);
+    m_lTypes = count;
+    if (!loaded) {
+        // Taken before the walk ends: its reason is the library's last error.
+        NoteStoreFailure("LoadShisanKubunInfo", 0, 0);
+        m_pTypes.reset();
+        m_lTypes = 0;
+    }
+}
+
+// Whether a stop was asked for, now or before; a stop ends the run as a
+// failure of its own.
+bool ClGkExport::LookForStop()
+{
+    m_bStopped = m_bStopped || GkStopRequested();
+    return m_bStopped;
 }
 
 // Closes the files and puts them in place when the run succeeded; otherwise
@@ -314,6 +338,9 @@ void ClGkExport::Finish()
     m_writer.CloseFile(GK_FILE_DATA);
     if (!m_staging.IsActive())
         return;
+    // The last look: once the files are being put in place, that finishes
+    // or is undone whole.
+    LookForStop();
     if (HasFailure()) {
         m_staging.Discard();
         return;

@@ -4,15 +4,20 @@
 //                     column-name line;
 //   ExportAssets      walks every fixed asset through the rule object and writes
 //                     its row (or one per lump-sum sub-item, up to the 99th),
-//                     then closes the data file and the log;
-//   ExportAssetTypes  writes the asset-type file syurui.SSC, dated with the
-//                     local date of the step, and, when the whole run has
-//                     succeeded, puts the three files in place.
+//                     loads the asset types, then closes the data file and
+//                     the log;
+//   ExportAssetTypes  writes the asset-type file syurui.SSC from the types
+//                     loaded, dated with the local date of the step, and,
+//                     when the whole run has succeeded, puts the three files
+//                     in place.
 // All three files lie in the folder of the output path (see GkPaths.h).
 //
 // The job owns the rule object (created on first need, attached once, used by
-// both walks) and its writer. The walk's read of the ledger ends with the
-// walk, so the accounting side can save while the user reads the outcome.
+// both walks) and its writer. The asset types are read inside the asset
+// walk's read of the ledger, so both files show one state of it even when
+// the accounting side saves during the run; the job holds them until
+// ExportAssetTypes writes them. That read ends with ExportAssets, so the
+// accounting side can save while the user reads the outcome.
 // Destruction ends the rule's walk, removes the files of a run that did not
 // succeed, destroys the writer, then deletes the rule object.
 //
@@ -27,6 +32,12 @@
 //     wait, a value that does not fit its record) stops the walk at once and
 //     fails the run (GetStoreFailure), naming the data set, the asset and the
 //     library's reason;
+//   - a stop asked for (GkInterrupt.h) ends the run as a failure of its own
+//     (Stopped): the walk looks at it once a batch of assets, the asset-type
+//     step and the last moment before the files are put in place look again;
+//     the run's temporary files and lock then go, and the earlier run's files
+//     stay. Once the files are being put in place, a stop is not looked at:
+//     that finishes, or is undone, whole;
 //   - a check (SetCheckOnly) converts everything as an export does and writes
 //     no file: each log entry, and if asked each line of the asset data file,
 //     goes to the caller as it is written.
@@ -98,7 +109,9 @@ public:
     ClGkWriter& GetWriter() { return m_writer; }
     bool RuleMissing() const { return m_bRuleMissing; }
     const StGKSTOREFAILURE& GetStoreFailure() const { return m_storeFailure; }
-    bool HasFailure() const { return m_bRuleMissing || m_storeFailure.bFailed || m_writer.HasFailure(); }
+    // Whether a stop asked for ended the run.
+    bool Stopped() const { return m_bStopped; }
+    bool HasFailure() const { return m_bRuleMissing || m_bStopped || m_storeFailure.bFailed || m_writer.HasFailure(); }
 
 private:
     bool AttachRule();
@@ -106,7 +119,13 @@ private:
     void CheckSameFiles(const std::string finals[3]);
     std::vector<std::string> OtherEditionLogs(const std::string finals[3]) const;
     void NoteStoreFailure(const char* call, long asset, long count);
+    void LoadAssetTypes();
+    bool LookForStop();
     void Finish();
+
+    struct TypesDeleter {
+        void operator()(StSHISANKUBUNINFO* types) const { CoTaskMemFree(types); }
+    };
 
     std::string m_strPath;
     std::unique_ptr<ClRuleGenkashokyaku> m_pRule;  // deleted after the writer
@@ -120,7 +139,12 @@ private:
     bool m_bRuleMissing = false;
     bool m_bReplaceOtherCompany = false;
     bool m_bRefused = false;  // the files were refused before anything was opened
+    bool m_bStopped = false;  // a stop asked for ended the run
     StGKSTOREFAILURE m_storeFailure;
+    // The asset types as the library delivered them, from ExportAssets until
+    // ExportAssetTypes has written them.
+    std::unique_ptr<StSHISANKUBUNINFO, TypesDeleter> m_pTypes;
+    long m_lTypes = 0;
     GkProgressFn m_pfnProgress = nullptr;
     void* m_pProgressContext = nullptr;
 };

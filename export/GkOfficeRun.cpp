@@ -17,6 +17,7 @@
 #include "binding/PelkBCore.h"
 #include "binding/PelkCmn.h"
 #include "binding/SjisText.h"
+#include "export/GkInterrupt.h"
 #include "export/GkPaths.h"
 #include "export/GkSession.h"
 #include "export/GkText.h"
@@ -497,7 +498,9 @@ void Work(std::vector<StGKOFFICEROW>& rows, std::atomic<size_t>& next, const std
         StGKOFFICEROW& row = rows[i];
         if (row.nState != GK_OFFICE_WAITING)
             continue;
-        if (cancel) {
+        // A stop asked for (GkInterrupt.h) also ends the data sets in
+        // progress: each job looks at it and fails as stopped.
+        if (cancel || GkStopRequested()) {
             row.nState = GK_OFFICE_CANCELLED;
             Tell(observer, rows, i);
             continue;

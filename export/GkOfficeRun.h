@@ -15,6 +15,9 @@
 //     but its own records, and are whole or untouched (the job's staging).
 //  4. Cancel stops the run after the data sets in progress: none is cut off,
 //     the ones not started are marked GK_OFFICE_CANCELLED and left untouched.
+//     A stop asked for (export/GkInterrupt.h, a command line's interrupt) does
+//     the same, and the data sets in progress fail as stopped (their results'
+//     bStopped), their earlier files untouched.
 //  5. Every change of a row's state is told to the observer, from the worker
 //     that made it, with a copy of the row's progress (never a reference the
 //     worker still writes). The rows themselves may be read once Run returns.

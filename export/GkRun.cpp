@@ -146,6 +146,7 @@ void GkExportDataSet(const StDATAINFO& info, const StGKRUNREQUEST& request, StGK
         result->files[kind] = writer.GetFileState(kind);
     result->store = job.GetStoreFailure();
     result->bRuleMissing = job.RuleMissing();
+    result->bStopped = job.Stopped();
     if (job.HasFailure()) {
         result->nOutcome = GK_OUTCOME_FAILED;
     } else if (request.bCheckOnly) {

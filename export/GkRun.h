@@ -29,7 +29,8 @@
 enum GkOutcome {
     GK_OUTCOME_CLEAN = 0,         // written (or checked): no log entry; an empty log is deleted
     GK_OUTCOME_ENTRIES = 1,       // written (or checked): the log has entries, and is kept
-    GK_OUTCOME_FAILED = 2,        // a file, or the ledger, failed: see files, store, bRuleMissing
+    GK_OUTCOME_FAILED = 2,        // a file, or the ledger, failed, or the run was stopped: see files, store,
+                                  // bRuleMissing, bStopped
     GK_OUTCOME_PAST_RESULTS = 3,  // refused: the data set holds past results only
     GK_OUTCOME_NO_DATA_SET = 4,   // no data set is chosen, or none has that ID or number (strReason)
     GK_OUTCOME_UNREADABLE = 5,    // the data sets could not be read (strReason: the library's reason)
@@ -69,6 +70,7 @@ struct StGKRUNRESULT {
     StGKFILESTATE files[3];  // by file kind, as the job left them
     StGKSTOREFAILURE store;  // the ledger could not be read during the run
     bool bRuleMissing = false;
+    bool bStopped = false;     // GK_OUTCOME_FAILED: a stop asked for ended the run (export/GkInterrupt.h)
     std::string strStorePath;  // the store's full path (UTF-8)
 
     StGKRUNRESULT();

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "binding/LedgerStore.h"
 #include "binding/PelkBCore.h"
 #include "binding/PelkCmn.h"
 #include "binding/PelkMsgMgr.h"
@@ -568,6 +572,56 @@ TEST(LockedStoreTest, EveryReadFailsWithTheLockAsItsReasonWhileAnotherProgramWri
     EXPECT_EQ(n, 5);
     rule.MoveFinish();
     EXPECT_STREQ(data->GetSelectedInfo()->szDataID, "FIX1");
+}
+
+// A reader waits for the store up to its busy timeout, and no longer once the
+// wait-stop test says so (a command-line tool that was interrupted).
+std::atomic<bool> g_stopWaiting{false};
+
+TEST(LockedStoreTest, AWaitForTheStoreLastsItsTimeoutUnlessTheWaitStopEndsIt)
+{
+    TempFolder folder;
+    std::string path = folder.File("ledger.db");
+    BuildFixtureStore(path);
+    ASSERT_EQ(Connect(path), 0);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ClLedgerStore::SetWaitStop([] { return g_stopWaiting.load(); });
+    using Clock = std::chrono::steady_clock;
+    const struct {
+        const char* what;
+        int timeoutMs;
+        int stopAfterMs;  // -1: no stop
+        long shortestMs, longestMs;
+    } cases[] = {
+        {"waited out", 300, -1, 290, 5000},
+        {"stopped", 20000, 100, 90, 5000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_stopWaiting = false;
+        ClSetMgr().GetStore()->SetBusyTimeout(c.timeoutMs);
+        std::thread stopper([&c] {
+            if (c.stopAfterMs >= 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(c.stopAfterMs));
+                g_stopWaiting = true;
+            }
+        });
+        ClRuleGenkashokyaku rule;
+        const Clock::time_point start = Clock::now();
+        ClearMessage();
+        EXPECT_EQ(Ready(rule, "FIX1"), PELK_ERR);
+        const long waited =
+            static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+        stopper.join();
+        EXPECT_EQ(Reason(), "the assets of data set FIX1 cannot be read: database is locked");
+        EXPECT_GE(waited, c.shortestMs);
+        EXPECT_LT(waited, c.longestMs);
+    }
+    ClLedgerStore::SetWaitStop(nullptr);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
 }
 
 }  // namespace

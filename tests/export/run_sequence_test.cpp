@@ -1,12 +1,17 @@
 // The run sequence both front ends share, on real ledger stores: every
 // outcome, what it carries, and a check that writes nothing.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "binding/LedgerStore.h"
@@ -165,6 +170,113 @@ TEST_F(RunSequenceTest, TheAssetTypeFileIsDatedTheDayOfTheRun)
         accepted.push_back(text);
     }
     EXPECT_TRUE(line == accepted[0] || line == accepted[1]) << line;
+}
+
+// Another program's save, made on a connection of its own: it starts
+// while the export reads and commits as soon as the export's read lets it,
+// as the accounting side's save does.
+class ConcurrentSave {
+public:
+    ConcurrentSave(const std::string& store, const std::string& sql) : m_store(store), m_sql(sql) {}
+    ~ConcurrentSave() { Join(); }
+
+    // Starts the save and answers once its commit waits for the export's
+    // read: false when it never came to wait.
+    bool StartAndWait()
+    {
+        m_thread = std::thread([this] { Save(); });
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_waiting || m_done; }) && m_waiting;
+    }
+
+    // SQLITE_OK once the save has been committed.
+    int Join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_result;
+    }
+
+private:
+    // The commit's wait for the readers: the first call says it waits.
+    static int Busy(void* context, int count)
+    {
+        ConcurrentSave* self = static_cast<ConcurrentSave*>(context);
+        {
+            std::lock_guard<std::mutex> lock(self->m_mutex);
+            if (self->m_committing && !self->m_waiting) {
+                self->m_waiting = true;
+                self->m_changed.notify_all();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return count < 20000;
+    }
+
+    void Save()
+    {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open(m_store.c_str(), &db);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_busy_handler(db, Busy, this);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db, ("BEGIN IMMEDIATE;" + m_sql).c_str(), nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_committing = true;
+        }
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_result = rc;
+        m_done = true;
+        m_changed.notify_all();
+    }
+
+    std::string m_store, m_sql;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_committing = false, m_waiting = false, m_done = false;
+    int m_result = -1;
+};
+
+// A save of both the assets and the asset types, made while the walk holds
+// its read (at its last progress report, after its last asset), commits
+// once the run has read the ledger: both files show the ledger before it,
+// not the assets before it and the types after it.
+TEST_F(RunSequenceTest, ASaveDuringTheRunReachesNeitherFile)
+{
+    ASSERT_EQ(Run(StGKRUNREQUEST()).nOutcome, GK_OUTCOME_CLEAN);
+    const std::string data = (fs::path(m_out) / "assets.csv").string();
+    const std::string ssc = (fs::path(m_out) / "syurui.SSC").string();
+    const std::string dataBefore = ReadBytes(data), sscBefore = ReadBytes(ssc);
+
+    struct Saving {
+        ConcurrentSave save;
+        bool waited = false;
+    } saving{ConcurrentSave(m_store, "UPDATE assets SET name = 'SAVED' WHERE data_id = 'DEMO01';"
+                                     "UPDATE asset_types SET name = 'SAVED' WHERE data_id = 'DEMO01';"),
+             false};
+    StGKRUNREQUEST request;
+    request.pfnProgress = [](void* context, long done, long total) {
+        Saving* s = static_cast<Saving*>(context);
+        if (done == total)
+            s->waited = s->save.StartAndWait();
+    };
+    request.pProgressContext = &saving;
+    ASSERT_EQ(Run(request).nOutcome, GK_OUTCOME_CLEAN);
+    EXPECT_TRUE(saving.waited) << "the save did not wait for the run's read";
+    ASSERT_EQ(saving.save.Join(), SQLITE_OK);
+    // Whole files, compared without printing them.
+    EXPECT_TRUE(ReadBytes(data) == dataBefore) << "assets.csv is not the ledger before the save";
+    EXPECT_TRUE(ReadBytes(ssc) == sscBefore) << "syurui.SSC is not the ledger before the save";
+
+    // The save did reach the ledger: the next run shows it in both files.
+    ASSERT_EQ(Run(StGKRUNREQUEST()).nOutcome, GK_OUTCOME_CLEAN);
+    EXPECT_NE(ReadBytes(data).find(",SAVED,"), std::string::npos);
+    EXPECT_NE(ReadBytes(ssc).find("SAVED"), std::string::npos);
 }
 
 struct Collected {

@@ -3,8 +3,21 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <thread>
 #include <utility>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+#endif
 
 #include "binding/LedgerStore.h"
 #include "tools/common/Gk13Messages.h"
@@ -97,3 +110,79 @@ void DamageTable(const std::string& path, const char* table)
     ASSERT_EQ(fwrite(garbage.data(), 1, garbage.size(), f), garbage.size());
     fclose(f);
 }
+
+#ifndef _WIN32
+
+pid_t StartProgram(const std::string& program, const std::vector<std::string>& args, const std::string& outPath,
+                   const std::string& errPath)
+{
+    // Everything the child needs is made before fork: after it, only calls
+    // that are safe in a child of a threaded process.
+    std::vector<std::string> texts = args;
+    texts.insert(texts.begin(), program);
+    std::vector<char*> argv;
+    for (std::string& t : texts)
+        argv.push_back(&t[0]);
+    argv.push_back(nullptr);
+    std::vector<std::string> variables;
+    for (char** e = environ; *e; ++e) {
+        if (strncmp(*e, "GK13_LANGUAGE=", 14) != 0)
+            variables.push_back(*e);
+    }
+    variables.push_back("GK13_LANGUAGE=en");
+    std::vector<char*> envp;
+    for (std::string& v : variables)
+        envp.push_back(&v[0]);
+    envp.push_back(nullptr);
+    fflush(nullptr);
+    pid_t child = fork();
+    if (child != 0)
+        return child;
+    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
+        _exit(126);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+        signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execve(program.c_str(), argv.data(), envp.data());
+    _exit(127);
+}
+
+bool WaitForFileGrowing(pid_t pid, const std::string& folder, const std::string& prefix, long long bytes, int* ended)
+{
+    namespace fs = std::filesystem;
+    for (;;) {
+        std::error_code ec;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code sizeError;
+            const auto size = it->file_size(sizeError);
+            if (it->path().filename().string().compare(0, prefix.size(), prefix) == 0 && !sizeError &&
+                static_cast<long long>(size) >= bytes)
+                return true;
+        }
+        if (waitpid(pid, ended, WNOHANG) == pid)
+            return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+bool SignalPaused(pid_t pid, int sig)
+{
+    int status = 0;
+    if (kill(pid, SIGSTOP) != 0 || waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status))
+        return false;
+    // A signal sent to a stopped process waits, and is taken as it goes on.
+    return kill(pid, sig) == 0 && kill(pid, SIGCONT) == 0;
+}
+
+int WaitForProgram(pid_t pid)
+{
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+#endif

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/types.h>
+#endif
+
 #include "tests/export/gk_test_support.h"
 
 struct ToolRun {
@@ -35,3 +39,25 @@ void StoreSql(const std::string& path, const std::string& sql);
 // Overwrites the head of a table's first page: reading the table then fails
 // with SQLite's "database disk image is malformed".
 void DamageTable(const std::string& path, const char* table);
+
+#ifndef _WIN32
+// A program started as a user starts it at a terminal: a process of its own,
+// with the default action for SIGINT, SIGTERM and SIGHUP (whatever this test
+// process was started with) and GK13_LANGUAGE=en; what it prints goes into
+// the files outPath and errPath. Answers its pid.
+pid_t StartProgram(const std::string& program, const std::vector<std::string>& args, const std::string& outPath,
+                   const std::string& errPath);
+
+// Waits, polling, until the folder holds a file whose name starts with
+// prefix and that has at least `bytes` bytes, or the process pid has ended
+// (then false, its wait status in *ended).
+bool WaitForFileGrowing(pid_t pid, const std::string& folder, const std::string& prefix, long long bytes, int* ended);
+
+// Sends sig to a running program at a moment of the test's choosing: the
+// program is first paused (SIGSTOP), so that it is still where the test saw
+// it, then sent sig, then let go on. False when it could not be paused.
+bool SignalPaused(pid_t pid, int sig);
+
+// Its wait status once it has ended.
+int WaitForProgram(pid_t pid);
+#endif

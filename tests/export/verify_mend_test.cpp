@@ -7,6 +7,12 @@
 #include <filesystem>
 #include <functional>
 
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/wait.h>
+#endif
+
+#include "tests/export/tool_support.h"
 #include "tests/export/verify_support.h"
 #include "tools/gk13-verify/Gk13Verify.h"
 
@@ -191,5 +197,48 @@ TEST(VerifyMend, BadTargetsAndStoresWriteNothing)
     for (const auto& entry : fs::directory_iterator(dir.Path()))
         EXPECT_EQ(entry.path().filename().string().find("~gk13"), std::string::npos) << entry.path();
 }
+
+#ifndef _WIN32
+
+// The real program, interrupted while it writes the copy of a large file:
+// the copy goes, the file it would have replaced stays, and it says so.
+TEST(VerifyMend, AnInterruptRemovesTheCopyAndSaysSo)
+{
+    ScratchDir dir;
+    const std::string store = dir.File("g.db");
+    MakeStore(store, 40000);
+    const std::string file = dir.File("saved.csv");
+    ToolRun exported = RunGk13Export(dir, store, {"--out", file});
+    ASSERT_EQ(exported.code, 0) << exported.err;
+    const std::string target = dir.File("mended.csv");
+    const std::string earlier = "the copy mended the day before\r\n";
+    WriteBytes(target, earlier);
+    const struct {
+        const char* name;
+        int sig;
+    } interrupts[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}};
+    for (const auto& interrupt : interrupts) {
+        SCOPED_TRACE(interrupt.name);
+        const std::string outPath = dir.File("out.txt"), errPath = dir.File("err.txt");
+        pid_t pid = StartProgram(GK13_VERIFY_PROGRAM, {file, "--mend", target}, outPath, errPath);
+        int status = 0;
+        const bool writing = WaitForFileGrowing(pid, dir.Path(), "~gk13m-", 256 * 1024, &status);
+        ASSERT_TRUE(writing) << "the mend ended before it was interrupted: " << ReadBytes(outPath);
+        ASSERT_TRUE(SignalPaused(pid, interrupt.sig));
+        status = WaitForProgram(pid);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal: " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), GK13_VERIFY_UNREADABLE);
+        const std::string err = ReadBytes(errPath);
+        EXPECT_NE(err.find("gk13-verify: " + target +
+                           ": the mend was stopped: its temporary file was removed and nothing was written\n"),
+                  std::string::npos)
+            << err;
+        EXPECT_EQ(ReadBytes(target), earlier);
+        for (const auto& entry : fs::directory_iterator(dir.Path()))
+            EXPECT_EQ(entry.path().filename().string().find("~gk13"), std::string::npos) << entry.path();
+    }
+}
+
+#endif
 
 }  // namespace

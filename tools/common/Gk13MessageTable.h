@@ -93,6 +93,13 @@ inline constexpr StGK13MESSAGE GK13_MESSAGES[GK13_MSG_COUNT] = {
     {GK13_MSG_NO_REASON, u8"(no reason given)", u8"（理由は示されていません）"},
     {GK13_MSG_LINK_REFUSED, u8"%s: the accounting system refused the link\n",
      u8"%s: 会計システムとの連携が拒否されました。\n"},
+    {GK13_MSG_EXPORT_STOPPED,
+     u8"%sthe export was stopped: nothing was put in place, none of its temporary files or its lock is left, and "
+     u8"files of an earlier export there were left as they were\n",
+     u8"%s出力を中止しました。ファイルは置き換えておらず、一時ファイルとロックファイルも残っていません。"
+     u8"以前に出力されたファイルは、そのまま残っています。\n"},
+    {GK13_MSG_CHECK_STOPPED, u8"%sthe check was stopped (nothing was written)\n",
+     u8"%sチェックを中止しました（何も書き込んでいません）。\n"},
 
     {GK13_MSG_MORE_ENTRIES, u8"… and %ld more (see the log)\n", u8"…ほか %ld 件（エラーログを参照してください）\n"},
     {GK13_MSG_YEN, u8"%s yen", u8"%s円"},
@@ -188,6 +195,17 @@ inline constexpr StGK13MESSAGE GK13_MESSAGES[GK13_MSG_COUNT] = {
     {GK13_MSG_NONE_CHECKED, u8"gk13-export: no data set was checked: each was skipped, refused or not found\n",
      u8"gk13-export: チェックしたデータはありません。どのデータも対象外、出力不可、または見つかりませんでした。\n"},
     {GK13_MSG_CHECK_ONLY, u8"check only: no file was written\n", u8"チェックのみ：ファイルは書き込んでいません。\n"},
+    {GK13_MSG_STATE_STOPPED, u8"stopped", u8"中止"},
+    {GK13_MSG_STATE_NOT_STARTED, u8"not started (stopped)", u8"未実行（中止）"},
+    {GK13_MSG_ALL_STOPPED,
+     u8"gk13-export: stopped (%ld data sets in progress, %ld not started); in their folders, files of an earlier "
+     u8"export were left as they were\n",
+     u8"gk13-export: 中止しました（実行中だったデータ %ld 件、実行していないデータ %ld 件）。"
+     u8"それぞれのフォルダの、以前に出力されたファイルは、そのまま残っています。\n"},
+    {GK13_MSG_ALL_CHECK_STOPPED,
+     u8"gk13-export: the check was stopped (%ld data sets in progress, %ld not started); nothing was written\n",
+     u8"gk13-export: チェックを中止しました（チェック中だったデータ %ld 件、チェックしていないデータ %ld 件）。"
+     u8"何も書き込んでいません。\n"},
 
     {GK13_MSG_EXPORT_USAGE,
      u8"Usage: gk13-export --out PATH [OPTIONS]             one data set\n"
@@ -228,6 +246,8 @@ inline constexpr StGK13MESSAGE GK13_MESSAGES[GK13_MSG_COUNT] = {
      u8"A run killed on the way can leave the folder with new and earlier files side by\n"
      u8"side: the next export into the folder finishes or undoes that before anything\n"
      u8"else, and until then gk13-verify names the folder as such.\n"
+     u8"An interrupt (Ctrl-C) stops the export: its temporary files and lock are\n"
+     u8"removed and it says so; a second one ends the program at once.\n"
      u8"\n"
      u8"Messages are in Japanese on a Japanese desk, else in English; GK13_LANGUAGE=en\n"
      u8"or ja chooses one.\n"
@@ -239,7 +259,9 @@ inline constexpr StGK13MESSAGE GK13_MESSAGES[GK13_MSG_COUNT] = {
      u8"  2  failed: the store, the data set or a file could not be used, or another\n"
      u8"     export is writing into the same folder; the message names what failed\n"
      u8"     (a past-results data set is refused here too); with --all: a data set\n"
-     u8"     failed (the others are still exported and reported), or there is none\n"
+     u8"     failed (the others are still exported and reported), or there is none;\n"
+     u8"     or the export was stopped (Ctrl-C, SIGTERM; with --all: the data sets in\n"
+     u8"     progress, and none is started after it)\n"
      u8"  3  the command line was not understood\n",
      u8"使い方: gk13-export --out パス [オプション]             1つのデータ\n"
      u8"        gk13-export --all --out-dir フォルダ [オプション]  すべてのデータ\n"
@@ -279,6 +301,8 @@ inline constexpr StGK13MESSAGE GK13_MESSAGES[GK13_MSG_COUNT] = {
      u8"それぞれのファイルを残した名前を表示します。途中で強制終了されたときは、フォルダに\n"
      u8"新しいファイルと以前のファイルが混在することがあります。このフォルダへ次に出力すると、\n"
      u8"最初にそれを完了するか元に戻します。それまでは gk13-verify がそのことを示します。\n"
+     u8"Ctrl-C を押すと出力を中止し、一時ファイルとロックファイルを削除して、そのことを\n"
+     u8"表示します。もう一度押すと、すぐに終了します。\n"
      u8"\n"
      u8"メッセージは、日本語の環境では日本語で、それ以外では英語で表示します。\n"
      u8"環境変数 GK13_LANGUAGE を en または ja にすると、どちらかに決められます。\n"
@@ -291,7 +315,8 @@ inline constexpr StGK13MESSAGE GK13_MESSAGES[GK13_MSG_COUNT] = {
      u8"  2  失敗しました。台帳、データまたはファイルを使えなかったか、同じフォルダへの\n"
      u8"     出力がほかで実行中です。メッセージに失敗の内容を示します（過去実績データも\n"
      u8"     ここで出力を断ります）。--all では、失敗したデータがあるか（ほかのデータは\n"
-     u8"     出力して結果を示します）、データが1つもありません\n"
+     u8"     出力して結果を示します）、データが1つもありません。または、出力を中止しました\n"
+     u8"     （Ctrl-C、SIGTERM。--all では実行中のデータを中止し、それ以降は実行しません）\n"
      u8"  3  コマンドラインを解釈できませんでした\n"},
     {GK13_MSG_ALL_OPTIONS, u8"--all exports every data set: give --out-dir, not --out, --data or --user",
      u8"--all はすべてのデータを出力します。--out、--data、--user ではなく --out-dir を指定してください"},
@@ -447,7 +472,8 @@ inline constexpr StGK13MESSAGE GK13_MESSAGES[GK13_MSG_COUNT] = {
      u8"  1  problems were found (and listed); with --mend: FILE could not be\n"
      u8"     mended (what could not is listed) and nothing was written\n"
      u8"  2  the file, or the ledger, could not be read (with --mend: or OUT\n"
-     u8"     could not be written; nothing was written)\n"
+     u8"     could not be written, or the mend was stopped by an interrupt such as\n"
+     u8"     Ctrl-C; nothing was written)\n"
      u8"  3  the command line was not understood\n",
      u8"使い方: gk13-verify ファイル [--store パス] [--data データ番号] [--edition 名前]\n"
      u8"        gk13-verify ファイル --mend 出力先 [--store パス --data データ番号]\n"
@@ -484,7 +510,7 @@ inline constexpr StGK13MESSAGE GK13_MESSAGES[GK13_MSG_COUNT] = {
      u8"  1  問題が見つかりました（一覧にしています）。--mend では、修復できない行があり\n"
      u8"     （一覧にしています）、何も書き込んでいません\n"
      u8"  2  ファイルまたは台帳を読み込めませんでした（--mend では、出力先を書き込めなかった\n"
-     u8"     場合も。何も書き込んでいません）\n"
+     u8"     場合と、Ctrl-C などで修復を中止した場合も。何も書き込んでいません）\n"
      u8"  3  コマンドラインを解釈できませんでした\n"},
     {GK13_MSG_VERIFY_UNKNOWN_ARGUMENT, u8"gk13-verify: unknown argument \"%s\" (see --help)\n",
      u8"gk13-verify: 引数「%s」を解釈できません（--help を参照してください）。\n"},
@@ -550,6 +576,9 @@ inline constexpr StGK13MESSAGE GK13_MESSAGES[GK13_MSG_COUNT] = {
     {GK13_MSG_VERIFY_TOTALS_ROWS, u8"  rows", u8"  行数"},
     {GK13_MSG_VERIFY_TOTALS_COST, u8"  acquisition cost", u8"  取得価額"},
     {GK13_MSG_VERIFY_TOTALS_CLOSING, u8"  closing book value", u8"  期末帳簿価額"},
+    {GK13_MSG_VERIFY_MEND_STOPPED,
+     u8"gk13-verify: %s: the mend was stopped: its temporary file was removed and nothing was written\n",
+     u8"gk13-verify: %s：修復を中止しました。一時ファイルは削除し、何も書き込んでいません。\n"},
 
     {GK13_MSG_VERIFY_P_FILE, u8"file", u8"ファイル"},
     {GK13_MSG_VERIFY_P_BINARY, u8"binary", u8"バイナリ"},

@@ -259,11 +259,20 @@ int Gk13ExitCode(int outcome)
     }
 }
 
+void Gk13ReportStopped(const char* prefix, FILE* err, int doing)
+{
+    Gk13Put(err,
+            kDoing[doing].wrote ? Gk13Text<GK13_MSG_EXPORT_STOPPED>(prefix) : Gk13Text<GK13_MSG_CHECK_STOPPED>(prefix));
+}
+
 void Gk13ReportFailure(const StGKRUNRESULT& run, const char* prefix, FILE* err, int doing)
 {
     switch (run.nOutcome) {
     case GK_OUTCOME_FAILED:
-        ReportExportFailure(run, prefix, err, doing);
+        if (run.bStopped)
+            Gk13ReportStopped(prefix, err, doing);
+        else
+            ReportExportFailure(run, prefix, err, doing);
         break;
     case GK_OUTCOME_PAST_RESULTS:
         Gk13MessageToStream(nullptr, GK_PAST_RESULTS_TEXT, GK_TITLE, 0);

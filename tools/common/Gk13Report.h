@@ -35,12 +35,16 @@ int Gk13ExitCode(int outcome);
 // What a failed run was doing: an export writes files; a check and the
 // verifier's comparison with the ledger write none.
 enum Gk13Doing { GK13_DOING_EXPORT, GK13_DOING_CHECK, GK13_DOING_COMPARE };
-// Why a run failed, a line each, every line after prefix.
+// Why a run failed, a line each, every line after prefix; a run a stop ended
+// (bStopped) as Gk13ReportStopped says it.
 void Gk13ReportFailure(const StGKRUNRESULT& run, const char* prefix, FILE* err, int doing = GK13_DOING_EXPORT);
 // Why a folder's lock was refused (a GkStageResult), naming the lock file.
 std::string Gk13LockText(int stage, const std::string& lockPath);
 // A line for each earlier file kept under another name.
 void Gk13PutKept(FILE* err, const std::vector<StGKKEPTFILE>& kept);
+// The line of a run a stop asked for ended: an export's temporary files and
+// lock are gone and the earlier files stay; a check wrote nothing.
+void Gk13ReportStopped(const char* prefix, FILE* err, int doing = GK13_DOING_EXPORT);
 
 enum { GK13_SHOWN_ENTRIES = 100 };
 // Prints the first GK13_SHOWN_ENTRIES entries of a written log, each as the

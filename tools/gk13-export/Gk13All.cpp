@@ -94,8 +94,19 @@ const StStateText kOutcomeTexts[] = {
     {GK_OFFICE_NOT_FOUND, GK13_MSG_STATE_NOT_FOUND}, {GK_OFFICE_SKIPPED, GK13_MSG_STATE_SKIPPED},
 };
 
+// A data set a stop ended while it ran.
+bool StoppedWhileRunning(const StGKOFFICEROW& row)
+{
+    return row.nState == GK_OFFICE_FAILED && row.Failure() != nullptr && row.Failure()->bStopped;
+}
+
 std::string OutcomeText(const StGKOFFICEROW& row)
 {
+    // Here only a stop leaves a data set not started.
+    if (StoppedWhileRunning(row))
+        return Message(GK13_MSG_STATE_STOPPED);
+    if (row.nState == GK_OFFICE_CANCELLED)
+        return Message(GK13_MSG_STATE_NOT_STARTED);
     for (const StStateText& t : kOutcomeTexts) {
         if (t.state == row.nState)
             return Message(t.message);
@@ -234,6 +245,7 @@ int Gk13RunAll(const Gk13Options& o, FILE* out, FILE* err)
     PrintTable(run, out);
     int code = GK13_EXIT_CLEAN;
     bool anyRan = false;
+    long stopped = 0, notStarted = 0;  // by a stop asked for: said once, after the table
     for (const StGKOFFICEROW& row : run.Rows()) {
         // A record whose ID could not be read is named by its number.
         std::string prefix = "gk13-export: " +
@@ -250,8 +262,13 @@ int Gk13RunAll(const Gk13Options& o, FILE* out, FILE* err)
         case GK_OFFICE_NOT_FOUND:
             Gk13Put(err, prefix + WhyText(row) + "\n");
             break;
+        case GK_OFFICE_CANCELLED:
+            ++notStarted;
+            break;
         case GK_OFFICE_FAILED:
-            if (row.nWhy == GK_OFFICE_WHY_NO_CONNECTION) {
+            if (StoppedWhileRunning(row)) {
+                ++stopped;
+            } else if (row.nWhy == GK_OFFICE_WHY_NO_CONNECTION) {
                 StGKRUNRESULT failure = *row.Failure();
                 failure.strReason = Gk13Reason(failure.strReason) + Gk13Text<GK13_MSG_FEWER_JOBS>();
                 Gk13ReportFailure(failure, prefix.c_str(), err, o.check ? GK13_DOING_CHECK : GK13_DOING_EXPORT);
@@ -267,7 +284,10 @@ int Gk13RunAll(const Gk13Options& o, FILE* out, FILE* err)
         }
         code = std::max(code, status);
     }
-    if (!anyRan) {
+    if (stopped > 0 || notStarted > 0) {
+        Gk13Put(err, o.check ? Gk13Text<GK13_MSG_ALL_CHECK_STOPPED>(stopped, notStarted)
+                             : Gk13Text<GK13_MSG_ALL_STOPPED>(stopped, notStarted));
+    } else if (!anyRan) {
         Gk13Put(err, o.check ? Gk13Text<GK13_MSG_NONE_CHECKED>() : Gk13Text<GK13_MSG_NONE_EXPORTED>());
         code = GK13_EXIT_FAILED;
     }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "export/GkInterrupt.h"
 #include "export/GkRun.h"
 #include "export/GkRunTexts.h"
 #include "tools/common/Gk13Connection.h"
@@ -82,13 +83,20 @@ int RunOne(const Gk13Options& o, FILE* out, FILE* err)
     bar.Finish();
 
     int code = Gk13ExitCode(run.nOutcome);
-    if (code == GK13_EXIT_FAILED)
+    // A stop may also have ended a wait for the store before the job ran,
+    // failing the run in another way: the user hears of the stop they asked
+    // for. Its partial counts are not shown.
+    const bool stopped = code == GK13_EXIT_FAILED && (run.bStopped || GkStopRequested());
+    if (stopped)
+        Gk13ReportStopped("gk13-export: ", err, o.check ? GK13_DOING_CHECK : GK13_DOING_EXPORT);
+    else if (code == GK13_EXIT_FAILED)
         Gk13ReportFailure(run, "gk13-export: ", err, o.check ? GK13_DOING_CHECK : GK13_DOING_EXPORT);
     else if (o.check)
         Gk13Put(out, Gk13Text<GK13_MSG_CHECK_ONLY_ENTRIES>(run.Errors() + run.Warnings()));
     else
         code = ReportWritten(run, out, err);
-    if (run.nOutcome == GK_OUTCOME_CLEAN || run.nOutcome == GK_OUTCOME_ENTRIES || run.nOutcome == GK_OUTCOME_FAILED)
+    if (!stopped &&
+        (run.nOutcome == GK_OUTCOME_CLEAN || run.nOutcome == GK_OUTCOME_ENTRIES || run.nOutcome == GK_OUTCOME_FAILED))
         Gk13PrintSummary(run, !o.check && code != GK13_EXIT_FAILED, out);
     return code;
 }

@@ -9,6 +9,7 @@
 #include "binding/SjisText.h"
 #include "export/GkFileHeaders.h"
 #include "export/GkFormats.h"
+#include "export/GkInterrupt.h"
 #include "export/GkRowColumns.h"
 #include "export/GkSavedLine.h"
 #include "export/GkStaging.h"
@@ -20,6 +21,7 @@
 namespace {
 
 const char kUtf8Mark[] = "\xEF\xBB\xBF";
+const long kStopPollLines = 4096;  // lines between two looks at the stop flag
 
 // The closing line names what was mended by the message at its place after
 // GK13_MSG_VERIFY_M_PADDED.
@@ -145,6 +147,10 @@ bool ClGk13Mend::Run(ClGk13Lines& lines, FILE* out)
     StGk13Line line;
     size_t index = 0;
     while (lines.Next(&line)) {
+        // A copy of a large file takes a while: a stop ends it (the caller
+        // removes what was written).
+        if (line.number % kStopPollLines == 0 && GkStopRequested())
+            return false;
         std::string text;
         if (!Decode(line, &text)) {
             if (line.nul || index == 0)
@@ -468,8 +474,14 @@ int Gk13WriteMended(FILE* file, int kind, ClGk13Ledger* ledger, const std::strin
     const bool written = fclose(copy) == 0 && !mend.WriteFailed();
     run->lRows = mend.Rows();
     run->strSummary = mend.Summary();
-    if (lines.Failed() || !mended || !written || !staging.Replace(target))
-        return lines.Failed() ? GK13_MEND_UNREAD : !mended ? GK13_MEND_REFUSED : GK13_MEND_WRITE_FAILED;
+    // The last look: once moved in, the copy is the user's. The staging
+    // removes its copy whenever it is not moved in.
+    const bool stopped = GkStopRequested();
+    if (stopped || lines.Failed() || !mended || !written || !staging.Replace(target))
+        return stopped          ? GK13_MEND_STOPPED
+               : lines.Failed() ? GK13_MEND_UNREAD
+               : !mended        ? GK13_MEND_REFUSED
+                                : GK13_MEND_WRITE_FAILED;
     return GK13_MEND_WRITTEN;
 }
 

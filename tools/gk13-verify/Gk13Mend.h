@@ -59,8 +59,8 @@ public:
     ClGk13Mend(ClGk13Report& report, int kind, ClGk13Ledger* ledger);
 
     // Writes the mended copy of the lines to out (null: nothing is written,
-    // the run only tells); false when a line could not be mended (reported)
-    // or the file is no such file.
+    // the run only tells); false when a line could not be mended (reported),
+    // the file is no such file, or a stop was asked for (GkInterrupt.h).
     bool Run(ClGk13Lines& lines, FILE* out);
 
     long Rows() const { return m_lRows; }
@@ -112,6 +112,7 @@ enum Gk13MendOutcome {
     GK13_MEND_NO_COPY,       // the new file beside the target cannot be opened
     GK13_MEND_WRITE_FAILED,  // writing or replacing the target failed
     GK13_MEND_LOCKED,        // the folder's lock was refused (StGk13MendRun::nStage)
+    GK13_MEND_STOPPED,       // a stop was asked for (export/GkInterrupt.h) before the copy was moved in
 };
 
 struct StGk13MendRun {
@@ -127,7 +128,8 @@ struct StGk13MendRun {
 // temporary name of the export's own form, in the journal), and replaces
 // target only when it is whole and on the disk; whatever fails, nothing else
 // is left behind, and a killed mend's file goes with the next export or mend
-// into the folder. A Gk13MendOutcome.
+// into the folder. A stop asked for is looked at every few thousand lines and
+// last before the copy is moved in; it removes the copy. A Gk13MendOutcome.
 int Gk13WriteMended(FILE* file, int kind, ClGk13Ledger* ledger, const std::string& target, ClGk13Report& report,
                     StGk13MendRun* run);
 

@@ -10,6 +10,7 @@
 #include "export/GkStaging.h"
 #include "fsys/GkFileSys.h"
 #include "tools/common/Gk13Console.h"
+#include "tools/common/Gk13Interrupt.h"
 #include "tools/common/Gk13Messages.h"
 #include "tools/common/Gk13Report.h"
 #include "tools/gk13-verify/Gk13Mend.h"
@@ -100,6 +101,9 @@ int Mend(const Options& o, FILE* file, int kind, ClGk13Ledger* ledger, FILE* out
     ClGk13Report report(out, shown);
     StGk13MendRun run;
     const std::string what = FileKindText(kind);
+    // A large copy takes a while: an interrupt stops it and removes it
+    // (a plain check writes nothing, and an interrupt ends it at once).
+    Gk13StopOnInterrupt stopOnInterrupt;
     switch (Gk13WriteMended(file, kind, ledger, o.mend, report, &run)) {
     case GK13_MEND_WRITTEN:
         Gk13Put(out, Gk13Text<GK13_MSG_VERIFY_ROWS_READ>(shown, what, run.lRows));
@@ -123,6 +127,9 @@ int Mend(const Options& o, FILE* file, int kind, ClGk13Ledger* ledger, FILE* out
     case GK13_MEND_LOCKED:
         Gk13Put(err, Gk13Text<GK13_MSG_VERIFY_LOCKED>(target, Gk13LockText(run.nStage, run.strLock)));
         Gk13PutKept(err, run.vecKept);
+        return GK13_VERIFY_UNREADABLE;
+    case GK13_MEND_STOPPED:
+        Gk13Put(err, Gk13Text<GK13_MSG_VERIFY_MEND_STOPPED>(target));
         return GK13_VERIFY_UNREADABLE;
     default:
         Gk13Put(err, Gk13Text<GK13_MSG_VERIFY_NOT_WRITTEN>(target));
