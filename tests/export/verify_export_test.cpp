@@ -4,11 +4,8 @@
 // exactly those rows reported, and nothing else.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <regex>
 
-#include "export/GkStaging.h"
-#include "fsys/GkFileOps.h"
 #include "tests/export/verify_support.h"
 #include "tools/gk13-export/Gk13Export.h"
 #include "tools/gk13-verify/Gk13Verify.h"
@@ -98,16 +95,6 @@ TEST_F(VerifyExportTest, AGeneratedStoreAndItsLedger)
 
 namespace {
 
-// Cuts a run off at its third write of the journal: every new file is in,
-// the earlier ones are aside, and the install was never marked complete.
-int g_writes = 0;
-int KillAtThirdJournalWrite(int call, const std::string&)
-{
-    if (call == GK_CALL_WRITE && g_writes < 3)
-        ++g_writes;
-    return g_writes == 3 ? EIO : GK_FAULT_NONE;
-}
-
 // A folder a killed export left is named as such, with where the earlier
 // files are, until the next export into it settles it.
 TEST_F(VerifyExportTest, AFolderAKilledExportLeftIsNamedUntilTheNextExport)
@@ -115,18 +102,7 @@ TEST_F(VerifyExportTest, AFolderAKilledExportLeftIsNamedUntilTheNextExport)
     const std::string store = m_dir.File("demo.db");
     MakeStore(store);
     ASSERT_EQ(Export(store, "1", "Alder").code, GK13_EXIT_CLEAN);
-    {
-        g_writes = 0;
-        GkSetFaultSeam(KillAtThirdJournalWrite);
-        ClGkStaging staging;
-        ASSERT_EQ(staging.Begin(m_dir.Path() + "/"), GK_STAGE_OK);
-        std::string finals[3] = {m_dir.File("assets.csv"), m_dir.File("syurui.SSC"),
-                                 m_dir.File("PelkAlderGk13SysErr.txt")};
-        short failedKind = -1;
-        std::string failedPath;
-        staging.Install(finals, false, {}, &failedKind, &failedPath);
-    }
-    GkSetFaultSeam(nullptr);
+    LeaveKilledInstall(m_dir.Path() + "/");
     ToolRun mixed = RunGk13Verify(m_dir, {m_dir.File("assets.csv")});
     EXPECT_EQ(mixed.code, GK13_VERIFY_PROBLEMS) << mixed.out;
     for (const char* file : {"assets.csv", "syurui.SSC"}) {

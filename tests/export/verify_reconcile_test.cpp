@@ -51,6 +51,25 @@ protected:
     ClGkSession m_session;
 };
 
+// The window says what gk13-verify says of a folder a killed export left.
+TEST_F(ReconcileTest, AFolderAKilledExportLeftIsAFindingOfItsOwn)
+{
+    LeaveKilledInstall(m_dir.Path() + "/");
+    Connect();
+    StGK13RECONCILE r;
+    ASSERT_TRUE(Gk13Reconcile(m_file, 1, &r)) << r.strReason;
+    long folder = 0;
+    for (const StGK13FINDING& f : r.findings) {
+        if (f.nKind != GK13_P_FOLDER)
+            continue;
+        ++folder;
+        EXPECT_NE(f.strJapanese.find("途中で終わった出力"), std::string::npos) << f.strJapanese;
+        EXPECT_NE(f.strWhat.find("is kept as ~gk13x-"), std::string::npos) << f.strWhat;
+    }
+    EXPECT_EQ(folder, 2);  // assets.csv and syurui.SSC aside
+    EXPECT_FALSE(r.bMendable);
+}
+
 TEST_F(ReconcileTest, ASoundExportHasNoFinding)
 {
     Connect();

@@ -1,10 +1,13 @@
 #include "tests/export/verify_support.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <utility>
 #include <cstdlib>
 #include <fstream>
 
+#include "export/GkStaging.h"
+#include "fsys/GkFileOps.h"
 #include "tools/gk13-verify/Gk13Verify.h"
 
 ToolRun RunGk13Verify(const ScratchDir& dir, std::vector<std::string> args,
@@ -75,4 +78,34 @@ void WriteBytes(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
+}
+
+namespace {
+
+// Cuts the run off at its third write of the journal: the one that would
+// mark the install complete.
+int g_journalWrites = 0;
+int CutAtThirdJournalWrite(int call, const std::string&)
+{
+    if (call == GK_CALL_WRITE && g_journalWrites < 3)
+        ++g_journalWrites;
+    return g_journalWrites == 3 ? EIO : GK_FAULT_NONE;
+}
+
+}  // namespace
+
+void LeaveKilledInstall(const std::string& folder)
+{
+    g_journalWrites = 0;
+    GkSetFaultSeam(CutAtThirdJournalWrite);
+    {
+        ClGkStaging staging;
+        if (staging.Begin(folder) == GK_STAGE_OK) {
+            std::string finals[3] = {folder + "assets.csv", folder + "syurui.SSC", folder + "PelkAlderGk13SysErr.txt"};
+            short failedKind = -1;
+            std::string failedPath;
+            staging.Install(finals, false, {}, &failedKind, &failedPath);
+        }
+    }
+    GkSetFaultSeam(nullptr);
 }

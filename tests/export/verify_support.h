@@ -24,3 +24,9 @@ std::vector<std::string> SplitCommas(const std::string& line);
 std::string JoinCommas(const std::vector<std::string>& fields);
 
 void WriteBytes(const std::string& path, const std::string& bytes);
+
+// Leaves folder (ending in its separator) as an export killed just before its
+// install was marked complete leaves it: its new (empty) files in, the earlier
+// ones aside under names of the form ~gk13x-<8 hex>.old, its journal in the
+// lock file.
+void LeaveKilledInstall(const std::string& folder);
