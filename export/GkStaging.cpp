@@ -110,6 +110,7 @@ char FoldCase(char c)
 //   T <temporary file>                       one per file the run creates
 //   M <new> <moved aside to> <target> <id>   one per target of an install
 //   C                                        every new file is in place
+//   U                                        the install failed: only undo it
 //
 // A name is one word: bytes that would end the word or the line, '%', the
 // separators, and a name that is just "-" (the word for "none") are %XX. The
@@ -172,9 +173,14 @@ struct JournalMove {
 struct Journal {
     std::vector<std::string> temps;
     std::vector<JournalMove> moves;
-    bool complete = false;
+    bool complete = false;  // C: every new file went in
+    bool undo = false;      // U: the install failed; what is left of it is only undone
 
     std::string Text() const;
+    // Whether every new file is in place: marked so, or seen so (each move's
+    // target is the new file the journal recorded), for an install that was
+    // not given up.
+    bool Complete(const std::string& folder) const;
 };
 
 std::string Word(const std::string& name)
@@ -195,6 +201,8 @@ std::string Journal::Text() const
     }
     if (complete)
         text += "C\n";
+    if (undo)
+        text += "U\n";
     return text;
 }
 
@@ -275,6 +283,8 @@ bool ParseJournal(const std::string& text, Journal* journal)
             journal->moves.push_back(move);
         } else if (words[0] == "C" && words.size() == 1) {
             journal->complete = true;
+        } else if (words[0] == "U" && words.size() == 1) {
+            journal->undo = true;
         } else if (!line.empty()) {
             return false;
         }
@@ -298,6 +308,23 @@ bool IsNewFileOf(const std::string& path, const JournalMove& m)
     StGKFILEFACTS facts;
     return m.bHaveNew && GkFileFacts(path, &facts) && facts.nKind == GK_PATH_FILE && facts.id == m.newId &&
            facts.size == m.newSize;
+}
+
+bool Journal::Complete(const std::string& folder) const
+{
+    if (complete)
+        return true;
+    if (undo)
+        return false;
+    bool any = false;
+    for (const JournalMove& m : moves) {
+        if (m.temp.empty())
+            continue;
+        if (!IsNewFileOf(folder + m.target, m))
+            return false;
+        any = true;
+    }
+    return any;
 }
 
 }  // namespace
@@ -356,9 +383,10 @@ int GkFindUnfinishedExport(const std::string& folder, std::vector<StGKKEPTFILE>*
     // earlier file aside, or a new file in, means the targets are not one
     // export.
     bool mixed = false;
+    const bool complete = journal.Complete(folder);
     for (const JournalMove& m : journal.moves) {
         const std::string backup = folder + m.backup;
-        if (journal.complete)
+        if (complete)
             break;
         if (!m.backup.empty() && GkPathKindOf(backup.c_str()) == GK_PATH_FILE)
             aside->push_back({folder + m.target, backup});
@@ -426,7 +454,7 @@ bool ClGkStaging::Settle(const std::string& text)
     const std::string& f = m_strFolder;
     Journal left;
     bool moved = false;
-    if (journal.complete) {
+    if (journal.Complete(f)) {
         // Every new file went in: the earlier ones are no longer needed.
         for (const JournalMove& m : journal.moves) {
             if (!m.backup.empty() && IsOwnFile(f + m.backup) && !GkRemoveFile(f + m.backup))
@@ -434,6 +462,7 @@ bool ClGkStaging::Settle(const std::string& text)
         }
         left.complete = !left.moves.empty();
     } else {
+        left.undo = true;
         // Undone, last move first: an earlier file comes back over a target
         // only when the target is the killed run's own new file.
         for (size_t i = journal.moves.size(); i-- > 0;) {
@@ -479,7 +508,9 @@ int ClGkStaging::CreateFiles(const char* kinds)
         Journal journal;
         for (short kind = 0; kind < static_cast<short>(count); ++kind)
             journal.temps.push_back(TempPath(kind).substr(m_strFolder.size()));
-        if (!m_lock.Write(journal.Text()))
+        // Not flushed: lost in a power cut, it leaves only empty files of
+        // the module's own form.
+        if (!m_lock.Write(journal.Text(), false))
             break;
         m_present.assign(count, false);
         short made = 0;
@@ -584,12 +615,11 @@ int ClGkStaging::Install(const std::string finals[3], bool withLog, const std::v
         *failedKind = GK_FILE_DATA, *failedPath = f.empty() ? std::string(".") : f;
         ok = false;
     }
-    journal.complete = true;
-    if (ok && !m_lock.Write(journal.Text())) {
-        *failedKind = GK_FILE_DATA, *failedPath = LockPath();
-        ok = false;
-    }
     if (ok) {
+        // A hint, not flushed: a journal whose every target is its new file
+        // reads as complete anyway (Journal::Complete).
+        journal.complete = true;
+        m_lock.Write(journal.Text(), false);
         for (const Move& m : moves) {
             if (m.movedAside && !GkRemoveFile(m.backup))
                 m_bLeftovers = true;  // the complete journal says they may go
@@ -602,6 +632,7 @@ int ClGkStaging::Install(const std::string finals[3], bool withLog, const std::v
     // then names only the moves that could not be undone.
     int result = GK_INSTALL_RESTORED;
     journal.complete = false;
+    journal.undo = true;
     journal.moves.clear();
     for (size_t i = moves.size(); i-- > 0;) {
         Move& m = moves[i];

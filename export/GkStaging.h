@@ -23,10 +23,10 @@
 //       without the lock, and none of them writes anything.
 //   S3  Install puts the files in place all together or not at all. Each new
 //       file is flushed to the disk, the journal records the moves and the
-//       new files' identities, each existing target is moved aside to
-//       "~gk13x-<8 hex>.old", the new files are moved in, the folder is
-//       flushed, the journal is marked complete, and only then are the old
-//       files removed. A step that fails moves back what was moved; the
+//       new files' identities (flushed), each existing target is moved aside
+//       to "~gk13x-<8 hex>.old", the new files are moved in, the folder is
+//       flushed, and only then are the old files removed. A step that fails
+//       moves back what was moved and marks the journal as undo-only; the
 //       targets are then all old (GK_INSTALL_RESTORED), or, when even that
 //       fails, the answer says so and Kept() names where each earlier file
 //       is (GK_INSTALL_MIXED); the lock file then stays, with a journal that
@@ -34,12 +34,13 @@
 //   S4  The lock file holds the journal, and the journal always describes the
 //       folder: a rollback rewrites it. The next run into the folder obeys
 //       only its own user's journal naming only files of the forms above,
-//       and settles it before anything else: a complete install's old files
-//       go; otherwise each earlier file moved aside comes back, over a target
-//       only when the target is provably the killed run's new file (its
-//       recorded identity and size), and the run's temporary files go. What
-//       it cannot settle it keeps, and the run is refused (GK_STAGE_UNSETTLED)
-//       naming the kept files (Kept()).
+//       and settles it before anything else. An install whose new files are
+//       all in place (each target is the new file whose identity and size the
+//       journal recorded) is finished: its earlier files go. Otherwise each
+//       earlier file moved aside comes back, over a target only when the
+//       target is provably the killed run's new file, and the run's temporary
+//       files go. What it cannot settle it keeps, and the run is refused
+//       (GK_STAGE_UNSETTLED) naming the kept files (Kept()).
 //   S5  A target that is no regular file (a folder, a device, a link) is
 //       never replaced; the caller refuses such targets before Lock.
 //

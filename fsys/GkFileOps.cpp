@@ -344,7 +344,7 @@ bool ClGkLockFile::Read(size_t limit, std::string* text) const
            (ReadFile(h, &(*text)[0], static_cast<DWORD>(text->size()), &read, &at) && read == text->size());
 }
 
-bool ClGkLockFile::Write(const std::string& text)
+bool ClGkLockFile::Write(const std::string& text, bool flush)
 {
     HANDLE h = static_cast<HANDLE>(m_hFile);
     bool ok = false;
@@ -359,6 +359,8 @@ bool ClGkLockFile::Write(const std::string& text)
     end.QuadPart = static_cast<LONGLONG>(text.size());
     if (!SetFilePointerEx(h, end, nullptr, FILE_BEGIN) || !SetEndOfFile(h))
         return false;
+    if (!flush)
+        return true;
     return Allowed(GK_CALL_SYNC, m_strPath, &ok) ? FlushFileBuffers(h) != 0 : ok;
 }
 
@@ -605,7 +607,7 @@ bool ClGkLockFile::Read(size_t limit, std::string* text) const
     return true;
 }
 
-bool ClGkLockFile::Write(const std::string& text)
+bool ClGkLockFile::Write(const std::string& text, bool flush)
 {
     bool ok = false;
     if (m_fd < 0 || !Allowed(GK_CALL_WRITE, m_strPath, &ok))
@@ -617,7 +619,7 @@ bool ClGkLockFile::Write(const std::string& text)
             return false;
         done += static_cast<size_t>(n);
     }
-    return ftruncate(m_fd, static_cast<off_t>(text.size())) == 0 && SyncFd(m_fd, m_strPath);
+    return ftruncate(m_fd, static_cast<off_t>(text.size())) == 0 && (!flush || SyncFd(m_fd, m_strPath));
 }
 
 void ClGkLockFile::Close(bool remove)

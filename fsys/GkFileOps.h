@@ -121,8 +121,8 @@ public:
     bool Writable() const { return m_bWritable; }
     // The whole text; false when it cannot be read or is longer than limit.
     bool Read(size_t limit, std::string* text) const;
-    // Replaces the text and flushes it to the disk.
-    bool Write(const std::string& text);
+    // Replaces the text, and flushes it to the disk unless told not to.
+    bool Write(const std::string& text, bool flush = true);
     // Lets go of the lock; remove first removes the file while it is still
     // held, so that no other run locks a file that is about to go.
     void Close(bool remove);

@@ -77,14 +77,20 @@ TEST(Staging, TheNextRunFinishesOrUndoesWhatAKilledRunsJournalSays)
           {"~gk13x-00000009.old", "old"}},
          GK_STAGE_OK,
          {{"syurui.SSC", "old types"}, {"assets.csv", "old"}}},
-        {"killed after every new file was in, before the install was complete: the earlier files come back",
+        {"killed once every new file was in, before it said so: the install is finished",
          {{"~gk13.lock", head + "M ~gk13s-00000001.tmp ~gk13x-00000008.old syurui.SSC {id:syurui.SSC}\n"
                                 "M ~gk13d-00000001.tmp - assets.csv {id:assets.csv}\n"},
           {"syurui.SSC", "new types"},
           {"~gk13x-00000008.old", "old types"},
           {"assets.csv", "new"}},
          GK_STAGE_OK,
-         {{"syurui.SSC", "old types"}}},
+         {{"syurui.SSC", "new types"}, {"assets.csv", "new"}}},
+        {"the same after a failed install that could not all be undone: it is undone, never finished",
+         {{"~gk13.lock", head + "M ~gk13d-00000001.tmp ~gk13x-00000009.old assets.csv {id:assets.csv}\nU\n"},
+          {"~gk13x-00000009.old", "old"},
+          {"assets.csv", "new"}},
+         GK_STAGE_OK,
+         {{"assets.csv", "old"}}},
         {"killed while dropping the old files of a complete install: the new files stay",
          {{"~gk13.lock", head + "M ~gk13d-00000001.tmp ~gk13x-00000009.old assets.csv {id:assets.csv}\nC\n"},
           {"~gk13x-00000009.old", "old"},
@@ -97,7 +103,7 @@ TEST(Staging, TheNextRunFinishesOrUndoesWhatAKilledRunsJournalSays)
           {"~gk13x-00000009.old", "old"},
           {"assets.csv", "saved by a spreadsheet since"}},
          GK_STAGE_UNSETTLED,
-         {{"~gk13.lock", head + "M ~gk13d-00000001.tmp ~gk13x-00000009.old assets.csv {id:notes.txt}\n"},
+         {{"~gk13.lock", head + "M ~gk13d-00000001.tmp ~gk13x-00000009.old assets.csv {id:notes.txt}\nU\n"},
           {"notes.txt", "mine"},
           {"~gk13x-00000009.old", "old"},
           {"assets.csv", "saved by a spreadsheet since"}}},
@@ -107,11 +113,14 @@ TEST(Staging, TheNextRunFinishesOrUndoesWhatAKilledRunsJournalSays)
          GK_STAGE_OK,
          {{"assets.csv", "perhaps the killed run's"}}},
         {"a target named like the journal's word for none is put back, not removed",
-         {{"~gk13.lock", head + "M ~gk13d-00000001.tmp ~gk13x-00000009.old %2D {id:-}\n"},
+         {{"~gk13.lock", head + "M ~gk13s-00000001.tmp ~gk13x-00000008.old %2D {id:-}\n"
+                                "M ~gk13d-00000001.tmp ~gk13x-00000009.old assets.csv {id:~gk13d-00000001.tmp}\n"},
           {"-", "new"},
-          {"~gk13x-00000009.old", "old"}},
+          {"~gk13x-00000008.old", "old"},
+          {"~gk13d-00000001.tmp", "new data"},
+          {"~gk13x-00000009.old", "old data"}},
          GK_STAGE_OK,
-         {{"-", "old"}}},
+         {{"-", "old"}, {"assets.csv", "old data"}}},
         {"a journal that names another file as temporary is no journal: nothing is touched",
          {{"~gk13.lock", head + "T notes.txt\n"}, {"notes.txt", "mine"}},
          GK_STAGE_LOCK_FOREIGN,
@@ -135,7 +144,7 @@ TEST(Staging, TheNextRunFinishesOrUndoesWhatAKilledRunsJournalSays)
         WriteFile(dir.File("~gk13.lock"), journal);
         auto after = c.after;
         if (after.count("~gk13.lock"))
-            after["~gk13.lock"] = journal;
+            after["~gk13.lock"] = expand(after["~gk13.lock"]);
         {
             ClGkStaging staging;
             ASSERT_EQ(staging.Begin(Folder(dir)), c.begin);

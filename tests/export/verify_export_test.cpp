@@ -95,20 +95,18 @@ TEST_F(VerifyExportTest, AGeneratedStoreAndItsLedger)
 
 namespace {
 
-// A folder a killed export left is named as such, with where the earlier
+// A folder an unfinished export left is named as such, with where the earlier
 // files are, until the next export into it settles it.
-TEST_F(VerifyExportTest, AFolderAKilledExportLeftIsNamedUntilTheNextExport)
+TEST_F(VerifyExportTest, AFolderAnUnfinishedExportLeftIsNamedUntilTheNextExport)
 {
     const std::string store = m_dir.File("demo.db");
     MakeStore(store);
     ASSERT_EQ(Export(store, "1", "Alder").code, GK13_EXIT_CLEAN);
-    LeaveKilledInstall(m_dir.Path() + "/");
+    LeaveUnfinishedInstall(m_dir.Path() + "/");
     ToolRun mixed = RunGk13Verify(m_dir, {m_dir.File("assets.csv")});
     EXPECT_EQ(mixed.code, GK13_VERIFY_PROBLEMS) << mixed.out;
-    for (const char* file : {"assets.csv", "syurui.SSC"}) {
-        std::regex kept(std::string("the earlier ") + file + " is kept as ~gk13x-[0-9a-f]{8}\\.old; export again");
-        EXPECT_TRUE(std::regex_search(mixed.out, kept)) << mixed.out;
-    }
+    std::regex kept("the earlier syurui.SSC is kept as ~gk13x-[0-9a-f]{8}\\.old; export again");
+    EXPECT_TRUE(std::regex_search(mixed.out, kept)) << mixed.out;
 
     ASSERT_EQ(Export(store, "1", "Alder").code, GK13_EXIT_CLEAN);
     ToolRun settled = RunGk13Verify(m_dir, {m_dir.File("assets.csv")});

@@ -51,10 +51,10 @@ protected:
     ClGkSession m_session;
 };
 
-// The window says what gk13-verify says of a folder a killed export left.
-TEST_F(ReconcileTest, AFolderAKilledExportLeftIsAFindingOfItsOwn)
+// The window says what gk13-verify says of a folder an unfinished export left.
+TEST_F(ReconcileTest, AFolderAnUnfinishedExportLeftIsAFindingOfItsOwn)
 {
-    LeaveKilledInstall(m_dir.Path() + "/");
+    LeaveUnfinishedInstall(m_dir.Path() + "/");
     Connect();
     StGK13RECONCILE r;
     ASSERT_TRUE(Gk13Reconcile(m_file, 1, &r)) << r.strReason;
@@ -66,8 +66,8 @@ TEST_F(ReconcileTest, AFolderAKilledExportLeftIsAFindingOfItsOwn)
         EXPECT_NE(f.strJapanese.find("途中で終わった出力"), std::string::npos) << f.strJapanese;
         EXPECT_NE(f.strWhat.find("is kept as ~gk13x-"), std::string::npos) << f.strWhat;
     }
-    EXPECT_EQ(folder, 2);  // assets.csv and syurui.SSC aside
-    EXPECT_FALSE(r.bMendable);
+    EXPECT_EQ(folder, 1);    // syurui.SSC aside
+    EXPECT_EQ(r.lTotal, 1);  // the file itself is the export's, whole
 }
 
 TEST_F(ReconcileTest, ASoundExportHasNoFinding)

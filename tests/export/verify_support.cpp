@@ -82,22 +82,24 @@ void WriteBytes(const std::string& path, const std::string& bytes)
 
 namespace {
 
-// Cuts the run off at its third write of the journal: the one that would
-// mark the install complete.
-int g_journalWrites = 0;
-int CutAtThirdJournalWrite(int call, const std::string&)
+// Fails the fourth move (the asset data file's move in: the two earlier files
+// went aside, syurui.SSC came in) and the seventh (putting back the earlier
+// syurui.SSC, after the new one went back to its temporary name).
+int g_moves = 0;
+int FailFourthAndSeventhMove(int call, const std::string&)
 {
-    if (call == GK_CALL_WRITE && g_journalWrites < 3)
-        ++g_journalWrites;
-    return g_journalWrites == 3 ? EIO : GK_FAULT_NONE;
+    if (call != GK_CALL_MOVE)
+        return GK_FAULT_NONE;
+    ++g_moves;
+    return g_moves == 4 || g_moves == 7 ? EIO : GK_FAULT_NONE;
 }
 
 }  // namespace
 
-void LeaveKilledInstall(const std::string& folder)
+void LeaveUnfinishedInstall(const std::string& folder)
 {
-    g_journalWrites = 0;
-    GkSetFaultSeam(CutAtThirdJournalWrite);
+    g_moves = 0;
+    GkSetFaultSeam(FailFourthAndSeventhMove);
     {
         ClGkStaging staging;
         if (staging.Begin(folder) == GK_STAGE_OK) {

@@ -25,8 +25,9 @@ std::string JoinCommas(const std::vector<std::string>& fields);
 
 void WriteBytes(const std::string& path, const std::string& bytes);
 
-// Leaves folder (ending in its separator) as an export killed just before its
-// install was marked complete leaves it: its new (empty) files in, the earlier
-// ones aside under names of the form ~gk13x-<8 hex>.old, its journal in the
-// lock file.
-void LeaveKilledInstall(const std::string& folder);
+// Leaves folder (ending in its separator, holding an export's assets.csv and
+// syurui.SSC) as an install that failed twice leaves it: its last move failed,
+// and then putting back the earlier syurui.SSC failed too, so that file stays
+// aside under a name of the form ~gk13x-<8 hex>.old, with the journal that
+// says so in the lock file for the next run.
+void LeaveUnfinishedInstall(const std::string& folder);
