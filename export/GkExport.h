@@ -22,12 +22,17 @@
 // succeed, destroys the writer, then deletes the rule object.
 //
 // Guarantees (see GkStaging.h for how):
-//   - the files appear whole or not at all: until the last step succeeds the
-//     files of an earlier run stay untouched; a clean run leaves no log, and
-//     no log of an earlier run either;
+//   - the files appear whole or not at all, and on the disk: until the last
+//     step succeeds the files of an earlier run stay untouched (or, when even
+//     putting them back fails, the file state names where each one is kept);
+//     a clean run leaves no log, and no log of an earlier run either;
 //   - before anything is opened, a run whose files would be the ledger store,
 //     or one another, or a folder or device, is refused; so is a second run
-//     into a folder another run is writing;
+//     into a folder another run is writing. What a killed run left in the
+//     folder is settled next, and only then is the folder looked at for
+//     another company's export and anything written;
+//   - both files come from one state of the ledger: the asset types are read
+//     in the walk's read;
 //   - a ledger the walk cannot read (a damaged store, a lock held past the
 //     wait, a value that does not fit its record) stops the walk at once and
 //     fails the run (GetStoreFailure), naming the data set, the asset and the
