@@ -82,6 +82,19 @@ const StFailureText kFailures[] = {
     {GK_FAILURE_NO_FOLDER, "フォルダにファイルを作成できません"},
 };
 
+// Failures whose detail changes what the user must know: an earlier file is
+// not where it belongs, or another user's or a killed run's files hold the
+// folder.
+const struct {
+    int nFailure;
+    int nDetail;
+    const char* pszText;
+} kDetailedFailures[] = {
+    {GK_FAILURE_INSTALL, GK_INSTALL_MIXED, "ファイルを置き換えられず、以前のファイルの一部を別の名前で残しています"},
+    {GK_FAILURE_LOCK, GK_STAGE_LOCK_USER, "途中で終わったほかのユーザーの出力がフォルダにあります"},
+    {GK_FAILURE_LOCK, GK_STAGE_UNSETTLED, "途中で終わった出力のファイルを元に戻せません"},
+};
+
 const char kUnknown[] = "不明";
 
 std::string EntriesText(long errors, long warnings)
@@ -137,6 +150,10 @@ std::string GkOfficeFailureText(const StGKRUNRESULT& run)
         int failure = run.files[kind].nFailure;
         if (failure == GK_FAILURE_NONE)
             continue;
+        for (const auto& entry : kDetailedFailures) {
+            if (entry.nFailure == failure && entry.nDetail == run.files[kind].nDetail)
+                return entry.pszText;
+        }
         for (const StFailureText& entry : kFailures) {
             if (entry.nFailure == failure)
                 return entry.pszText;

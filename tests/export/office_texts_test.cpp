@@ -72,6 +72,16 @@ TEST(OfficeTextsTest, AFailedRowNamesWhatFailedFirst)
     row.SetFailure(StGKRUNRESULT(run));
     EXPECT_EQ(GkOfficeRowStateText(row), "失敗: フォルダに別の顧問先のデータがあります");
 
+    // A lock or an install whose detail leaves earlier files elsewhere says so.
+    run.files[GK_FILE_DATA].nFailure = GK_FAILURE_LOCK;
+    run.files[GK_FILE_DATA].nDetail = GK_STAGE_UNSETTLED;
+    EXPECT_EQ(GkOfficeFailureText(run), "途中で終わった出力のファイルを元に戻せません");
+    run.files[GK_FILE_DATA].nDetail = GK_STAGE_NO_LOCKS;
+    EXPECT_EQ(GkOfficeFailureText(run), "フォルダをロックできません");
+    run.files[GK_FILE_DATA].nFailure = GK_FAILURE_INSTALL;
+    run.files[GK_FILE_DATA].nDetail = GK_INSTALL_MIXED;
+    EXPECT_EQ(GkOfficeFailureText(run), "ファイルを置き換えられず、以前のファイルの一部を別の名前で残しています");
+
     run.files[GK_FILE_DATA].nFailure = GK_FAILURE_NONE;
     EXPECT_EQ(GkOfficeFailureText(run), "ファイルに書き込めません");
 
