@@ -327,6 +327,59 @@ bool Journal::Complete(const std::string& folder) const
     return any;
 }
 
+// Finishes or undoes what a killed run's journal, held in lock, says of
+// folder f (S4). True when the folder is settled; the journal is then
+// emptied. Otherwise it is rewritten to name what is left, and *kept says
+// where the earlier files are.
+bool Settle(ClGkLockFile& lock, const std::string& f, const Journal& journal, std::vector<StGKKEPTFILE>* kept)
+{
+    if (journal.temps.empty() && journal.moves.empty())
+        return true;
+    Journal left;
+    bool moved = false;
+    if (journal.Complete(f)) {
+        // Every new file went in: the earlier ones are no longer needed.
+        for (const JournalMove& m : journal.moves) {
+            if (!m.backup.empty() && IsOwnFile(f + m.backup) && !GkRemoveFile(f + m.backup))
+                left.moves.push_back(m);
+        }
+        left.complete = !left.moves.empty();
+    } else {
+        left.undo = true;
+        // Undone, last move first: an earlier file comes back over a target
+        // only when the target is the killed run's own new file.
+        for (size_t i = journal.moves.size(); i-- > 0;) {
+            const JournalMove& m = journal.moves[i];
+            const std::string target = f + m.target, backup = f + m.backup;
+            const bool ours = IsNewFileOf(target, m);
+            if (!m.backup.empty() && IsOwnFile(backup)) {
+                bool back = GkPathKindOf(target.c_str()) == GK_PATH_MISSING ? GkMoveNew(backup, target)
+                                                                            : ours && GkMoveReplacing(backup, target);
+                moved = moved || back;
+                if (!back) {
+                    left.moves.insert(left.moves.begin(), m);
+                    kept->push_back({target, backup});
+                }
+            } else if (ours && m.backup.empty() && !GkRemoveFile(target)) {
+                left.moves.insert(left.moves.begin(), m);
+            }
+        }
+    }
+    std::vector<std::string> temps = journal.temps;
+    for (const JournalMove& m : journal.moves)
+        temps.push_back(m.temp);
+    for (const std::string& temp : temps) {
+        if (!temp.empty() && IsOwnFile(f + temp) && !GkRemoveFile(f + temp))
+            left.temps.push_back(temp);
+    }
+    if (moved)
+        GkSyncFolder(f);
+    const bool settled = left.temps.empty() && left.moves.empty();
+    // A journal that no longer describes the folder is never left behind.
+    lock.Write(settled ? std::string() : left.Text());
+    return settled && kept->empty();
+}
+
 }  // namespace
 
 bool GkSameFileName(const char* a, const char* b)
@@ -382,12 +435,11 @@ int GkFindUnfinishedExport(const std::string& folder, std::vector<StGKKEPTFILE>*
     // An install marked complete has its new files in place; otherwise an
     // earlier file aside, or a new file in, means the targets are not one
     // export.
+    if (journal.Complete(folder))
+        return GK_UNFINISHED_WHOLE;
     bool mixed = false;
-    const bool complete = journal.Complete(folder);
     for (const JournalMove& m : journal.moves) {
         const std::string backup = folder + m.backup;
-        if (complete)
-            break;
         if (!m.backup.empty() && GkPathKindOf(backup.c_str()) == GK_PATH_FILE)
             aside->push_back({folder + m.target, backup});
         mixed = mixed || IsNewFileOf(folder + m.target, m);
@@ -408,6 +460,14 @@ std::string ClGkStaging::LockPath() const
 std::string ClGkStaging::TempPath(short kind) const
 {
     return m_strFolder + kTempPrefix + m_strKinds[kind] + "-" + m_strToken + ".tmp";
+}
+
+std::vector<std::string> ClGkStaging::TempNames() const
+{
+    std::vector<std::string> names;
+    for (short kind = 0; kind < static_cast<short>(m_strKinds.size()); ++kind)
+        names.push_back(TempPath(kind).substr(m_strFolder.size()));
+    return names;
 }
 
 int ClGkStaging::Lock(const std::string& folder)
@@ -432,7 +492,7 @@ int ClGkStaging::Lock(const std::string& folder)
         refused = GK_STAGE_LOCK_USER;  // whatever it says, it is not this user's to obey
     else if (!m_lock.Writable())
         refused = GK_STAGE_LOCK_DENIED;
-    else if (!Settle(text))
+    else if (!Settle(m_lock, folder, journal, &m_kept))
         refused = GK_STAGE_UNSETTLED;
     if (refused != GK_STAGE_OK) {
         m_lock.Close(false);
@@ -440,61 +500,6 @@ int ClGkStaging::Lock(const std::string& folder)
     }
     m_bLocked = true;
     return GK_STAGE_OK;
-}
-
-// Finishes or undoes what a killed run's journal says (S4). True when the
-// folder is settled; the journal is then emptied. Otherwise it is rewritten
-// to name what is left, and Kept() says where the earlier files are.
-bool ClGkStaging::Settle(const std::string& text)
-{
-    Journal journal;
-    ParseJournal(text, &journal);
-    if (journal.temps.empty() && journal.moves.empty())
-        return true;
-    const std::string& f = m_strFolder;
-    Journal left;
-    bool moved = false;
-    if (journal.Complete(f)) {
-        // Every new file went in: the earlier ones are no longer needed.
-        for (const JournalMove& m : journal.moves) {
-            if (!m.backup.empty() && IsOwnFile(f + m.backup) && !GkRemoveFile(f + m.backup))
-                left.moves.push_back(m);
-        }
-        left.complete = !left.moves.empty();
-    } else {
-        left.undo = true;
-        // Undone, last move first: an earlier file comes back over a target
-        // only when the target is the killed run's own new file.
-        for (size_t i = journal.moves.size(); i-- > 0;) {
-            const JournalMove& m = journal.moves[i];
-            const std::string target = f + m.target, backup = f + m.backup;
-            const bool ours = IsNewFileOf(target, m);
-            if (!m.backup.empty() && IsOwnFile(backup)) {
-                bool back = GkPathKindOf(target.c_str()) == GK_PATH_MISSING ? GkMoveNew(backup, target)
-                                                                            : ours && GkMoveReplacing(backup, target);
-                moved = moved || back;
-                if (!back) {
-                    left.moves.insert(left.moves.begin(), m);
-                    m_kept.push_back({target, backup});
-                }
-            } else if (ours && m.backup.empty() && !GkRemoveFile(target)) {
-                left.moves.insert(left.moves.begin(), m);
-            }
-        }
-    }
-    std::vector<std::string> temps = journal.temps;
-    for (const JournalMove& m : journal.moves)
-        temps.push_back(m.temp);
-    for (const std::string& temp : temps) {
-        if (!temp.empty() && IsOwnFile(f + temp) && !GkRemoveFile(f + temp))
-            left.temps.push_back(temp);
-    }
-    if (moved)
-        GkSyncFolder(f);
-    const bool settled = left.temps.empty() && left.moves.empty();
-    // A journal that no longer describes the folder is never left behind.
-    m_lock.Write(settled ? std::string() : left.Text());
-    return settled && m_kept.empty();
 }
 
 int ClGkStaging::CreateFiles(const char* kinds)
@@ -506,8 +511,7 @@ int ClGkStaging::CreateFiles(const char* kinds)
         // The names go into the journal before the files exist: a run killed
         // in between leaves nothing the next run does not know of.
         Journal journal;
-        for (short kind = 0; kind < static_cast<short>(count); ++kind)
-            journal.temps.push_back(TempPath(kind).substr(m_strFolder.size()));
+        journal.temps = TempNames();
         // Not flushed: lost in a power cut, it leaves only empty files of
         // the module's own form.
         if (!m_lock.Write(journal.Text(), false))
@@ -572,8 +576,7 @@ int ClGkStaging::Install(const std::string finals[3], bool withLog, const std::v
     // Nothing moves unless every earlier target can go, and every new file
     // is on the disk.
     Journal journal;
-    for (short kind = 0; kind < 3; ++kind)
-        journal.temps.push_back(TempPath(kind).substr(f.size()));
+    journal.temps = TempNames();
     int n = 0;
     for (Move& m : moves) {
         int kind = GkPathKindOf(m.target.c_str());

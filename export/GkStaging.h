@@ -150,7 +150,7 @@ public:
 
 private:
     struct Move;
-    bool Settle(const std::string& text);
+    std::vector<std::string> TempNames() const;  // the temporary files' names in the folder, by kind
     void RemoveTemps();
     void Unlock();
 

@@ -142,6 +142,19 @@ bool EntryExists(const std::string& path)
     return true;
 }
 
+// The whole text of an open file, when it is at most limit bytes.
+bool ReadWhole(HANDLE h, size_t limit, std::string* text)
+{
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(h, &size) || size.QuadPart > static_cast<LONGLONG>(limit))
+        return false;
+    text->assign(static_cast<size_t>(size.QuadPart), '\0');
+    OVERLAPPED at = {};
+    DWORD read = 0;
+    return text->empty() ||
+           (ReadFile(h, &(*text)[0], static_cast<DWORD>(text->size()), &read, &at) && read == text->size());
+}
+
 }  // namespace
 
 bool GkFileFacts(const std::string& path, StGKFILEFACTS* facts)
@@ -255,15 +268,7 @@ int GkPeekLockFile(const std::string& path, size_t limit, std::string* text)
     if (!LockFileEx(h, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
         result = GetLastError() == ERROR_LOCK_VIOLATION ? GK_PEEK_HELD : GK_PEEK_UNREADABLE;
     } else {
-        LARGE_INTEGER size;
-        DWORD read = 0;
-        if (GetFileSizeEx(h, &size) && size.QuadPart <= static_cast<LONGLONG>(limit)) {
-            text->assign(static_cast<size_t>(size.QuadPart), '\0');
-            OVERLAPPED from = {};
-            if (text->empty() ||
-                (ReadFile(h, &(*text)[0], static_cast<DWORD>(text->size()), &read, &from) && read == text->size()))
-                result = GK_PEEK_LEFT;
-        }
+        result = ReadWhole(h, limit, text) ? GK_PEEK_LEFT : GK_PEEK_UNREADABLE;
         UnlockFileEx(h, 0, 1, 0, &at);
     }
     CloseHandle(h);
@@ -333,15 +338,7 @@ int ClGkLockFile::Open(const std::string& path)
 
 bool ClGkLockFile::Read(size_t limit, std::string* text) const
 {
-    HANDLE h = static_cast<HANDLE>(m_hFile);
-    LARGE_INTEGER size;
-    if (!h || !GetFileSizeEx(h, &size) || size.QuadPart > static_cast<LONGLONG>(limit))
-        return false;
-    text->assign(static_cast<size_t>(size.QuadPart), '\0');
-    OVERLAPPED at = {};
-    DWORD read = 0;
-    return text->empty() ||
-           (ReadFile(h, &(*text)[0], static_cast<DWORD>(text->size()), &read, &at) && read == text->size());
+    return m_hFile && ReadWhole(static_cast<HANDLE>(m_hFile), limit, text);
 }
 
 bool ClGkLockFile::Write(const std::string& text, bool flush)
@@ -407,6 +404,23 @@ bool SyncFd(int fd, const std::string& path)
         return ok;
     // A file system that cannot flush a folder has nothing to flush in it.
     return ::fsync(fd) == 0 || errno == EINVAL;
+}
+
+// The whole text of an open file, when it is at most limit bytes.
+bool ReadWhole(int fd, size_t limit, std::string* text)
+{
+    struct stat st;
+    if (fstat(fd, &st) != 0 || st.st_size > static_cast<off_t>(limit))
+        return false;
+    text->assign(static_cast<size_t>(st.st_size), '\0');
+    size_t done = 0;
+    while (done < text->size()) {
+        ssize_t n = pread(fd, &(*text)[done], text->size() - done, static_cast<off_t>(done));
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
 }
 
 }  // namespace
@@ -511,19 +525,13 @@ int GkPeekLockFile(const std::string& path, size_t limit, std::string* text)
     int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? GK_PEEK_NONE : GK_PEEK_UNREADABLE;
-    int result = GK_PEEK_UNREADABLE;
+    int result;
     // A shared lock: it waits for no one and keeps no run out for longer
     // than the read.
-    if (flock(fd, LOCK_SH | LOCK_NB) != 0) {
+    if (flock(fd, LOCK_SH | LOCK_NB) != 0)
         result = errno == EWOULDBLOCK ? GK_PEEK_HELD : GK_PEEK_UNREADABLE;
-    } else if (fstat(fd, &st) == 0 && st.st_size <= static_cast<off_t>(limit)) {
-        text->assign(static_cast<size_t>(st.st_size), '\0');
-        size_t done = 0;
-        ssize_t n = 1;
-        while (done < text->size() && (n = pread(fd, &(*text)[done], text->size() - done, done)) > 0)
-            done += static_cast<size_t>(n);
-        result = done == text->size() ? GK_PEEK_LEFT : GK_PEEK_UNREADABLE;
-    }
+    else
+        result = ReadWhole(fd, limit, text) ? GK_PEEK_LEFT : GK_PEEK_UNREADABLE;
     ::close(fd);
     return result;
 }
@@ -593,18 +601,7 @@ int ClGkLockFile::Open(const std::string& path)
 
 bool ClGkLockFile::Read(size_t limit, std::string* text) const
 {
-    struct stat st;
-    if (m_fd < 0 || fstat(m_fd, &st) != 0 || st.st_size > static_cast<off_t>(limit))
-        return false;
-    text->assign(static_cast<size_t>(st.st_size), '\0');
-    size_t done = 0;
-    while (done < text->size()) {
-        ssize_t n = pread(m_fd, &(*text)[done], text->size() - done, static_cast<off_t>(done));
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
+    return m_fd >= 0 && ReadWhole(m_fd, limit, text);
 }
 
 bool ClGkLockFile::Write(const std::string& text, bool flush)

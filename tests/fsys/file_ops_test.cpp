@@ -10,35 +10,15 @@
 #include <string>
 
 #include "fsys/GkFileOps.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
+#include "tests/fsys/FsysTestFolder.h"
 
 namespace {
-
-#ifdef _WIN32
-const char kSep[] = "\\";
-int Pid()
-{
-    return static_cast<int>(GetCurrentProcessId());
-}
-#else
-const char kSep[] = "/";
-int Pid()
-{
-    return static_cast<int>(getpid());
-}
-#endif
 
 class FileOpsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = ::testing::TempDir() + "gkops_" + info->name() + "_" + std::to_string(Pid());
+        m_dir = TestFolderName("gkops_");
         ASSERT_TRUE(GkMakeFolders(m_dir));
     }
     void TearDown() override
@@ -46,15 +26,9 @@ protected:
         GkSetFaultSeam(nullptr);
         for (const char* name : {"a", "b", "~gk13.lock"})
             std::remove(File(name).c_str());
-        std::remove(m_dir.c_str());
-#ifdef _WIN32
-        RemoveDirectoryA(m_dir.c_str());
-#endif
+        RemoveTestFolder(m_dir);
     }
-    std::string File(const std::string& name) const
-    {
-        return m_dir + kSep + name;
-    }
+    std::string File(const std::string& name) const { return m_dir + kSep + name; }
     void Write(const std::string& name, const std::string& text) const
     {
         std::ofstream(File(name), std::ios::binary) << text;

@@ -8,20 +8,9 @@
 #include <vector>
 
 #include "fsys/GkFileSys.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
+#include "tests/fsys/FsysTestFolder.h"
 
 namespace {
-
-#ifdef _WIN32
-const char kSep[] = "\\";
-#else
-const char kSep[] = "/";
-#endif
 
 // A folder of its own per test under the system's temporary folder (ASCII),
 // and the levels made below it removed deepest first.
@@ -29,8 +18,7 @@ class FoldersTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_base = ::testing::TempDir() + "gkfsys_" + info->name() + "_" + std::to_string(Pid());
+        m_base = TestFolderName("gkfsys_");
         ASSERT_TRUE(GkMakeFolders(m_base));
         m_made.push_back(m_base);
     }
@@ -38,11 +26,7 @@ protected:
     {
         for (auto it = m_made.rbegin(); it != m_made.rend(); ++it) {
             std::remove(it->c_str());
-#ifdef _WIN32
-            RemoveDirectoryA(it->c_str());
-#else
-            rmdir(it->c_str());
-#endif
+            RemoveTestFolder(*it);
         }
     }
     // base/a/b/...: every level noted for the cleanup.
@@ -55,15 +39,6 @@ protected:
         }
         return path;
     }
-    static long Pid()
-    {
-#ifdef _WIN32
-        return static_cast<long>(GetCurrentProcessId());
-#else
-        return static_cast<long>(getpid());
-#endif
-    }
-
     std::string m_base;
     std::vector<std::string> m_made;
 };
