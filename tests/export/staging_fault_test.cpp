@@ -42,6 +42,7 @@ namespace {
 struct FaultPlan {
     int at = -1;        // the call to hit, counted from 0 in the run; -1: none
     bool kill = false;  // cut the run off there, else fail that one call
+    bool exit = false;  // end the process there (_exit), as a real kill does
 };
 
 struct SeamState {
@@ -74,6 +75,8 @@ int Seam(int call, const std::string& path)
         return EIO;
     int n = g_seam.calls++;
     if (n == g_seam.plan.at) {
+        if (g_seam.plan.exit)
+            _exit(86);
         g_seam.hit = true;
         g_seam.what = std::string(GkFileCallName(call)) + " " + fs::path(path).filename().string();
         g_seam.dead = g_seam.plan.kill;
@@ -132,9 +135,9 @@ struct RunOutcome {
 
 enum RunKind { RUN_INSTALL, RUN_FAILED_EXPORT };
 
-// One run of an export into dir: Begin, its files written, then installed
-// (or discarded, as after a failed walk).
-RunOutcome DoRun(const ScratchDir& dir, int run, RunKind kind, const FaultPlan& plan, int* calls = nullptr)
+// One run of an export into folder (ending in its separator): Begin, its
+// files written, then installed (or discarded, as after a failed walk).
+RunOutcome DoRun(const std::string& folder, int run, RunKind kind, const FaultPlan& plan, int* calls = nullptr)
 {
     g_seam = SeamState();
     g_seam.plan = plan;
@@ -142,7 +145,7 @@ RunOutcome DoRun(const ScratchDir& dir, int run, RunKind kind, const FaultPlan& 
     RunOutcome out;
     {
         ClGkStaging staging;
-        out.stage = staging.Begin(Folder(dir));
+        out.stage = staging.Begin(folder);
         out.kept = staging.Kept();
         if (out.stage == GK_STAGE_OK) {
             const Set files = NewSet(run);
@@ -153,10 +156,10 @@ RunOutcome DoRun(const ScratchDir& dir, int run, RunKind kind, const FaultPlan& 
             if (kind == RUN_INSTALL) {
                 std::string finals[3];
                 for (short k : {GK_FILE_DATA, GK_FILE_SSC, GK_FILE_LOG})
-                    finals[k] = dir.File(kTargets[k]);
+                    finals[k] = folder + kTargets[k];
                 std::vector<std::string> others;
-                if (FileExists(dir.File(kTargets[3])))
-                    others.push_back(dir.File(kTargets[3]));
+                if (FileExists(folder + kTargets[3]))
+                    others.push_back(folder + kTargets[3]);
                 short failedKind = -1;
                 std::string failedPath;
                 out.install = staging.Install(finals, files[GK_FILE_LOG] != kNone, others, &failedKind, &failedPath);
@@ -371,7 +374,7 @@ TEST(StagingFaults, EveryFaultAndEveryPairOfFaultsAcrossTwoRunsLosesNothing)
                           << (c.deleteTemps ? ", temporary files deleted" : "") << ", then install ("
                           << PlanText(second) << ")";
                     check.Before();
-                    RunOutcome one = DoRun(dir, 1, c.first, first);
+                    RunOutcome one = DoRun(Folder(dir), 1, c.first, first);
                     firstReached = first.at < 0 || !one.what.empty();
                     if (!firstReached)
                         return false;
@@ -384,11 +387,11 @@ TEST(StagingFaults, EveryFaultAndEveryPairOfFaultsAcrossTwoRunsLosesNothing)
                     if (second.at >= 0 && first.at >= 0 && !LeftSomething(dir))
                         return false;
                     check.Before();
-                    RunOutcome two = DoRun(dir, 2, RUN_INSTALL, second);
+                    RunOutcome two = DoRun(Folder(dir), 2, RUN_INSTALL, second);
                     const bool secondReached = second.at < 0 || !two.what.empty();
                     if (problem.empty())
                         problem = check.After(2, RUN_INSTALL, two);
-                    RunOutcome three = DoRun(dir, 3, RUN_INSTALL, FaultPlan());
+                    RunOutcome three = DoRun(Folder(dir), 3, RUN_INSTALL, FaultPlan());
                     if (problem.empty() && three.install != GK_INSTALL_DONE)
                         problem = "the clean third run did not install (stage " + std::to_string(three.stage) +
                                   ", install " + std::to_string(three.install) + ")";
@@ -412,23 +415,10 @@ TEST(StagingFaults, EveryFaultAndEveryPairOfFaultsAcrossTwoRunsLosesNothing)
 // `at` (_exit: nothing unwound, nothing flushed), as a kill ends it.
 [[noreturn]] void RunUntilKilled(int at, const std::string& folder)
 {
-    g_seam = SeamState();
-    g_seam.plan.at = at;
-    GkSetFaultSeam([](int call, const std::string&) -> int {
-        if (g_seam.calls++ == g_seam.plan.at)
-            _exit(86);
-        return call == GK_CALL_SYNC ? GK_FAULT_SKIP : GK_FAULT_NONE;
-    });
-    ClGkStaging staging;
-    if (staging.Begin(folder) == GK_STAGE_OK) {
-        const Set files = NewSet(1);
-        for (short kind : {GK_FILE_DATA, GK_FILE_SSC, GK_FILE_LOG})
-            WriteFile(staging.TempPath(kind), files[kind]);
-        std::string finals[3] = {folder + kTargets[0], folder + kTargets[1], folder + kTargets[2]};
-        short failedKind = -1;
-        std::string failedPath;
-        staging.Install(finals, true, {folder + kTargets[3]}, &failedKind, &failedPath);
-    }
+    FaultPlan plan;
+    plan.at = at;
+    plan.exit = true;
+    DoRun(folder, 1, RUN_INSTALL, plan);
     _exit(0);
 }
 
@@ -492,7 +482,7 @@ TEST(StagingFaults, AKillInARealProcessLeavesWhatTheModelLeaves)
     {
         ScratchDir dir;
         FolderCheck check(dir);
-        DoRun(dir, 1, RUN_INSTALL, FaultPlan(), &calls);
+        DoRun(Folder(dir), 1, RUN_INSTALL, FaultPlan(), &calls);
     }
     ASSERT_GT(calls, 10);
     for (int at = 0; at < calls; ++at) {
@@ -504,7 +494,7 @@ TEST(StagingFaults, AKillInARealProcessLeavesWhatTheModelLeaves)
         killed.killed = true;
         EXPECT_EQ(check.After(1, RUN_INSTALL, killed), "");
         check.Before();
-        RunOutcome two = DoRun(dir, 2, RUN_INSTALL, FaultPlan());
+        RunOutcome two = DoRun(Folder(dir), 2, RUN_INSTALL, FaultPlan());
         EXPECT_EQ(two.install, GK_INSTALL_DONE);
         EXPECT_EQ(check.After(2, RUN_INSTALL, two), "");
         EXPECT_EQ(check.Clean(2), "");
