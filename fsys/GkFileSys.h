@@ -1,6 +1,8 @@
 // The file system as every layer above sees it, one implementation per
 // platform: the identity of a file, the kind of a path, the size of a file and
-// the creation of every missing level of a folder.
+// the creation of every missing level of a folder. The calls that create,
+// move, remove or flush files, and the lock file, are in fsys/GkFileOps.h,
+// behind the seam the tests use.
 //
 // Guarantees:
 //   - Paths are the bytes the text layer opens (the ANSI code page on Windows,
