@@ -43,6 +43,14 @@ private:
     void OnSave();
     void OnMend();
     void OnClose() { EndDialog(IDCANCEL); }
+    // The list as it is copied and saved: the findings, then the totals.
+    std::string Text() const
+    {
+        std::string text = GkOfficeFindingsText(m_data.strFile, m_data.findings);
+        for (const StGKOFFICEFINDING& line : m_data.totals)
+            text += GkOfficeFindingLine(m_data.strFile, line) + "\r\n";
+        return text;
+    }
     void Say(const std::string& text, UINT icon) { GkMessageBox(m_hWnd, text.c_str(), GK_TITLE, icon | MB_OK); }
 
     const StFINDINGSDLGDATA& m_data;
@@ -64,14 +72,14 @@ BOOL CFindingsDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     std::string heading = m_data.strHeading + "\n" + m_data.strFile + "\n";
-    long total = std::max<long>(m_data.lTotal, static_cast<long>(m_data.findings.size()));
+    const long listed = std::max<long>(m_data.lListed, static_cast<long>(m_data.findings.size()));
+    const long total = std::max<long>(m_data.lTotal, listed);
     if (total == 0)
         heading += "問題はありません。";
-    else if (total == static_cast<long>(m_data.findings.size()))
+    else if (total == listed)
         heading += std::to_string(total) + " 件の問題があります。";
     else
-        heading += std::to_string(total) + " 件の問題があります（一覧はそのうち " +
-                   std::to_string(m_data.findings.size()) + " 件）。";
+        heading += std::to_string(total) + " 件の問題があります（一覧はそのうち " + std::to_string(listed) + " 件）。";
     SetWindowTextA(GetDlgItem(IDC_FINDINGS_TITLE), heading.c_str());
 
     HWND list = GetDlgItem(IDC_FINDINGS_LIST);
@@ -81,6 +89,7 @@ BOOL CFindingsDlg::OnInitDialog()
     std::vector<StGKOFFICEFINDING> shown = m_data.findings;
     if (shown.empty())
         shown.push_back({0, 0, "", "問題はありません"});
+    shown.insert(shown.end(), m_data.totals.begin(), m_data.totals.end());
     for (size_t i = 0; i < shown.size(); ++i) {
         std::string line = Number(shown[i].lLine), column = Number(shown[i].lColumn);
         const char* texts[COLUMNS] = {line.c_str(), column.c_str(), shown[i].strTitle.c_str(),
@@ -103,7 +112,7 @@ BOOL CFindingsDlg::OnInitDialog()
 
 void CFindingsDlg::OnCopy()
 {
-    std::string text = GkOfficeFindingsText(m_data.strFile, m_data.findings);
+    std::string text = Text();
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
     if (!memory || !OpenClipboard(m_hWnd)) {
         if (memory)
@@ -126,7 +135,7 @@ void CFindingsDlg::OnSave()
     dialog.m_ofn.lpstrTitle = "照合結果の保存";
     if (dialog.DoModal() != IDOK)
         return;
-    std::string text = GkOfficeFindingsText(m_data.strFile, m_data.findings);
+    std::string text = Text();
     std::string path = dialog.GetPathName().GetString();
     FILE* file = std::fopen(path.c_str(), "wb");
     bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();

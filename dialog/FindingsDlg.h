@@ -2,7 +2,7 @@
 // the ledger, in a dialog of its own over the office window.
 //
 // GkShowFindings shows the findings in a list (line, column, column title,
-// reason) or says there are none; コピー puts the list on the clipboard and
+// reason) or says there are none, then the control totals; コピー puts the list on the clipboard and
 // 保存... writes it to a text file, both as GkOfficeFindingsText says it; 修復...
 // is there only when the findings are a spreadsheet's damage (bMendable): it
 // calls pfnMend, which writes a mended copy into a new file, and tells where
@@ -22,7 +22,9 @@ struct StFINDINGSDLGDATA {
     std::string strHeading;  // the company, as the office window names it
     std::string strFile;     // the asset data file checked (Shift-JIS path)
     std::vector<StGKOFFICEFINDING> findings;
-    long lTotal = 0;  // every finding; more than findings holds when some were not kept
+    long lTotal = 0;   // every finding; more than findings holds when some were not kept
+    long lListed = 0;  // the findings the list stands for (a kind of damage is one line with its count)
+    std::vector<StGKOFFICEFINDING> totals;  // the control totals of the file and the ledger, after the findings
     bool bMendable = false;
     // Writes the mended copy; true with its path, false with the reason.
     std::function<bool(std::string* newPath, std::string* reason)> pfnMend;

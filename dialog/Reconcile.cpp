@@ -24,8 +24,19 @@ void GkReconcileAndShow(HWND owner, const std::string& assetsPath, long dataNo, 
     data.strHeading = heading;
     data.strFile = assetsPath;
     data.lTotal = reconcile.lTotal;
-    for (const StGK13FINDING& finding : reconcile.findings)
+    for (const StGK13FINDING& finding : reconcile.findings) {
         data.findings.push_back({finding.lLine, finding.nColumn + 1L, finding.strTitle, finding.strJapanese});
+        data.lListed += finding.lCount;
+    }
+    // The control totals side by side, as the command line prints them.
+    if (reconcile.bTotals) {
+        const StGK13TOTALS &f = reconcile.file, &l = reconcile.ledger;
+        data.totals.push_back(
+            {0, 0, "検算用の合計", "行数：ファイル " + std::to_string(f.lRows) + "、台帳 " + std::to_string(l.lRows)});
+        data.totals.push_back({0, 0, "検算用の合計", "取得価額：ファイル " + f.strCost + "、台帳 " + l.strCost});
+        data.totals.push_back(
+            {0, 0, "検算用の合計", "期末帳簿価額：ファイル " + f.strClosing + "、台帳 " + l.strClosing});
+    }
     data.bMendable = reconcile.bMendable;
     data.pfnMend = [assetsPath, dataNo, edition](std::string* newPath, std::string* reason) {
         *newPath = Gk13ProposeMendedName(assetsPath);

@@ -22,6 +22,7 @@
 #include "export/GkSession.h"
 #include "export/GkText.h"
 #include "fsys/GkFileSys.h"
+#include "fsys/GkScratch.h"
 
 namespace {
 
@@ -101,38 +102,6 @@ std::string FolderKey(const std::string& id)
     return key;
 }
 
-// A file for a check's entries that goes when it is closed.
-FILE* OpenScratch()
-{
-#ifdef _WIN32
-    char folder[MAX_PATH + 1] = {}, path[MAX_PATH + 1] = {};
-    if (!GetTempPathA(MAX_PATH, folder) || !GetTempFileNameA(folder, "gk", 0, path))
-        return nullptr;
-    return fopen(path, "w+bD");  // D: deleted when closed
-#else
-    return tmpfile();
-#endif
-}
-
-// Where in the file a stream stands, and a move there, beyond 2 GB too.
-long long Tell(FILE* file)
-{
-#ifdef _WIN32
-    return _ftelli64(file);
-#else
-    return ftello(file);
-#endif
-}
-
-bool SeekTo(FILE* file, long long at)
-{
-#ifdef _WIN32
-    return _fseeki64(file, at, SEEK_SET) == 0;
-#else
-    return fseeko(file, at, SEEK_SET) == 0;
-#endif
-}
-
 // What one worker needs while it runs a row: where its entries go and whom
 // to tell of its progress.
 struct StJob {
@@ -153,13 +122,13 @@ void KeepEntry(void* context, const char* entry, size_t length, const StGKENTRYP
     StGKOFFICEROW* row = job->row;
     ++row->lEntryCount;
     if (*job->scratch == nullptr)
-        *job->scratch = OpenScratch();
+        *job->scratch = GkOpenScratch();
     FILE* file = *job->scratch;
     if (file == nullptr)
         return;
     if (row->nEntryFile < 0) {
         row->nEntryFile = job->worker;
-        row->llEntryStart = row->llEntryEnd = Tell(file);
+        row->llEntryStart = row->llEntryEnd = GkTell(file);
     }
     std::string record;
     uint32_t n = static_cast<uint32_t>(length);
@@ -648,13 +617,13 @@ bool ClGkOfficeRun::ForEachPlacedEntry(size_t index,
     FILE* file = row.nEntryFile >= 0 && static_cast<size_t>(row.nEntryFile) < m_scratches.size()
                      ? m_scratches[static_cast<size_t>(row.nEntryFile)]
                      : nullptr;
-    bool whole = file != nullptr && fflush(file) == 0 && SeekTo(file, row.llEntryStart);
+    bool whole = file != nullptr && fflush(file) == 0 && GkSeekTo(file, row.llEntryStart);
     StGKOFFICEENTRY entry;
     auto readText = [file](std::string* text, size_t n) {
         text->resize(n);
         return n == 0 || fread(&(*text)[0], 1, n, file) == n;
     };
-    while (whole && Tell(file) < row.llEntryEnd) {
+    while (whole && GkTell(file) < row.llEntryEnd) {
         uint32_t n = 0;
         int32_t line = 0;
         whole =

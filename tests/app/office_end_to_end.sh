@@ -193,9 +193,13 @@ xdotool key Return
 for _ in $(seq 50); do [ -s "$work/findings.txt" ] && break; sleep 0.1; done
 saved=$(iconv -f CP932 -t UTF-8 "$work/findings.txt" | tr -d '\r')
 echo "$saved"
-# One line, at the amount's line and column; the words are the verifier's.
-[ "$(wc -l <<<"$saved")" = 1 ] && [[ "$saved" == "$(windows_path "$work/out/DEMO01/assets.csv"):8:22 (取得価額): "*48,000,001* ]] \
-  || fail "the saved findings are not the changed amount"
+# The changed amount first, at its line and column, in the verifier's words,
+# then the control totals side by side.
+first=$(head -1 <<<"$saved")
+[[ "$first" == "$(windows_path "$work/out/DEMO01/assets.csv"):8:22 (取得価額): 行 000101：ファイルでは 48,000,001円、台帳では 48,000,000円 です" ]] \
+  || fail "the saved findings do not start with the changed amount: $first"
+[ "$(wc -l <<<"$saved")" = 4 ] && grep -qF "(検算用の合計): 取得価額：ファイル 109,490,001円、台帳 109,490,000円" <<<"$saved" \
+  || fail "the saved findings are not the changed amount and the totals"
 sleep 0.3
 xdotool windowfocus --sync "$findings"
 xdotool key Escape

@@ -24,12 +24,18 @@ store=$work/ledger.db
 "$ledger" --store "$store" create >/dev/null
 "$ledger" --store "$store" demo >/dev/null
 "$ledger" --store "$store" generate --data GEN --no 7 --count 40 --seed 3 >/dev/null
+# Codes and a text that Calc's default import reads as numbers: 0001E1 is 10,
+# beside a real 000010; 0001E5 is 100000; 12345- is -12345.
+"$ledger" --store "$store" generate --data NUM --no 8 --count 12 --seed 5 >/dev/null
+sqlite3 "$store" "UPDATE assets SET code = CASE asset_no WHEN 1 THEN '000010' WHEN 2 THEN '0001E1'
+  WHEN 3 THEN '000011' WHEN 4 THEN '0001E5' WHEN 5 THEN '00007E01' WHEN 6 THEN '1E0001' ELSE code END,
+  memo = CASE asset_no WHEN 7 THEN '12345-' ELSE memo END WHERE data_id = 'NUM'"
 
 fail() { echo "FAIL: $*"; exit 1; }
 
 # The originals: data number and file name.
 mkdir in orig
-for pair in 1:demo01 2:demo02 7:gen; do
+for pair in 1:demo01 2:demo02 7:gen 8:num; do
   no=${pair%%:*} name=${pair#*:}
   mkdir "x$no"
   "$export_bin" --store "$store" --data "$no" --out "x$no/assets.csv" --no-progress >/dev/null || true
@@ -53,7 +59,7 @@ convert() {  # OUTDIR IMPORT_OPTIONS EXPORT_OPTIONS FILES...
     --convert-to "csv:Text - txt - csv (StarCalc):$export" --outdir "$out" "$@" >/dev/null 2>&1
 }
 convert default "44,34,64,1" "44,34,64,1,,0,false,true,true" \
-  orig/demo01.csv orig/demo02.csv orig/gen.csv orig/demo01-types.csv
+  orig/demo01.csv orig/demo02.csv orig/gen.csv orig/num.csv orig/demo01-types.csv
 convert text "44,34,64,1,$text_columns" "44,34,64,1,,0,true,true,true" \
   orig/demo01.csv orig/demo02-edited.csv orig/gen.csv orig/gen-types.csv
 convert utf8 "44,34,64,1,$text_columns" "44,34,76,1,,0,false,true,true" orig/demo02.csv orig/gen.csv
@@ -99,6 +105,14 @@ for pair in 1:demo01 2:demo02 7:gen; do
   [ "$status" = 1 ] && [ ! -e "$work/refused" ] || fail "default/$name.csv: mended without the ledger"
   mends_to "default/$name.csv" "orig/$name.csv" --store "$store" --data "$no"
 done
+# Codes read as numbers come back from their own ledger rows, exactly; without
+# the ledger the mend refuses them.
+grep -q '^0001E1,' orig/num.csv || fail "the codes read as numbers were not exported"
+grep -q '^10,' default/num.csv || fail "Calc did not read 0001E1 as a number: $(cut -d, -f1 default/num.csv | paste -sd' ')"
+status=0
+"$verify" default/num.csv --mend "$work/refused" >/dev/null || status=$?
+[ "$status" = 1 ] && [ ! -e "$work/refused" ] || fail "default/num.csv: codes read as numbers mended without the ledger"
+mends_to default/num.csv orig/num.csv --store "$store" --data 8
 cp default/demo01-types.csv default/syurui.SSC
 names_damage default/syurui.SSC types
 mends_to default/syurui.SSC x1/syurui.SSC

@@ -145,8 +145,10 @@ TEST_F(VerifyLedgerTest, RowsInAnotherOrderAndOneTwice)
     ToolRun run = Verify();
     EXPECT_EQ(run.code, GK13_VERIFY_PROBLEMS);
     EXPECT_EQ(run.out.substr(0, run.out.find("ledger:")),
-              u8"assets.csv:11:1 (資産コード): asset code \"000102\" is repeated\n"
+              // The difference from the ledger first, then the check's own finding.
               u8"assets.csv:11:1 (資産コード): row 000102 is in the file more often than in the ledger\n"
+              u8"assets.csv:11:1 (資産コード): asset code \"000102\" is repeated\n"
+              "(what a spreadsheet changed: --mend puts back what it can tell for certain and names the rest)\n"
               "assets.csv: asset data file, 18 rows read\n"
               "problems: 2 | asset code 1, not in the ledger 1\n");
 }

@@ -113,8 +113,9 @@ struct RefusalCase {
 const RefusalCase kRefusals[] = {
     {"codes without their zeros and no ledger", [](std::vector<std::string>& l) { return JoinLf(l); }, false, "1",
      u8"8:1 (資産コード): asset code \"101\" lost its leading zeros: give the ledger (--store, --data) to restore it"},
-    {"codes the ledger does not have", [](std::vector<std::string>& l) { return JoinLf(l); }, true, "2",
-     u8"8:1 (資産コード): asset code \"101\": the ledger has no asset \"000101\"; not restored"},
+    {"another company's data set", [](std::vector<std::string>& l) { return JoinLf(l); }, true, "2",
+     u8" the file is the export of company \"株式会社サンプル商事\"; data set DEMO02 (no. 2) is of company "
+     u8"\"有限会社エラー検証\": not compared"},
     {"a date with a two-digit year",
      [](std::vector<std::string>& l) {
          std::vector<std::string> f = SplitCommas(l.at(8));

@@ -103,9 +103,33 @@ TEST_F(ReconcileTest, OneChangedAmountIsOneFindingNoMendUndoes)
     EXPECT_EQ(f.nColumn, 21);
     EXPECT_EQ(f.strTitle, "取得価額");
     EXPECT_EQ(f.strWhat, "row 000105: 12,500,000 yen in the file, 12,000,000 yen in the ledger");
-    EXPECT_EQ(f.strJapanese,
-              "金額が台帳と異なります（資産コード：000105、ファイル：12,500,000円、台帳：12,000,000円）");
+    // The window's words are the command line's.
+    EXPECT_EQ(f.strJapanese, "行 000105：ファイルでは 12,500,000円、台帳では 12,000,000円 です");
     EXPECT_FALSE(r.bMendable);
+    ASSERT_TRUE(r.bTotals);
+    EXPECT_EQ(r.file.lRows, 17);
+    EXPECT_EQ(r.file.strCost, "109,990,000円");
+    EXPECT_EQ(r.ledger.strCost, "109,490,000円");
+}
+
+// A file of another company is said to be that, and nothing is compared.
+TEST_F(ReconcileTest, AnotherCompanysFileIsNamedAndNotCompared)
+{
+    const std::string other = m_dir.File("other.csv");
+    fs::create_directory(m_dir.File("b"));
+    ToolRun exported = RunGk13Export(m_dir, m_store, {"--data", "2", "--out", m_dir.File("b/assets.csv")});
+    ASSERT_LE(exported.code, GK13_EXIT_ENTRIES) << exported.err;
+    WriteBytes(other, ReadBytes(m_dir.File("b/assets.csv")));
+
+    Connect();
+    StGK13RECONCILE r;
+    ASSERT_TRUE(Gk13Reconcile(other, 1, &r)) << r.strReason;
+    ASSERT_EQ(r.findings.size(), 1u);
+    EXPECT_EQ(r.findings[0].nKind, GK13_P_LEDGER_COMPANY);
+    EXPECT_TRUE(r.bOtherCompany);
+    EXPECT_FALSE(r.bTotals);
+    EXPECT_FALSE(r.bMendable);
+    EXPECT_NE(r.findings[0].strJapanese.find("照合していません"), std::string::npos) << r.findings[0].strJapanese;
 }
 
 // Every row's amount changed: the findings kept stop at the bound, the count
@@ -160,20 +184,30 @@ TEST_F(ReconcileTest, ASpreadsheetsSaveIsMendedAsTheVerifierMendsIt)
     StGK13RECONCILE r;
     ASSERT_TRUE(Gk13Reconcile(saved, 1, &r)) << r.strReason;
     EXPECT_TRUE(r.bMendable);
-    ASSERT_FALSE(r.findings.empty());
-    EXPECT_EQ(r.lTotal, static_cast<long>(r.findings.size()));
-    const StGK13FINDING& padded = r.findings[0];
+    // No change of the user's: the save's damage, one line a kind with its count.
+    ASSERT_EQ(r.findings.size(), 4u);
+    long listed = 0;
+    for (const StGK13FINDING& f : r.findings)
+        listed += f.lCount;
+    EXPECT_EQ(listed, r.lTotal);
+    const StGK13FINDING& padded = r.findings[1];
     EXPECT_EQ(padded.nKind, GK13_P_SAVED);
     EXPECT_EQ(padded.lLine, 1);
     EXPECT_EQ(padded.nColumn, -1);
+    EXPECT_EQ(padded.lCount, 2);
     EXPECT_EQ(padded.strWhat, "the header lines were padded with empty fields, as a spreadsheet saves them");
-    EXPECT_EQ(padded.strJapanese, "表計算ソフトで保存したため形が変わっています");
+    EXPECT_EQ(
+        padded.strJapanese,
+        "表計算ソフトでの保存 全 2 件。最初の1件：見出しの行に空の項目が付け足されています（表計算ソフトで保存した形です）");
     const StGK13FINDING& code = r.findings[2];
     EXPECT_EQ(code.nKind, GK13_P_CODE);
     EXPECT_EQ(code.lLine, 8);
     EXPECT_EQ(code.nColumn, 0);
+    EXPECT_EQ(code.lCount, 17);
     EXPECT_EQ(code.strTitle, "資産コード");
-    EXPECT_EQ(code.strJapanese, "資産コードが正しくありません（資産コード：101）");
+    EXPECT_EQ(
+        code.strJapanese,
+        "資産コード 全 17 件。最初の1件：資産コード 000101 が数値 \"101\" として読まれています。台帳の行から元に戻せます");
 
     // The name proposed is beside the file, and a taken one is passed over.
     const std::string first = Gk13ProposeMendedName(saved);
@@ -242,7 +276,8 @@ TEST_F(ReconcileTest, TheMendRefusesWhatTheVerifierRefusesAndWritesNothing)
         {saved, m_dir.File("folder"), Gk13ReasonText(GK13_R_MEND_NOT_A_FILE)},
         {m_dir.File("missing.csv"), m_dir.File("out.csv"), Gk13ReasonText(GK13_R_NO_FILE)},
         {twoDigitYear, m_dir.File("out.csv"),
-         "元に戻せない行があるため修復できません。何も書き込んでいません（8行目：日付の形が正しくありません（値：98/4/1））"},
+         "元に戻せない行があるため修復できません。何も書き込んでいません（8行目：日付 \"98/4/1\" は年が2桁のため、"
+         "世紀がわかりません。元に戻していません）"},
     };
     Connect();
     // Damage the mend undoes, with a line it refuses: not offered.

@@ -579,6 +579,11 @@ inline constexpr StGK13MESSAGE GK13_MESSAGES[GK13_MSG_COUNT] = {
     {GK13_MSG_VERIFY_MEND_STOPPED,
      u8"gk13-verify: %s: the mend was stopped: its temporary file was removed and nothing was written\n",
      u8"gk13-verify: %s：修復を中止しました。一時ファイルは削除し、何も書き込んでいません。\n"},
+    // A kind of a spreadsheet's damage in one line: its name, its count and the first of them.
+    {GK13_MSG_VERIFY_DAMAGE_KIND, u8"%s, %ld in all; the first: %s", u8"%s 全 %ld 件。最初の1件：%s"},
+    {GK13_MSG_VERIFY_DAMAGE_NOTE,
+     u8"(what a spreadsheet changed: --mend puts back what it can tell for certain and names the rest)\n",
+     u8"（表計算ソフトが変えた箇所：--mend で、確実に分かるものは元に戻し、分からないものは示します）\n"},
 
     {GK13_MSG_VERIFY_P_FILE, u8"file", u8"ファイル"},
     {GK13_MSG_VERIFY_P_BINARY, u8"binary", u8"バイナリ"},
@@ -601,6 +606,9 @@ inline constexpr StGK13MESSAGE GK13_MESSAGES[GK13_MSG_COUNT] = {
     {GK13_MSG_VERIFY_P_LEDGER_MISSING, u8"not in the file", u8"ファイルにない資産"},
     {GK13_MSG_VERIFY_P_LEDGER_LUMP_SUM, u8"lump-sum total", u8"一括償却資産の合計"},
     {GK13_MSG_VERIFY_P_FOLDER, u8"folder", u8"フォルダー"},
+    {GK13_MSG_VERIFY_P_LEDGER_VALUE, u8"ledger value", u8"台帳との値"},
+    {GK13_MSG_VERIFY_P_LEDGER_COMPANY, u8"other company", u8"別の顧問先"},
+    {GK13_MSG_VERIFY_P_EVALUATED, u8"evaluated cell", u8"計算された値"},
 
     {GK13_MSG_VERIFY_M_PADDED, u8"header lines padded", u8"カンマの付いた見出しの行"},
     {GK13_MSG_VERIFY_M_COLUMN_NAMES, u8"column-name line", u8"列名の行"},
@@ -612,6 +620,7 @@ inline constexpr StGK13MESSAGE GK13_MESSAGES[GK13_MSG_COUNT] = {
     {GK13_MSG_VERIFY_M_TYPE_CODES, u8"asset-type codes", u8"資産種類コード"},
     {GK13_MSG_VERIFY_M_DATES, u8"dates", u8"日付"},
     {GK13_MSG_VERIFY_M_CODES, u8"asset codes from the ledger", u8"台帳から戻した資産コード"},
+    {GK13_MSG_VERIFY_M_EVALUATED, u8"texts from the ledger", u8"台帳から戻した文字"},
 };
 // clang-format on
 

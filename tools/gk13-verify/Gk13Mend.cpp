@@ -16,6 +16,8 @@
 #include "fsys/GkFileSys.h"
 #include "tools/gk13-verify/Gk13VerifyFile.h"
 #include "tools/gk13-verify/Gk13VerifyLedger.h"
+#include "tools/gk13-verify/Gk13NormalForm.h"
+#include "tools/gk13-verify/Gk13Readings.h"
 #include "tools/gk13-verify/Gk13VerifyText.h"
 
 namespace {
@@ -25,7 +27,7 @@ const long kStopPollLines = 4096;  // lines between two looks at the stop flag
 
 // The closing line names what was mended by the message at its place after
 // GK13_MSG_VERIFY_M_PADDED.
-static_assert(GK13_MSG_VERIFY_M_PADDED + GK13_MENDED_KINDS - 1 == GK13_MSG_VERIFY_M_CODES,
+static_assert(GK13_MSG_VERIFY_M_PADDED + GK13_MENDED_KINDS - 1 == GK13_MSG_VERIFY_M_EVALUATED,
               "a name for every kind of mend");
 
 bool IsDigits(const char* text, size_t n)
@@ -42,73 +44,24 @@ std::string Quoted(const StGk13Field& f)
     return "\"" + Gk13Shown(f.text, f.length) + "\"";
 }
 
-// A field's text as the writer wrote it: a doubled quote inside quotes is one.
-void PutText(const StGk13Field& f, std::string* out)
+bool Same(const StGk13Field& a, const StGk13Field& b)
 {
-    if (!f.quoted) {
-        out->append(f.text, f.length);
-        return;
-    }
-    const char quote = f.text[-1];
-    for (size_t i = 0; i < f.length; ++i) {
-        *out += f.text[i];
-        if (f.text[i] == quote && i + 1 < f.length && f.text[i + 1] == quote)
-            ++i;
-    }
+    return a.length == b.length && memcmp(a.text, b.text, a.length) == 0;
 }
 
-// Up to `most` digits from *p; their count (0: none).
-size_t DigitRun(const char** p, const char* end, size_t most, int* value)
+void Append(const StGk13Field& f, std::string* out)
 {
-    size_t n = 0;
-    *value = 0;
-    for (; *p < end && n < most && **p >= '0' && **p <= '9'; ++*p, ++n)
-        *value = *value * 10 + (**p - '0');
-    return n;
+    out->append(f.text, f.length);
 }
 
-// Three numbers parted by one separator, '/' or '-': the digits of each.
-bool DateParts(const StGk13Field& f, int parts[3], size_t digits[3])
+// A code in a form a spreadsheet gives a number it read from a code: digits
+// fewer than the code has, a point, a minus, an exponent.
+bool NumberReading(const StGk13Field& f, size_t length)
 {
-    const char* p = f.text;
-    const char* end = f.text + f.length;
-    char separator = 0;
-    for (int k = 0; k < 3; ++k) {
-        if (k > 0) {
-            if (p == end || (*p != '/' && *p != '-') || (separator && *p != separator))
-                return false;
-            separator = *p++;
-        }
-        digits[k] = DigitRun(&p, end, 4, &parts[k]);
-        if (digits[k] == 0)
-            return false;
-    }
-    return p == end;
-}
-
-// "4.8E+07": a number a spreadsheet shows in exponent form.
-bool ExponentForm(const StGk13Field& f)
-{
-    const char* e = static_cast<const char*>(memchr(f.text, 'E', f.length));
-    if (e == nullptr)
-        e = static_cast<const char*>(memchr(f.text, 'e', f.length));
-    if (e == nullptr || e == f.text)
+    size_t shown = 0;
+    if (!Gk13IsNumberForm(f.text, f.length, &shown))
         return false;
-    int64_t value = 0;
-    const size_t head = static_cast<size_t>(e - f.text);
-    const char* tail = e + 1;
-    size_t rest = f.length - head - 1;
-    if (rest > 0 && (*tail == '+' || *tail == '-')) {
-        ++tail;
-        --rest;
-    }
-    return Gk13ParseNumber(f.text, head, 4, &value) != GK13_NUMBER_MALFORMED && IsDigits(tail, rest);
-}
-
-size_t Decimals(const StGk13Field& f)
-{
-    const char* point = static_cast<const char*>(memchr(f.text, '.', f.length));
-    return point ? static_cast<size_t>(f.text + f.length - point - 1) : 0;
+    return shown > 0 || memchr(f.text, '.', f.length) != nullptr || f.text[0] == '-' || f.length < length;
 }
 
 }  // namespace
@@ -119,6 +72,7 @@ ClGk13Mend::ClGk13Mend(ClGk13Report& report, int kind, ClGk13Ledger* ledger)
       m_pLedger(ledger),
       m_columns(kind == GK13_FILE_TYPES ? ClGk13Columns::AssetTypeRow() : ClGk13Columns::DataRow()),
       m_fields(G_INFO_COUNT + 2),
+      m_normal(m_columns),
       m_nHeaderLines(kind == GK13_FILE_TYPES ? GK_SSC_HEADER_COUNT : GK_DATA_HEADER_COUNT + 1)
 {
 }
@@ -297,126 +251,118 @@ void ClGk13Mend::Row(long number, const std::string& text)
     const StGk13Field& method = m_fields[GK_COL_METHOD];
     const bool subItem = m_nKind == GK13_FILE_ASSETS && method.length == sizeof GK_METHOD_LUMP_SUM - 1 &&
                          memcmp(method.text, GK_METHOD_LUMP_SUM, method.length) == 0;
+    m_normal.Make(m_fields.data(), expected);
+    // With the ledger, each row is compared with the ledger's own row for it.
+    const bool aligned =
+        m_pLedger != nullptr && m_nKind == GK13_FILE_ASSETS && m_pLedger->AlignedFields(m_normal, &m_ledgerFields);
     std::string& out = m_strOut;
     out.clear();
     for (size_t i = 0; i < expected; ++i) {
         if (i > 0)
             out += ',';
-        const StGk13Column& c = m_columns[i];
-        const StGk13Field& f = m_fields[i];
-        switch (c.rule) {
+        const StGk13Field* ledger = aligned ? &m_ledgerFields[i] : nullptr;
+        switch (m_columns[i].rule) {
         case GK13_RULE_CODE:
-            MendCode(number, f, subItem, &out);
+            MendCode(number, m_normal.Field(i), ledger, subItem, &out);
             break;
-        case GK13_RULE_TYPE_CODE:
-            MendTypeCode(c, f, &out);
-            break;
-        case GK13_RULE_NUMBER:
-        case GK13_RULE_DATE:
-        case GK13_RULE_AMOUNT:
-            MendNumber(number, i, c, f, &out);
+        case GK13_RULE_TEXT:
+            MendText(number, i, m_normal.Field(i), ledger, &out);
             break;
         default:
-            PutText(f, &out);
+            MendNumber(number, i, m_normal.Field(i), m_normal.Normal(i), &out);
             break;
         }
     }
     Put(out);
 }
 
-// M5: the ledger says which asset a code without its zeros was.
-void ClGk13Mend::MendCode(long line, const StGk13Field& f, bool subItem, std::string* out)
+// M5: a code a spreadsheet read as a number comes back from its own ledger row.
+void ClGk13Mend::MendCode(long line, const StGk13Field& f, const StGk13Field* ledger, bool subItem, std::string* out)
 {
     const size_t length = subItem ? GK_CODE_LENGTH + GK_SUB_NUMBER_LENGTH : GK_CODE_LENGTH;
-    if (!IsDigits(f.text, f.length) || f.length >= length) {
-        PutText(f, out);
+    if (ledger != nullptr && !Same(f, *ledger) && Gk13IsReadingOf(f.text, f.length, ledger->text, ledger->length)) {
+        ++m_alMended[GK13_M_CODES];
+        Append(*ledger, out);
         return;
     }
-    const std::string filled = std::string(length - f.length, '0') + std::string(f.text, f.length);
-    if (m_pLedger == nullptr) {
+    if (!NumberReading(f, length)) {
+        Append(f, out);  // the code itself, or the user's own
+        return;
+    }
+    const bool digits = IsDigits(f.text, f.length);
+    if (ledger != nullptr)
+        Refuse(GK13_P_CODE, line, GK_COL_CODE,
+               "asset code " + Quoted(f) + " is a number's form but no reading of its ledger row's code " +
+                   Quoted(*ledger) + "; not restored",
+               &f);
+    else if (m_pLedger != nullptr)
+        Refuse(GK13_P_CODE, line, GK_COL_CODE,
+               "asset code " + Quoted(f) +
+                   " is a number's form and no row of the ledger lines up with its row; not "
+                   "restored",
+               &f);
+    else if (digits)
         Refuse(GK13_P_CODE, line, GK_COL_CODE,
                "asset code " + Quoted(f) + " lost its leading zeros: give the ledger (--store, --data) to restore it",
                &f);
-        return;
-    }
-    if (!m_pLedger->HasCode(filled.data(), filled.size())) {
+    else
         Refuse(GK13_P_CODE, line, GK_COL_CODE,
-               "asset code " + Quoted(f) + ": the ledger has no asset \"" + filled + "\"; not restored", &f);
-        return;
-    }
-    ++m_alMended[GK13_M_CODES];
-    *out += filled;
+               "asset code " + Quoted(f) +
+                   " is a number a spreadsheet read from a code: give the ledger (--store, --data) to restore it",
+               &f);
 }
 
-// M4: an asset-type code of digits is filled to the layout's width.
-void ClGk13Mend::MendTypeCode(const StGk13Column& c, const StGk13Field& f, std::string* out)
+// A text a spreadsheet read as a number or a formula comes back from its
+// ledger row when the saved text is that number; a formula's result cannot
+// be told from the user's own text, and is refused.
+void ClGk13Mend::MendText(long line, size_t column, const StGk13Field& f, const StGk13Field* ledger, std::string* out)
 {
-    const std::string filled = Gk13FilledTypeCode(f.text, f.length, c.room);
-    if (filled.empty() || filled.size() == f.length) {
-        PutText(f, out);
+    if (ledger == nullptr || Same(f, *ledger) || !Gk13SpreadsheetChanges(ledger->text, ledger->length)) {
+        Append(f, out);
         return;
     }
-    ++m_alMended[GK13_M_TYPE_CODES];
-    *out += filled;
+    if (Gk13IsReadingOf(f.text, f.length, ledger->text, ledger->length)) {
+        ++m_alMended[GK13_M_EVALUATED];
+        Append(*ledger, out);
+        return;
+    }
+    if (ledger->text[0] == '=') {
+        Refuse(GK13_P_EVALUATED, line, static_cast<int>(column),
+               "the text " + Quoted(*ledger) + " was read as a formula and saved as " + Quoted(f) + "; not restored",
+               &f);
+        return;
+    }
+    Append(f, out);
 }
 
 // M4: a number in the writer's form; a value that is no number in a form
 // this knows is the user's, and kept.
-void ClGk13Mend::MendNumber(long line, size_t column, const StGk13Column& c, const StGk13Field& f, std::string* out)
+void ClGk13Mend::MendNumber(long line, size_t column, const StGk13Field& f, int normal, std::string* out)
 {
-    int64_t value = 0;
-    const bool amount = c.rule == GK13_RULE_AMOUNT;
-    if (f.length == 0 ||
-        (amount && f.length == sizeof GK_AMOUNT_ASTERISKS - 1 && memcmp(f.text, GK_AMOUNT_ASTERISKS, f.length) == 0)) {
-        PutText(f, out);
-        return;
-    }
-    if (Gk13ParseNumber(f.text, f.length, 4, &value) == GK13_NUMBER_OK) {
-        if (Decimals(f) > static_cast<size_t>(c.decimals)) {
-            PutText(f, out);  // more decimals than the item has: the user's, for the check to name
-            return;
-        }
-        const std::string form = Gk13FormatNumber(value, c.decimals);
-        if (form.size() != f.length || memcmp(form.data(), f.text, f.length) != 0)
-            ++m_alMended[GK13_M_NUMBERS];
-        *out += form;
-        return;
-    }
-    if (c.rule == GK13_RULE_DATE && MendDate(f, out)) {
-        ++m_alMended[GK13_M_DATES];
-        return;
-    }
-    int parts[3];
-    size_t digits[3];
-    if (c.rule == GK13_RULE_DATE && DateParts(f, parts, digits)) {
-        Refuse(GK13_P_DATE, line, static_cast<int>(column),
+    static const int kCounted[] = {-1, GK13_M_NUMBERS, GK13_M_TYPE_CODES, GK13_M_DATES};
+    const int column_ = static_cast<int>(column);
+    switch (normal) {
+    case GK13_N_DATE_CENTURY:
+    case GK13_N_DATE_ORDER:
+        Refuse(GK13_P_DATE, line, column_,
                "date " + Quoted(f) +
-                   (digits[2] <= 2 && digits[0] <= 2 ? " has a two-digit year: its century cannot be told"
-                                                     : " in a form whose order of day and month cannot be told") +
+                   (normal == GK13_N_DATE_CENTURY ? " has a two-digit year: its century cannot be told"
+                                                  : " in a form whose order of day and month cannot be told") +
                    "; not restored",
                &f);
         return;
-    }
-    if (ExponentForm(f)) {
-        Refuse(GK13_P_NUMBER, line, static_cast<int>(column),
+    case GK13_N_EXPONENT:
+        // Even when it shows the ledger's value, the user may have changed a
+        // digit it no longer shows.
+        Refuse(GK13_P_NUMBER, line, column_,
                "number " + Quoted(f) + " shown in exponent form: its digits may be lost; not restored", &f);
         return;
+    default:
+        if (normal > 0 && normal < static_cast<int>(sizeof kCounted / sizeof kCounted[0]))
+            ++m_alMended[kCounted[normal]];
+        Append(f, out);
+        return;
     }
-    PutText(f, out);
-}
-
-// 2024/4/1 and 2024-04-01: a four-digit year first, so nothing is guessed.
-bool ClGk13Mend::MendDate(const StGk13Field& f, std::string* out)
-{
-    int parts[3];
-    size_t digits[3];
-    if (!DateParts(f, parts, digits) || digits[0] != 4 || digits[1] > 2 || digits[2] > 2)
-        return false;
-    const int32_t date = parts[0] * 10000 + parts[1] * 100 + parts[2];
-    if (!IsCalendarDate(date))
-        return false;
-    *out += std::to_string(date);
-    return true;
 }
 
 namespace {
@@ -451,6 +397,12 @@ int Gk13CheckMendTarget(const std::string& file, const std::string& target)
 int Gk13WriteMended(FILE* file, int kind, ClGk13Ledger* ledger, const std::string& target, ClGk13Report& report,
                     StGk13MendRun* run)
 {
+    // Another company's file is not mended from this data set's rows.
+    std::string company;
+    if (ledger != nullptr && ledger->OtherCompany(file, &company)) {
+        ledger->ReportOtherCompany(company);
+        return GK13_MEND_REFUSED;
+    }
     ClGkStaging staging;
     int staged = staging.Lock(target.substr(0, GkFileNameStart(target.c_str())));
     if (staged == GK_STAGE_OK)

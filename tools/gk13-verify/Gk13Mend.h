@@ -15,15 +15,18 @@
 //       asset-type code filled with zeros to its width (SisanSyuruiCDKetasuu,
 //       the layout's width), a date with a four-digit year (2024/4/1,
 //       2024-04-01) as yyyymmdd;
-//   M5  an asset code that lost its leading zeros, only when the ledger
-//       holds the code filled with zeros to its length (6; 8 for a lump-sum
-//       sub-item): exactly that one asset matches.
+//   M5  with the ledger, each row aligned with the ledger's own row for it
+//       (Gk13VerifyLedger.h): an asset code a spreadsheet read as a number
+//       (`0001E1` saved as `10` or `1.00E+01`, `000123` as `123`), a text
+//       read as a number (`12345-` saved as `-12345`) come back from that
+//       row, only when the saved text is that reading of it.
 // Every other value is kept as it is, so what the user changed stays
-// changed. What cannot be restored without guessing (an asset code that lost
-// its zeros, with no ledger or none that holds it; a date with a two-digit
-// year; a number shown in exponent form, whose digits may be lost; a row with
-// more fields than the table; header lines that are not the export's) is
-// reported line by line, and the run is then a refusal: the caller drops
+// changed. What cannot be restored without guessing (a code in a number's
+// form with no ledger, with no aligned row or not a reading of that row's
+// code; a text the ledger holds as a formula; a date with a two-digit year; a
+// number shown in exponent form, even one that shows the ledger's value; a row
+// with more fields than the table; header lines that are not the export's)
+// is reported line by line, and the run is then a refusal: the caller drops
 // what was written.
 #pragma once
 
@@ -33,10 +36,9 @@
 
 #include "export/GkStaging.h"
 #include "tools/gk13-verify/Gk13VerifyColumns.h"
+#include "tools/gk13-verify/Gk13VerifyLedger.h"
 #include "tools/gk13-verify/Gk13VerifyLines.h"
 #include "tools/gk13-verify/Gk13VerifyReport.h"
-
-class ClGk13Ledger;
 
 // What the mend changed, counted by name for its closing line.
 enum Gk13Mended {
@@ -50,6 +52,7 @@ enum Gk13Mended {
     GK13_M_TYPE_CODES,    // asset-type codes without their zeros
     GK13_M_DATES,         // dates in another form
     GK13_M_CODES,         // asset codes restored from the ledger
+    GK13_M_EVALUATED,     // texts a spreadsheet read as numbers, restored from the ledger
     GK13_MENDED_KINDS
 };
 
@@ -76,10 +79,11 @@ private:
     void Row(long number, const std::string& text);
 
     // One step per kind of column, as the table's rule says (Gk13Rule).
-    void MendCode(long line, const StGk13Field& f, bool subItem, std::string* out);
-    void MendTypeCode(const StGk13Column& c, const StGk13Field& f, std::string* out);
-    void MendNumber(long line, size_t column, const StGk13Column& c, const StGk13Field& f, std::string* out);
-    bool MendDate(const StGk13Field& f, std::string* out);
+    // f: the field in the writer's form (Gk13NormalForm.h); ledger: the
+    // aligned ledger row's field, or null.
+    void MendCode(long line, const StGk13Field& f, const StGk13Field* ledger, bool subItem, std::string* out);
+    void MendText(long line, size_t column, const StGk13Field& f, const StGk13Field* ledger, std::string* out);
+    void MendNumber(long line, size_t column, const StGk13Field& f, int normal, std::string* out);
 
     // field: the value refused, handed to the report's sink.
     void Refuse(int kind, long line, int column, const std::string& what, const StGk13Field* field = nullptr);
@@ -90,6 +94,8 @@ private:
     ClGk13Ledger* m_pLedger;
     ClGk13Columns m_columns;
     std::vector<StGk13Field> m_fields;
+    ClGk13NormalRow m_normal;
+    std::vector<StGk13Field> m_ledgerFields;
     std::string m_strLine, m_strOut, m_strField;
     FILE* m_out = nullptr;
     size_t m_nHeaderLines;  // header lines before the rows (the column-name line counted)

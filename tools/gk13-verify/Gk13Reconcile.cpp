@@ -12,45 +12,19 @@
 #include "tools/common/Gk13Report.h"
 #include "tools/gk13-verify/Gk13Mend.h"
 #include "tools/gk13-verify/Gk13VerifyFile.h"
+#include "tools/common/Gk13Messages.h"
 #include "tools/gk13-verify/Gk13VerifyFolder.h"
+#include "tools/gk13-verify/Gk13VerifyJapanese.h"
 #include "tools/gk13-verify/Gk13VerifyLedger.h"
 #include "tools/gk13-verify/Gk13VerifyLines.h"
 
 namespace {
 
-// A kind in Japanese, the names of the values a finding of it hands over (in
-// the order the report gives them), and whether the mend undoes it.
-struct StKindText {
-    int kind;
-    const char* text;
-    const char* labels[3];
-    bool mended;
-};
-
-const StKindText kKinds[] = {
-    {GK13_P_FILE, "出力したファイルの形ではありません", {}, false},
-    {GK13_P_BINARY, "テキストのファイルではありません", {}, false},
-    {GK13_P_BOM, "ファイルの先頭にバイト順マーク（BOM）があります", {}, true},
-    {GK13_P_ENCODING, "文字コードがシフトJISではありません", {}, true},
-    {GK13_P_LINE_END, "改行がCR LFではありません", {}, true},
-    {GK13_P_LONG_LINE, "行が長すぎて読み込めません", {}, false},
-    {GK13_P_SAVED, "表計算ソフトで保存したため形が変わっています", {}, true},
-    {GK13_P_HEADER, "見出しの行が出力したときと異なります", {}, true},
-    {GK13_P_COLUMNS, "列の数が異なります", {}, true},
-    {GK13_P_QUOTES, "引用符（\"）で囲まれた項目があります", {}, true},
-    {GK13_P_WIDTH, "文字数が列の幅を超えています", {"値"}, false},
-    {GK13_P_NUMBER, "数値の形が正しくありません", {"値"}, true},
-    {GK13_P_DATE, "日付の形が正しくありません", {"値"}, true},
-    {GK13_P_METHOD, "償却方法が出力する文字と異なります", {"値"}, false},
-    {GK13_P_ASSET_KIND, "資産区分が出力する文字と異なります", {"値"}, false},
-    {GK13_P_CODE, "資産コードが正しくありません", {"資産コード"}, true},
-    {GK13_P_LEDGER_AMOUNT, "金額が台帳と異なります", {"資産コード", "ファイル", "台帳"}, false},
-    {GK13_P_LEDGER_EXTRA, "台帳にない資産です", {"資産コード"}, false},
-    {GK13_P_LEDGER_MISSING, "台帳の資産がファイルにありません", {"資産コード"}, false},
-    {GK13_P_LEDGER_LUMP_SUM, "一括償却資産の明細の合計が台帳と異なります", {"資産コード", "ファイル", "台帳"}, false},
-    {GK13_P_FOLDER, "途中で終わった出力のファイルがフォルダーにあります", {"ファイル", "残した名前"}, false},
-};
-static_assert(sizeof kKinds / sizeof kKinds[0] == GK13_PROBLEM_KINDS, "a Japanese text for every kind");
+// The kinds the mend undoes (Gk13MendUndoes): a spreadsheet's damage.
+bool Mended(int kind)
+{
+    return Gk13SectionOf(kind) == GK13_S_DAMAGE;
+}
 
 const char* const kReasons[GK13_REASONS] = {
     "",
@@ -87,24 +61,10 @@ std::string Sjis(const std::string& utf8)
     return sjis;
 }
 
-// A value as the verifier prints it, an amount's unit in Japanese.
-std::string ValueText(const std::string& utf8)
+// A finding's text in the window: the verifier's own Japanese words (Shift-JIS).
+std::string JapaneseOf(const std::string& what)
 {
-    static const char kYen[] = " yen";
-    const size_t n = sizeof kYen - 1;
-    if (utf8.size() > n && utf8.compare(utf8.size() - n, n, kYen) == 0)
-        return Sjis(utf8.substr(0, utf8.size() - n)) + "円";
-    return Sjis(utf8);
-}
-
-std::string JapaneseOf(int kind, const std::string* values, size_t count)
-{
-    const StKindText& k = kKinds[kind];
-    std::string text = k.text;
-    std::string list;
-    for (size_t i = 0; i < count && i < 3 && k.labels[i] != nullptr; ++i)
-        list += (list.empty() ? "" : "、") + std::string(k.labels[i]) + "：" + ValueText(values[i]);
-    return list.empty() ? text : text + "（" + list + "）";
+    return Sjis(Gk13FindingJapanese(what));
 }
 
 // Keeps the first GK13_KEPT_PER_KIND findings of each kind as the window
@@ -114,7 +74,7 @@ public:
     explicit ClKeep(std::vector<StGK13FINDING>* into) : m_pInto(into) {}
 
     void Finding(int kind, long line, int column, const std::string& title, const std::string& what,
-                 const std::string* values, size_t count) override
+                 const std::string* /*values*/, size_t /*count*/) override
     {
         if (m_pInto == nullptr || ++m_alKept[kind] > GK13_KEPT_PER_KIND)
             return;
@@ -124,7 +84,7 @@ public:
         f.nColumn = column;
         f.strTitle = Sjis(title);
         f.strWhat = what;
-        f.strJapanese = JapaneseOf(kind, values, count);
+        f.strJapanese = JapaneseOf(what);
         m_pInto->push_back(std::move(f));
     }
 
@@ -179,6 +139,16 @@ int LedgerReason(const StGKRUNRESULT& run, std::string* more)
     }
 }
 
+StGK13TOTALS Totals(const ClGk13Ledger::Side& side)
+{
+    StGK13TOTALS t;
+    t.lRows = side.rows;
+    // The window's words are Japanese whatever the process's language.
+    t.strCost = JapaneseOf(Gk13Yen(side.cost * 10000));
+    t.strClosing = JapaneseOf(Gk13Yen(side.closing * 10000));
+    return t;
+}
+
 // Loads the ledger's rows of dataNo on this thread's connection.
 int LoadLedger(ClGk13Ledger* ledger, long dataNo, const StGKEDITION* edition, std::string* more)
 {
@@ -195,7 +165,7 @@ const char* Gk13ReasonText(int reason)
 
 bool Gk13MendUndoes(int kind)
 {
-    return kind >= 0 && kind < GK13_PROBLEM_KINDS && kKinds[kind].mended;
+    return kind >= 0 && kind < GK13_PROBLEM_KINDS && Mended(kind);
 }
 
 bool Gk13Reconcile(const std::string& assetsPath, long dataNo, StGK13RECONCILE* out, const StGKEDITION* edition)
@@ -207,9 +177,8 @@ bool Gk13Reconcile(const std::string& assetsPath, long dataNo, StGK13RECONCILE* 
     int reason = OpenFile(assetsPath, &file, &kind);
     if (reason == GK13_R_NONE && kind != GK13_FILE_ASSETS)
         reason = GK13_R_NOT_ASSETS;
-    ClKeep keep(&out->findings);
     ClGk13Report report(nullptr, Gk13PathText(assetsPath));
-    report.SetSink(&keep);
+    report.SetOrdered(GK13_KEPT_PER_KIND);
     ClGk13Ledger ledger(report);
     if (reason == GK13_R_NONE)
         reason = LoadLedger(&ledger, dataNo, edition, &more);
@@ -217,26 +186,53 @@ bool Gk13Reconcile(const std::string& assetsPath, long dataNo, StGK13RECONCILE* 
         Fail(reason, more, &out->nReason, &out->strReason);
         return false;
     }
-    Gk13CheckFolder(assetsPath, report);
-    ClGk13FileCheck check(report, kind);
-    check.SetRowSink(&ledger);
-    ClGk13FileSource source(file.get());
-    ClGk13Lines lines(source);
-    check.Run(lines);
-    if (lines.Failed()) {
-        out->findings.clear();
-        Fail(GK13_R_FILE_UNREAD, std::string(), &out->nReason, &out->strReason);
-        return false;
+    std::string company;
+    out->bOtherCompany = ledger.OtherCompany(file.get(), &company);
+    long rows = 0;
+    if (out->bOtherCompany) {
+        // Another company's file: said, and nothing compared.
+        ledger.ReportOtherCompany(company);
+        out->strCompany = company;
+    } else {
+        Gk13CheckFolder(assetsPath, report);
+        ClGk13FileCheck check(report, kind);
+        check.SetRowSink(&ledger);
+        ClGk13FileSource source(file.get());
+        ClGk13Lines lines(source);
+        check.Run(lines);
+        if (lines.Failed()) {
+            Fail(GK13_R_FILE_UNREAD, std::string(), &out->nReason, &out->strReason);
+            return false;
+        }
+        ledger.Finish();
+        rows = check.Rows();
+        out->file = Totals(ledger.FileTotals());
+        out->ledger = Totals(ledger.LedgerTotals());
+        out->bTotals = true;
     }
-    ledger.Finish();
+    for (const ClGk13Report::Shown& shown : report.Ordered(GK13_KEPT_PER_KIND)) {
+        const StGk13Kept& k = *shown.kept;
+        StGK13FINDING f;
+        f.nKind = k.kind;
+        f.lLine = k.line;
+        f.nColumn = k.column;
+        f.lCount = shown.count;
+        f.strTitle = Sjis(k.title);
+        f.strWhat = k.what;
+        const std::string japanese = Gk13FindingJapanese(k.what);
+        f.strJapanese =
+            Sjis(shown.count > 1 ? Gk13DamageKindText(GK13_JAPANESE, k.kind, shown.count, japanese) : japanese);
+        out->findings.push_back(std::move(f));
+    }
     out->bRead = true;
     out->lTotal = report.Total();
-    out->lRows = check.Rows();
+    out->lRows = rows;
     bool undoable = false;
     for (int k = 0; k < GK13_PROBLEM_KINDS; ++k)
         undoable = undoable || (report.Count(k) > 0 && Gk13MendUndoes(k));
-    if (undoable) {
+    if (undoable && !out->bOtherCompany) {
         rewind(file.get());
+        ledger.Rewind();
         out->bMendable = Gk13MendWouldChange(file.get(), kind, &ledger);
     }
     return true;

@@ -7,7 +7,7 @@
 // Guarantees:
 //   1. Gk13Reconcile finds exactly what the command line prints for the same
 //      file and data set: the file check and the comparison with the ledger,
-//      in the same order, with the same line, column and text. It runs on the
+//      in the same order, with the same line, column and (Japanese) words. It runs on the
 //      calling thread's connection (ClGkSession) and never opens one of its
 //      own, so the caller's store and edition are the ones compared with.
 //   2. Memory does not grow with the number of findings: at most
@@ -35,7 +35,14 @@ struct StGK13FINDING {
     int nColumn = -1;         // 0-based; -1: the line as a whole
     std::string strTitle;     // the column's title (Shift-JIS); empty without a column
     std::string strWhat;      // the verifier's own text, as gk13-verify prints it (UTF-8)
-    std::string strJapanese;  // the kind in Japanese and the values it is about (Shift-JIS)
+    std::string strJapanese;  // the finding in the verifier's Japanese words (Shift-JIS)
+    long lCount = 1;          // the findings it stands for: a kind of damage is one line with its count
+};
+
+// One side's control totals; the amounts as the verifier prints them (Shift-JIS).
+struct StGK13TOTALS {
+    long lRows = 0;
+    std::string strCost, strClosing;
 };
 
 // Why a file could not be reconciled or mended.
@@ -63,10 +70,17 @@ const char* Gk13ReasonText(int reason);
 struct StGK13RECONCILE {
     bool bRead = false;  // the file and the ledger were read through
     int nReason = GK13_R_NONE;
-    std::string strReason;                // when not read: Gk13ReasonText and what the verifier knows more (Shift-JIS)
-    std::vector<StGK13FINDING> findings;  // in the order found, GK13_KEPT_PER_KIND of a kind at most
-    long lTotal = 0;                      // every finding, the ones not kept too
-    long lRows = 0;                       // rows read
+    std::string strReason;  // when not read: Gk13ReasonText and what the verifier knows more (Shift-JIS)
+    // As the command line prints them with the ledger: the other company
+    // alone, or the user's changes (by line), the other problems, the
+    // spreadsheet's damage one line a kind; GK13_KEPT_PER_KIND of a kind at most.
+    std::vector<StGK13FINDING> findings;
+    bool bOtherCompany = false;  // the file's header names another company: nothing compared
+    std::string strCompany;      // that company (Shift-JIS)
+    bool bTotals = false;        // the totals below were counted (not for another company's file)
+    StGK13TOTALS file, ledger;
+    long lTotal = 0;  // every finding, the ones not kept too
+    long lRows = 0;   // rows read
     // The mend would undo a spreadsheet's damage: some finding is of a kind
     // the mend undoes (Gk13MendUndoes), and the mend, tried without writing,
     // refuses no line and changes something. What the user changed (an

@@ -152,6 +152,36 @@ int CheckMendTarget(const Options& o, FILE* err)
     }
 }
 
+// The file against the ledger: another company's file is said and nothing
+// more; otherwise the user's changes first, then the other problems, then
+// what a spreadsheet changed, one line a kind, and the totals side by side.
+int Reconcile(const Options& o, FILE* file, ClGk13Ledger* ledger, ClGk13Report& report, FILE* out, FILE* err)
+{
+    report.SetOrdered(GK13_SHOWN_PER_KIND);
+    const std::string what = FileKindText(GK13_FILE_ASSETS);
+    std::string company;
+    if (ledger->OtherCompany(file, &company)) {
+        ledger->ReportOtherCompany(company);
+        report.PrintOrdered();
+        return GK13_VERIFY_PROBLEMS;
+    }
+    Gk13CheckFolder(o.file, report);
+    ClGk13FileCheck check(report, GK13_FILE_ASSETS);
+    check.SetRowSink(ledger);
+    ClGk13FileSource source(file);
+    ClGk13Lines lines(source);
+    check.Run(lines);
+    if (lines.Failed()) {
+        Gk13Put(err, Gk13Text<GK13_MSG_VERIFY_UNREAD>(Gk13PathText(o.file)));
+        return GK13_VERIFY_UNREADABLE;
+    }
+    ledger->Finish();
+    report.PrintOrdered();
+    report.PrintSummary(what.c_str(), check.Rows());
+    ledger->PrintTotals(out);
+    return report.Total() == 0 ? GK13_VERIFY_SOUND : GK13_VERIFY_PROBLEMS;
+}
+
 }  // namespace
 
 int Gk13VerifyMain(int argc, char** argv, FILE* out, FILE* err)
@@ -193,10 +223,10 @@ int Gk13VerifyMain(int argc, char** argv, FILE* out, FILE* err)
     }
     if (!o.mend.empty())
         return Mend(o, file.get(), kind, ledger.get(), out, err);
+    if (ledger)
+        return Reconcile(o, file.get(), ledger.get(), report, out, err);
     Gk13CheckFolder(o.file, report);
     ClGk13FileCheck check(report, kind);
-    if (ledger)
-        check.SetRowSink(ledger.get());
     ClGk13FileSource source(file.get());
     ClGk13Lines lines(source);
     check.Run(lines);
@@ -204,10 +234,6 @@ int Gk13VerifyMain(int argc, char** argv, FILE* out, FILE* err)
         Gk13Put(err, Gk13Text<GK13_MSG_VERIFY_UNREAD>(shown));
         return GK13_VERIFY_UNREADABLE;
     }
-    if (ledger)
-        ledger->Finish();
     report.PrintSummary(FileKindText(kind).c_str(), check.Rows());
-    if (ledger)
-        ledger->PrintTotals(out);
     return report.Total() == 0 ? GK13_VERIFY_SOUND : GK13_VERIFY_PROBLEMS;
 }

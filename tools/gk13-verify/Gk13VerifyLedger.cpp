@@ -1,4 +1,4 @@
-// The file against the ledger; see Gk13VerifyLedger.h.
+// The file against the ledger, row by aligned row; see Gk13VerifyLedger.h.
 #include "tools/gk13-verify/Gk13VerifyLedger.h"
 
 #include <algorithm>
@@ -6,16 +6,35 @@
 
 #include "binding/SjisText.h"
 #include "export/GkFormats.h"
+#include "export/GkOtherCompany.h"
 #include "export/GkRowColumns.h"
 #include "export/GkRun.h"
+#include "export/GkWriter.h"
+#include "fsys/GkScratch.h"
 #include "tools/common/Gk13Connection.h"
 #include "tools/common/Gk13Console.h"
 #include "tools/common/Gk13Messages.h"
 #include "tools/common/Gk13Report.h"
+#include "tools/gk13-verify/Gk13NormalForm.h"
+#include "tools/gk13-verify/Gk13Readings.h"
 
 namespace {
 
 const size_t kKeyBytes = 8;
+const size_t kHeadBytes = 4096;  // of a file, for the company its header names
+
+// The columns a spreadsheet leaves alone (in the writer's form): what tells
+// an asset's row when its code was read as a number.
+const int kSigColumns[] = {GK_COL_TYPE_CODE, GK_COL_METHOD, GK_COL_NAME, GK_COL_ACQ_DATE};
+
+const StGk13Field kEmpty = {"", 0, false, false, false};
+
+uint64_t Fnv(const char* p, size_t n, uint64_t h = 14695981039346656037ull)
+{
+    for (size_t i = 0; i < n; ++i)
+        h = (h ^ static_cast<unsigned char>(p[i])) * 1099511628211ull;
+    return h;
+}
 
 // A row code of up to 8 bytes as one number; a longer code is never matched.
 uint64_t KeyOf(const StGk13Field& code)
@@ -27,6 +46,13 @@ uint64_t KeyOf(const StGk13Field& code)
     return key;
 }
 
+std::string KeyText(uint64_t key)
+{
+    char code[kKeyBytes + 1] = {};
+    memcpy(code, &key, kKeyBytes);
+    return std::string(code, strnlen(code, kKeyBytes));
+}
+
 // The lump-sum asset of a sub-item's row code: its first 6 characters.
 uint64_t AssetKeyOf(const StGk13Field& code)
 {
@@ -35,52 +61,110 @@ uint64_t AssetKeyOf(const StGk13Field& code)
     return key;
 }
 
-const StGk13Field kEmpty = {"", 0, false, false, false};
-
 const StGk13Field& FieldOf(const StGk13Field* fields, size_t count, int column)
 {
     return static_cast<size_t>(column) < count ? fields[column] : kEmpty;
 }
 
-ClGk13Ledger::Amount AmountOf(const StGk13Field& f)
+uint32_t SigOf(const StGk13Field* fields, size_t count)
 {
-    ClGk13Ledger::Amount a;
-    int64_t value = 0;
-    if (f.length == sizeof GK_AMOUNT_ASTERISKS - 1 && memcmp(f.text, GK_AMOUNT_ASTERISKS, f.length) == 0)
-        a.state = ClGk13Ledger::AMOUNT_ASTERISKS;
-    else if (f.length > 0 && Gk13ParseNumber(f.text, f.length, 0, &value) != GK13_NUMBER_OK)
-        a.state = ClGk13Ledger::AMOUNT_UNREADABLE;
-    a.yen = value / 10000;
-    return a;
+    uint64_t h = Fnv("", 0);
+    for (int column : kSigColumns) {
+        const StGk13Field& f = FieldOf(fields, count, column);
+        h = Fnv("\x1F", 1, Fnv(f.text, f.length, h));
+    }
+    return static_cast<uint32_t>(h ^ (h >> 32));
 }
 
-std::string Shown(const ClGk13Ledger::Amount& a)
+bool Is(const StGk13Field& f, const char* text)
 {
-    if (a.state == ClGk13Ledger::AMOUNT_ASTERISKS)
+    return f.length == strlen(text) && memcmp(f.text, text, f.length) == 0;
+}
+
+bool Same(const StGk13Field& a, const StGk13Field& b)
+{
+    return a.length == b.length && memcmp(a.text, b.text, a.length) == 0;
+}
+
+// An amount cell in whole yen; false for asterisks or no number.
+bool YenOf(const StGk13Field& f, int64_t* yen)
+{
+    int64_t value = 0;
+    if (Is(f, GK_AMOUNT_ASTERISKS) || (f.length > 0 && Gk13ParseNumber(f.text, f.length, 0, &value) != GK13_NUMBER_OK))
+        return false;
+    *yen = value / 10000;
+    return true;
+}
+
+std::string AmountText(const StGk13Field& f)
+{
+    int64_t yen = 0;
+    if (Is(f, GK_AMOUNT_ASTERISKS))
         return GK_AMOUNT_ASTERISKS;
-    if (a.state == ClGk13Ledger::AMOUNT_UNREADABLE)
+    if (!YenOf(f, &yen))
         return "no amount";
-    return Gk13Yen(static_cast<__int128>(a.yen) * 10000);
+    return Gk13Yen(static_cast<__int128>(yen) * 10000);
+}
+
+void AddTo(ClGk13Ledger::Side* side, const StGk13Field* fields, size_t count)
+{
+    int64_t yen = 0;
+    ++side->rows;
+    side->cost += YenOf(FieldOf(fields, count, GK_COL_ACQ_COST), &yen) ? yen : 0;
+    yen = 0;
+    side->closing += YenOf(FieldOf(fields, count, GK_COL_CLOSING), &yen) ? yen : 0;
 }
 
 bool IsSubItem(const StGk13Field* fields, size_t count)
 {
-    const StGk13Field& m = FieldOf(fields, count, GK_COL_METHOD);
-    return m.length == sizeof GK_METHOD_LUMP_SUM - 1 && memcmp(m.text, GK_METHOD_LUMP_SUM, m.length) == 0;
+    return Is(FieldOf(fields, count, GK_COL_METHOD), GK_METHOD_LUMP_SUM);
 }
 
-std::string CodeText(const StGk13Field& code)
+std::string Shown(const StGk13Field& f)
 {
-    return Gk13Shown(code.text, code.length);
+    return Gk13Shown(f.text, f.length);
+}
+
+std::string Quoted(const StGk13Field& f)
+{
+    return "\"" + Shown(f) + "\"";
 }
 
 }  // namespace
 
-void ClGk13Ledger::Side::Add(const Amount& c, const Amount& b)
+void ClGk13NormalRow::Make(const StGk13Field* fields, size_t count)
 {
-    ++rows;
-    cost += c.state == AMOUNT_NUMBER ? c.yen : 0;
-    closing += b.state == AMOUNT_NUMBER ? b.yen : 0;
+    const size_t n = m_columns.Count();
+    m_strLine.clear();
+    m_starts.clear();
+    m_kinds.assign(n, GK13_N_SAME);
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0)
+            m_strLine += ',';
+        m_starts.push_back(static_cast<uint32_t>(m_strLine.size()));
+        m_kinds[i] = Gk13NormalField(m_columns[i], i < count ? fields[i] : kEmpty, &m_strLine);
+    }
+}
+
+StGk13Field ClGk13NormalRow::Field(size_t i) const
+{
+    // A field ends at the comma before the next one, the last at the line's end.
+    const size_t end = i + 1 < m_starts.size() ? m_starts[i + 1] - 1 : m_strLine.size();
+    return {m_strLine.data() + m_starts[i], static_cast<uint32_t>(end - m_starts[i]), false, false, false};
+}
+
+ClGk13Ledger::ClGk13Ledger(ClGk13Report& report)
+    : m_report(report),
+      m_columns(ClGk13Columns::DataRow()),
+      m_row(m_columns),
+      m_ledgerFields(G_INFO_COUNT + 1)
+{
+}
+
+ClGk13Ledger::~ClGk13Ledger()
+{
+    if (m_scratch != nullptr)
+        fclose(m_scratch);
 }
 
 bool ClGk13Ledger::Load(const std::string& store, long dataNo, const StGKEDITION* edition, FILE* err)
@@ -98,6 +182,8 @@ bool ClGk13Ledger::Load(const std::string& store, long dataNo, const StGKEDITION
 
 bool ClGk13Ledger::LoadConnected(long dataNo, const StGKEDITION* edition, StGKRUNRESULT* run)
 {
+    m_scratch = GkOpenScratch();
+    m_bScratchFailed = m_scratch == nullptr;
     StGKRUNREQUEST request;
     request.lDataNo = dataNo;
     request.pEdition = edition;
@@ -107,10 +193,37 @@ bool ClGk13Ledger::LoadConnected(long dataNo, const StGKEDITION* edition, StGKRU
     GkRun(request, run);
     if (Gk13ExitCode(run->nOutcome) > 1)
         return false;
+    if (m_bScratchFailed || fflush(m_scratch) != 0) {
+        run->nOutcome = GK_OUTCOME_FAILED;
+        run->strReason = "no room for the ledger's rows in a temporary file";
+        return false;
+    }
     char id[sizeof run->info.szDataID + 1] = {};
     memcpy(id, run->info.szDataID, sizeof run->info.szDataID);
     m_strDataSet = Gk13Text<GK13_MSG_VERIFY_DATA_SET>(Gk13Utf8(id), static_cast<long>(run->info.lDataNo));
+    m_strCompanyLine = GkDataHeaderText(2, &run->info);
     return true;
+}
+
+bool ClGk13Ledger::OtherCompany(FILE* file, std::string* company) const
+{
+    std::string head(kHeadBytes, '\0');
+    head.resize(fread(&head[0], 1, head.size(), file));
+    rewind(file);
+    const std::string prefix = GkDataHeaderText(2, nullptr);
+    if (!GkCompanyOfDataFile(head, company) || m_strCompanyLine.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    return *company != m_strCompanyLine.substr(prefix.size());
+}
+
+void ClGk13Ledger::ReportOtherCompany(const std::string& company)
+{
+    const std::string prefix = GkDataHeaderText(2, nullptr);
+    const std::string theirs = Gk13Utf8(company), ours = Gk13Utf8(m_strCompanyLine.substr(prefix.size()));
+    m_report.Add(GK13_P_LEDGER_COMPANY, 0, -1, "",
+                 "the file is the export of company \"" + theirs + "\"; data set " + m_strDataSet +
+                     " is of company \"" + ours + "\": not compared",
+                 {theirs, ours});
 }
 
 void ClGk13Ledger::TakeLine(void* context, const char* line, size_t length)
@@ -119,109 +232,191 @@ void ClGk13Ledger::TakeLine(void* context, const char* line, size_t length)
     StGk13Field fields[G_INFO_COUNT + 1];
     const size_t count = Gk13SplitFields(line, length, fields, G_INFO_COUNT + 1);
     if (self->m_bRows) {
-        self->LedgerRow(fields, count < G_INFO_COUNT + 1 ? count : G_INFO_COUNT + 1);
+        self->LedgerRow(line, length, fields, count < G_INFO_COUNT + 1 ? count : G_INFO_COUNT + 1);
         return;
     }
     // The header block ends with the column-name line.
-    const StGk13Field& first = fields[0];
-    self->m_bRows = first.length == strlen(G_HEAD_TEXTS[0]) && memcmp(first.text, G_HEAD_TEXTS[0], first.length) == 0;
+    self->m_bRows = Is(fields[0], G_HEAD_TEXTS[0]);
 }
 
-void ClGk13Ledger::LedgerRow(const StGk13Field* fields, size_t count)
+void ClGk13Ledger::LedgerRow(const char* line, size_t length, const StGk13Field* fields, size_t count)
 {
-    const Amount cost = AmountOf(FieldOf(fields, count, GK_COL_ACQ_COST));
-    const Amount closing = AmountOf(FieldOf(fields, count, GK_COL_CLOSING));
-    m_ledger.Add(cost, closing);
+    AddTo(&m_ledger, fields, count);
     if (IsSubItem(fields, count)) {
         Group& g = m_groups[AssetKeyOf(FieldOf(fields, count, GK_COL_CODE))];
         if (!g.inLedger)
             g.order = static_cast<uint32_t>(m_entries.size());
         g.inLedger = true;
-        g.ledger += cost.state == AMOUNT_NUMBER ? cost.yen : 0;
+        int64_t yen = 0;
+        g.ledger += YenOf(FieldOf(fields, count, GK_COL_ACQ_COST), &yen) ? yen : 0;
     }
-    m_entries.push_back(
-        {KeyOf(FieldOf(fields, count, GK_COL_CODE)), cost.yen, closing.yen, cost.state, closing.state, false});
+    uint64_t offset = 0;
+    if (!m_bScratchFailed) {
+        offset = static_cast<uint64_t>(GkTell(m_scratch));
+        m_bScratchFailed = fwrite(line, 1, length, m_scratch) != length;
+    }
+    m_entries.push_back({KeyOf(FieldOf(fields, count, GK_COL_CODE)), Fnv(line, length), offset, SigOf(fields, count),
+                         static_cast<uint32_t>(length), false});
 }
 
-void ClGk13Ledger::MakeIndex()
+// The first entry not aligned yet whose code (or signature) is value;
+// kNone when there is none (*repeated: there is one, aligned already).
+size_t ClGk13Ledger::FirstUnseen(std::vector<uint32_t>& index, bool bySig, uint64_t value, bool* repeated)
 {
-    if (!m_index.empty() || m_entries.empty())
-        return;
-    m_index.resize(m_entries.size());
-    for (size_t i = 0; i < m_index.size(); ++i)
-        m_index[i] = static_cast<uint32_t>(i);
-    std::stable_sort(m_index.begin(), m_index.end(),
-                     [this](uint32_t a, uint32_t b) { return m_entries[a].key < m_entries[b].key; });
-}
-
-bool ClGk13Ledger::HasCode(const char* code, size_t length)
-{
-    MakeIndex();
-    const uint64_t key = KeyOf({code, static_cast<uint32_t>(length), false, false, false});
-    auto at = std::lower_bound(m_index.begin(), m_index.end(), key,
-                               [this](uint32_t i, uint64_t k) { return m_entries[i].key < k; });
-    return at != m_index.end() && m_entries[*at].key == key;
-}
-
-// The ledger's first row of the code that no row of the file has matched;
-// null when there is none (*repeated: the ledger has the code, all matched).
-ClGk13Ledger::Entry* ClGk13Ledger::Match(uint64_t key, bool* repeated)
-{
-    *repeated = false;
-    if (m_nNext < m_entries.size() && m_entries[m_nNext].key == key && !m_entries[m_nNext].seen)
-        return &m_entries[m_nNext++];
-    MakeIndex();
-    auto at = std::lower_bound(m_index.begin(), m_index.end(), key,
-                               [this](uint32_t i, uint64_t k) { return m_entries[i].key < k; });
-    for (; at != m_index.end() && m_entries[*at].key == key; ++at) {
-        if (!m_entries[*at].seen) {
-            m_nNext = *at + 1;  // the rows after it are looked for after it
-            return &m_entries[*at];
-        }
+    auto of = [this, bySig](uint32_t i) { return bySig ? uint64_t{m_entries[i].sig} : m_entries[i].key; };
+    if (index.empty() && !m_entries.empty()) {
+        index.resize(m_entries.size());
+        for (size_t i = 0; i < index.size(); ++i)
+            index[i] = static_cast<uint32_t>(i);
+        std::stable_sort(index.begin(), index.end(), [&of](uint32_t a, uint32_t b) { return of(a) < of(b); });
+    }
+    auto at = std::lower_bound(index.begin(), index.end(), value, [&of](uint32_t i, uint64_t v) { return of(i) < v; });
+    for (; at != index.end() && of(*at) == value; ++at) {
+        if (!m_entries[*at].seen)
+            return *at;
         *repeated = true;
     }
-    return nullptr;
+    return kNone;
+}
+
+ClGk13Ledger::Entry* ClGk13Ledger::Align(const ClGk13NormalRow& row, bool* repeated)
+{
+    StGk13Field fields[G_INFO_COUNT];
+    for (size_t i = 0; i < row.Count() && i < G_INFO_COUNT; ++i)
+        fields[i] = row.Field(i);
+    const uint64_t key = KeyOf(fields[GK_COL_CODE]);
+    const uint32_t sig = SigOf(fields, row.Count());
+    *repeated = false;
+    // The rows mostly come in the ledger's order: the next one first, when
+    // it has the row's code, a code the row's is a reading of, or the
+    // columns a save leaves alone.
+    size_t at = m_nNext;
+    auto lines_up = [&](const Entry& e) {
+        if (e.key == key || e.sig == sig)
+            return true;
+        const std::string code = KeyText(e.key);
+        const StGk13Field& f = fields[GK_COL_CODE];
+        return Gk13IsReadingOf(f.text, f.length, code.data(), code.size());
+    };
+    if (at >= m_entries.size() || m_entries[at].seen || !lines_up(m_entries[at])) {
+        bool ignored = false;
+        at = FirstUnseen(m_byKey, false, key, repeated);
+        if (at == kNone)
+            at = FirstUnseen(m_bySig, true, sig, &ignored);
+    }
+    if (at == kNone)
+        return nullptr;
+    m_entries[at].seen = true;
+    m_nNext = at + 1;
+    return &m_entries[at];
+}
+
+bool ClGk13Ledger::ReadLine(const Entry& e)
+{
+    m_strLedgerLine.resize(e.length);
+    if (m_bScratchFailed || !GkSeekTo(m_scratch, static_cast<long long>(e.offset)) ||
+        fread(&m_strLedgerLine[0], 1, e.length, m_scratch) != e.length)
+        return false;
+    const size_t count =
+        Gk13SplitFields(m_strLedgerLine.data(), m_strLedgerLine.size(), m_ledgerFields.data(), m_ledgerFields.size());
+    for (size_t i = count; i < m_ledgerFields.size(); ++i)
+        m_ledgerFields[i] = kEmpty;
+    return true;
 }
 
 void ClGk13Ledger::Row(long line, const StGk13Field* fields, size_t count)
 {
-    const StGk13Field& codeField = FieldOf(fields, count, GK_COL_CODE);
-    const Amount cost = AmountOf(FieldOf(fields, count, GK_COL_ACQ_COST));
-    const Amount closing = AmountOf(FieldOf(fields, count, GK_COL_CLOSING));
-    m_file.Add(cost, closing);
-    if (IsSubItem(fields, count) && cost.state == AMOUNT_NUMBER)
-        m_groups[AssetKeyOf(codeField)].file += cost.yen;
-
+    AddTo(&m_file, fields, count);
+    m_row.Make(fields, count);
     bool repeated = false;
-    Entry* match = Match(KeyOf(codeField), &repeated);
-    if (match == nullptr) {
+    const Entry* e = Align(m_row, &repeated);
+    const StGk13Field code = m_row.Field(GK_COL_CODE);
+    if (IsSubItem(fields, count)) {
+        int64_t yen = 0;
+        const uint64_t asset = e != nullptr ? e->key & ((uint64_t{1} << (8 * GK_CODE_LENGTH)) - 1) : AssetKeyOf(code);
+        m_groups[asset].file += YenOf(FieldOf(fields, count, GK_COL_ACQ_COST), &yen) ? yen : 0;
+    }
+    if (e == nullptr) {
         m_report.Add(GK13_P_LEDGER_EXTRA, line, GK_COL_CODE, m_columns[GK_COL_CODE].title,
-                     "row " + CodeText(codeField) +
+                     "row " + Shown(code) +
                          (repeated ? " is in the file more often than in the ledger" : " is not in the ledger"),
-                     {CodeText(codeField)});
+                     {Shown(code)});
         return;
     }
-    match->seen = true;
-    // A row with more columns than the table has them shifted: only its
-    // code is compared.
+    // A row with more columns than the table has them shifted: the check names it.
     if (count > G_INFO_COUNT)
         return;
-    Amount cost0, closing0;
-    cost0.yen = match->cost;
-    cost0.state = match->costState;
-    closing0.yen = match->closing;
-    closing0.state = match->closingState;
-    Compare(line, GK_COL_ACQ_COST, codeField, cost, cost0);
-    Compare(line, GK_COL_CLOSING, codeField, closing, closing0);
+    if (m_row.Line().size() == e->length && Fnv(m_row.Line().data(), m_row.Line().size()) == e->hash)
+        return;
+    CompareCells(line, m_row, *e);
 }
 
-void ClGk13Ledger::Compare(long line, int column, const StGk13Field& code, const Amount& file, const Amount& ledger)
+void ClGk13Ledger::CompareCells(long line, const ClGk13NormalRow& row, const Entry& e)
 {
-    if (file == ledger)
+    if (!ReadLine(e))
         return;
-    m_report.Add(GK13_P_LEDGER_AMOUNT, line, column, m_columns[static_cast<size_t>(column)].title,
-                 "row " + CodeText(code) + ": " + Shown(file) + " in the file, " + Shown(ledger) + " in the ledger",
-                 {CodeText(code), Shown(file), Shown(ledger)});
+    const std::string code = KeyText(e.key);
+    for (size_t i = 0; i < row.Count() && i < G_INFO_COUNT; ++i) {
+        const StGk13Field ledger = m_ledgerFields[i];
+        if (!Same(row.Field(i), ledger))
+            CompareCell(line, i, row, ledger, code);
+    }
+}
+
+// One cell that differs: the spreadsheet's reading of the ledger's text, or the user's change.
+void ClGk13Ledger::CompareCell(long line, size_t column, const ClGk13NormalRow& row, const StGk13Field& ledger,
+                               const std::string& code)
+{
+    const StGk13Field file = row.Field(column);
+    const StGk13Column& c = m_columns[column];
+    const int column_ = static_cast<int>(column);
+    const bool reading = Gk13IsReadingOf(file.text, file.length, ledger.text, ledger.length);
+    if (column == GK_COL_CODE && reading) {
+        m_report.Amend(GK13_P_CODE, line, column_, c.title,
+                       "asset code " + Shown(ledger) + " was read as the number " + Quoted(file) +
+                           ": its ledger row restores it",
+                       {Shown(file), Shown(ledger)});
+        return;
+    }
+    if (column != GK_COL_CODE && c.rule == GK13_RULE_TEXT && Gk13SpreadsheetChanges(ledger.text, ledger.length) &&
+        (reading || ledger.text[0] == '=')) {
+        m_report.Add(GK13_P_EVALUATED, line, column_, c.title,
+                     "the text " + Quoted(ledger) + " was read as " + (reading ? "a number" : "a formula") +
+                         " and saved as " + Quoted(file) +
+                         (reading ? ": its ledger row restores it" : ": not restored"),
+                     {Shown(file), Shown(ledger)});
+        return;
+    }
+    // What the check names as a form that cannot be undone is not the user's change.
+    const int normal = row.Normal(column);
+    if (normal == GK13_N_EXPONENT || normal == GK13_N_DATE_CENTURY || normal == GK13_N_DATE_ORDER)
+        return;
+    if (GkIsAmountColumn(column_)) {
+        const std::string a = AmountText(file), b = AmountText(ledger);
+        m_report.Add(GK13_P_LEDGER_AMOUNT, line, column_, c.title,
+                     "row " + code + ": " + a + " in the file, " + b + " in the ledger", {code, a, b});
+        return;
+    }
+    m_report.Add(GK13_P_LEDGER_VALUE, line, column_, c.title,
+                 "row " + code + ": " + Quoted(file) + " in the file, " + Quoted(ledger) + " in the ledger",
+                 {code, Shown(file), Shown(ledger)});
+}
+
+bool ClGk13Ledger::AlignedFields(const ClGk13NormalRow& row, std::vector<StGk13Field>* fields)
+{
+    bool repeated = false;
+    const Entry* e = Align(row, &repeated);
+    if (e == nullptr || !ReadLine(*e))
+        return false;
+    *fields = m_ledgerFields;
+    return true;
+}
+
+void ClGk13Ledger::Rewind()
+{
+    for (Entry& e : m_entries)
+        e.seen = false;
+    m_nNext = 0;
 }
 
 void ClGk13Ledger::Finish()
@@ -229,9 +424,7 @@ void ClGk13Ledger::Finish()
     for (const Entry& e : m_entries) {
         if (e.seen)
             continue;
-        char code[kKeyBytes + 1] = {};
-        memcpy(code, &e.key, kKeyBytes);
-        const std::string shown = Gk13Shown(code, strlen(code));
+        const std::string shown = Gk13Shown(KeyText(e.key).data(), KeyText(e.key).size());
         m_report.Add(GK13_P_LEDGER_MISSING, 0, -1, "", "row " + shown + " of the ledger is not in the file", {shown});
     }
     std::vector<std::pair<uint64_t, Group>> groups(m_groups.begin(), m_groups.end());
@@ -241,9 +434,8 @@ void ClGk13Ledger::Finish()
         // A lump-sum asset the ledger does not have: its rows are named already.
         if (!g.second.inLedger || g.second.file == g.second.ledger)
             continue;
-        char code[kKeyBytes + 1] = {};
-        memcpy(code, &g.first, GK_CODE_LENGTH);
-        const std::string shown = Gk13Shown(code, strlen(code));
+        const std::string code = KeyText(g.first);
+        const std::string shown = Gk13Shown(code.data(), code.size());
         const std::string file = Gk13Yen(g.second.file * 10000), ledger = Gk13Yen(g.second.ledger * 10000);
         m_report.Add(GK13_P_LEDGER_LUMP_SUM, 0, -1, "",
                      "lump-sum asset " + shown + ": its rows sum to " + file + " in the file, " + ledger +
