@@ -29,10 +29,18 @@ const int kSigColumns[] = {GK_COL_TYPE_CODE, GK_COL_METHOD, GK_COL_NAME, GK_COL_
 
 const StGk13Field kEmpty = {"", 0, false, false, false};
 
+// A hash of a line, eight bytes a step (lines are hundreds of bytes).
 uint64_t Fnv(const char* p, size_t n, uint64_t h = 14695981039346656037ull)
 {
-    for (size_t i = 0; i < n; ++i)
-        h = (h ^ static_cast<unsigned char>(p[i])) * 1099511628211ull;
+    const uint64_t kPrime = 1099511628211ull;
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t word;
+        memcpy(&word, p, 8);
+        h = (h ^ word) * kPrime;
+        h ^= h >> 29;
+    }
+    for (; n > 0; ++p, --n)
+        h = (h ^ static_cast<unsigned char>(*p)) * kPrime;
     return h;
 }
 
@@ -250,11 +258,9 @@ void ClGk13Ledger::LedgerRow(const char* line, size_t length, const StGk13Field*
         int64_t yen = 0;
         g.ledger += YenOf(FieldOf(fields, count, GK_COL_ACQ_COST), &yen) ? yen : 0;
     }
-    uint64_t offset = 0;
-    if (!m_bScratchFailed) {
-        offset = static_cast<uint64_t>(GkTell(m_scratch));
-        m_bScratchFailed = fwrite(line, 1, length, m_scratch) != length;
-    }
+    const uint64_t offset = m_llSpilled;
+    m_bScratchFailed = m_bScratchFailed || fwrite(line, 1, length, m_scratch) != length;
+    m_llSpilled += length;
     m_entries.push_back({KeyOf(FieldOf(fields, count, GK_COL_CODE)), Fnv(line, length), offset, SigOf(fields, count),
                          static_cast<uint32_t>(length), false});
 }
@@ -324,9 +330,37 @@ bool ClGk13Ledger::ReadLine(const Entry& e)
     return true;
 }
 
+// A row the export wrote as it is, at its place: the next ledger row is the
+// same line. The common case, decided without taking the row apart.
+bool ClGk13Ledger::SameAsNext(const StGk13Field* fields, size_t count)
+{
+    if (count != G_INFO_COUNT || m_nNext >= m_entries.size() || m_entries[m_nNext].seen)
+        return false;
+    for (size_t i = 0; i < count; ++i) {
+        if (fields[i].quoted)
+            return false;
+    }
+    const char* start = fields[0].text;
+    const size_t length = static_cast<size_t>(fields[count - 1].text + fields[count - 1].length - start);
+    Entry& e = m_entries[m_nNext];
+    if (length != e.length || Fnv(start, length) != e.hash)
+        return false;
+    e.seen = true;
+    ++m_nNext;
+    return true;
+}
+
 void ClGk13Ledger::Row(long line, const StGk13Field* fields, size_t count)
 {
     AddTo(&m_file, fields, count);
+    if (SameAsNext(fields, count)) {
+        if (IsSubItem(fields, count)) {
+            int64_t yen = 0;
+            m_groups[AssetKeyOf(fields[GK_COL_CODE])].file +=
+                YenOf(FieldOf(fields, count, GK_COL_ACQ_COST), &yen) ? yen : 0;
+        }
+        return;
+    }
     m_row.Make(fields, count);
     bool repeated = false;
     const Entry* e = Align(m_row, &repeated);

@@ -118,6 +118,7 @@ private:
     };
 
     void LedgerRow(const char* line, size_t length, const StGk13Field* fields, size_t count);
+    bool SameAsNext(const StGk13Field* fields, size_t count);
     Entry* Align(const ClGk13NormalRow& row, bool* repeated);
     static const size_t kNone = ~size_t{0};
     size_t FirstUnseen(std::vector<uint32_t>& index, bool bySig, uint64_t value, bool* repeated);
@@ -131,6 +132,7 @@ private:
     ClGk13NormalRow m_row;
     FILE* m_scratch = nullptr;
     bool m_bScratchFailed = false;
+    uint64_t m_llSpilled = 0;  // bytes written to the scratch file
     std::deque<Entry> m_entries;
     size_t m_nNext = 0;             // the entry after the last one aligned
     std::vector<uint32_t> m_byKey;  // m_entries by code, then order (made on first need)
