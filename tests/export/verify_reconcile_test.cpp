@@ -117,7 +117,10 @@ TEST_F(ReconcileTest, AnotherCompanysFileIsNamedAndNotCompared)
 {
     const std::string other = m_dir.File("other.csv");
     fs::create_directory(m_dir.File("b"));
-    ToolRun exported = RunGk13Export(m_dir, m_store, {"--data", "2", "--out", m_dir.File("b/assets.csv")});
+    // (On Windows the path's '/' is not a separator to the export's own
+    // check: it is told the other company's file is meant.)
+    ToolRun exported = RunGk13Export(m_dir, m_store,
+                                     {"--data", "2", "--out", m_dir.File("b/assets.csv"), "--replace-other-company"});
     ASSERT_LE(exported.code, GK13_EXIT_ENTRIES) << exported.err;
     WriteBytes(other, ReadBytes(m_dir.File("b/assets.csv")));
 
