@@ -258,6 +258,27 @@ const UnreadCase kUnread[] = {
      "f:8: an empty field too many at the end of 2 of 17 rows, not of every row: its columns may have moved; not "
      "mended\n"
      "f: asset data file, 17 rows read: not mended, nothing written (1 line cannot be restored)\n"},
+    {"a CR inside a row, which would stay in the copy",
+     [] {
+         return EachLine(ReadBytes(VerifyFixture("sound.csv")), [](size_t i, std::string& l) {
+             if (i == 8)
+                 l = Replaced(l, "000102,", "000102\r,");
+         });
+     },
+     "f:9: CR without LF inside the line: not mended\n"
+     "f: asset data file, 17 rows read: not mended, nothing written (1 line cannot be restored)\n"},
+    {"quoted texts that the copy without quotes would read otherwise",
+     [] {
+         return EachLine(ReadBytes(VerifyFixture("sound.csv")), [](size_t i, std::string& l) {
+             if (i == 7)
+                 l = Replaced(l, "本社事務所", "\"本社,事務所\"");
+             if (i == 8)
+                 l = Replaced(l, "000102,", "000102,\"'1\"");
+         });
+     },
+     u8"f:8:10 (資産名称): a comma inside quotes, which no field of the export holds: not mended\n"
+     u8"f:9:2 (分割コード): a text that opens with a quote, which the reader would take for quotes: not mended\n"
+     "f: asset data file, 17 rows read: not mended, nothing written (2 lines cannot be restored)\n"},
     {"a field too many that is not empty",
      [] {
          return EachLine(ReadBytes(VerifyFixture("sound.csv")), [](size_t i, std::string& l) {

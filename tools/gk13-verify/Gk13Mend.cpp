@@ -105,6 +105,20 @@ bool ExponentForm(const StGk13Field& f)
     return Gk13ParseNumber(f.text, head, 4, &value) != GK13_NUMBER_MALFORMED && IsDigits(tail, rest);
 }
 
+// What a quoted field's text would be taken for in the copy, which has no
+// quotes: more fields (a comma in it), or quotes again (a quote first); null
+// when it is the text itself.
+const char* UnquotedBreaks(const StGk13Field& f)
+{
+    if (!f.quoted)
+        return nullptr;
+    if (memchr(f.text, ',', f.length) != nullptr)
+        return "a comma inside quotes, which no field of the export holds: not mended";
+    if (f.length > 0 && (f.text[0] == '"' || f.text[0] == '\''))
+        return "a text that opens with a quote, which the reader would take for quotes: not mended";
+    return nullptr;
+}
+
 size_t Decimals(const StGk13Field& f)
 {
     const char* point = static_cast<const char*>(memchr(f.text, '.', f.length));
@@ -228,6 +242,12 @@ bool ClGk13Mend::Decode(const StGk13Line& in, std::string* text)
         m_bNoText = true;
         return false;
     }
+    // No line of the export holds a CR: one inside was put there by hand or
+    // by a program, and would stay in the copy.
+    if (in.cr) {
+        Refuse(GK13_P_LINE_END, in.number, -1, "CR without LF inside the line: not mended");
+        return false;
+    }
     if (in.end != GK13_END_CRLF)
         ++m_alMended[GK13_M_LINE_ENDS];
     StGk13Decoded decoded;
@@ -344,8 +364,10 @@ void ClGk13Mend::Row(long number, const std::string& text)
         return;
     }
     for (size_t i = 0; i < count; ++i) {
-        if (m_fields[i].unclosed || m_fields[i].trailing) {
-            Refuse(GK13_P_QUOTES, number, static_cast<int>(i), "a quote that breaks the field: not mended");
+        const char* broken = m_fields[i].unclosed || m_fields[i].trailing ? "a quote that breaks the field: not mended"
+                                                                          : UnquotedBreaks(m_fields[i]);
+        if (broken != nullptr) {
+            Refuse(GK13_P_QUOTES, number, static_cast<int>(i), broken);
             return;
         }
     }

@@ -28,6 +28,7 @@ const StGKTEXTPATTERN kFindings[] = {
      u8"NUL バイトがあります。テキストではなくバイナリのファイルのため、修復しません"},
     {u8"the last line has no line end", u8"最後の行に改行がありません"},
     {u8"CR without LF inside the line", u8"行の途中に、LF の付かない CR があります"},
+    {u8"CR without LF inside the line: not mended", u8"行の途中に、LF の付かない CR があります。修復しません"},
     {u8"the text is UTF-8, not Shift-JIS: the file was saved as UTF-8",
      u8"文字コードがシフトJISではなく UTF-8 です。UTF-8 で保存されています"},
     {u8"bytes that are not Shift-JIS, from byte {n}", u8"{1} バイト目から、シフトJISではないバイトがあります"},
@@ -99,6 +100,10 @@ const StGKTEXTPATTERN kFindings[] = {
     {u8"a quote that is not closed", u8"閉じていない引用符があります"},
     {u8"text after a closing quote", u8"閉じた引用符の後に文字があります"},
     {u8"a quote that breaks the field: not mended", u8"項目を区切ってしまう引用符があります。修復しません"},
+    {u8"a comma inside quotes, which no field of the export holds: not mended",
+     u8"引用符の中にカンマがあります。出力する項目にカンマはありません。修復しません"},
+    {u8"a text that opens with a quote, which the reader would take for quotes: not mended",
+     u8"文字が引用符で始まっています。読み込むときに引用符として扱われます。修復しません"},
     {u8"every row ends in an empty field too many, as a spreadsheet saves it; its fields are judged once it is "
      u8"mended; the first here",
      u8"すべての行の最後に空の項目が1つ多くあります（表計算ソフトで保存した形です）。項目は修復してから調べます。ここが最初の行です"},
