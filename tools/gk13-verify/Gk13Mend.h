@@ -26,9 +26,11 @@
 // year; a number shown in exponent form, whose digits may be lost; a row with
 // more fields than the table, but for an empty last one on every row; header
 // lines that are not the export's; a line whose text cannot be read, which
-// still takes its place among the lines) is
+// still takes its place among the lines; what the copy would read otherwise:
+// a CR inside a line, a quoted text with a comma in it or a quote first) is
 // reported line by line, and the run is then a refusal: the caller drops
-// what was written.
+// what was written. So a copy the mend writes is taken as it is when mended
+// again.
 #pragma once
 
 #include <cstdio>
