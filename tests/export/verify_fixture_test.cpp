@@ -42,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"syurui.SSC", GK13_VERIFY_PROBLEMS}, FixtureCase{"calc-default.csv", GK13_VERIFY_PROBLEMS},
         FixtureCase{"calc-text.csv", GK13_VERIFY_PROBLEMS}, FixtureCase{"calc-quoted.csv", GK13_VERIFY_PROBLEMS},
         FixtureCase{"calc-utf8.csv", GK13_VERIFY_PROBLEMS}, FixtureCase{"calc-default.SSC", GK13_VERIFY_PROBLEMS},
-        FixtureCase{"calc-text.SSC", GK13_VERIFY_PROBLEMS}),
+        FixtureCase{"calc-text.SSC", GK13_VERIFY_PROBLEMS}, FixtureCase{"latin1.csv", GK13_VERIFY_PROBLEMS},
+        FixtureCase{"crcrlf.csv", GK13_VERIFY_PROBLEMS}, FixtureCase{"extra-field.csv", GK13_VERIFY_PROBLEMS}),
     [](const ::testing::TestParamInfo<FixtureCase>& info) {
         std::string name = info.param.file;
         for (char& ch : name)

@@ -4,9 +4,11 @@
 // rewrites), files that are no such file at all, and its command line.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
+#include "binding/SjisText.h"
 #include "tests/export/verify_support.h"
 #include "tools/gk13-verify/Gk13Verify.h"
 
@@ -245,6 +247,43 @@ const InputCase kFileCases[] = {
          return b;
      },
      u8"f:9: line ends are mixed: 2 lines end in LF alone, the first here\n", "problems: 1 | line ends 1"},
+    {"some lines ending in CR CR LF", "sound.csv",
+     [](Lines& l) {
+         std::string b;
+         for (size_t i = 0; i < l.size(); ++i)
+             b += l[i] + (i == 8 || i == 12 ? "\r\r\n" : "\r\n");
+         return b;
+     },
+     u8"f:9: line ends are mixed: 2 lines end in CR CR LF, the first here\n", "problems: 1 | line ends 1"},
+    {"an empty field too many on some rows only", "sound.csv",
+     [](Lines& l) {
+         l[7] += ",";
+         l[12] += ",";
+         return JoinCrLf(l);
+     },
+     u8"f:8: 144 columns, expected 143 on 2 of 17 rows, the last field empty: not on every row, so a cell may have "
+     u8"been put in; the first here\n",
+     "problems: 1 | column count 1"},
+    {"a company name in UTF-8 with a character Shift-JIS does not have", "sound.csv",
+     [](Lines& l) {
+         std::string utf8;
+         EXPECT_TRUE(SjisToUtf8(JoinCrLf(l), &utf8));
+         const size_t at = utf8.find(u8"株式会社");
+         return at == std::string::npos ? utf8 : utf8.replace(at, strlen(u8"株式会社"), u8"𠮷野");
+     },
+     u8"f:1: the text is UTF-8, not Shift-JIS: the file was saved as UTF-8\n"
+     u8"f:3: a character Shift-JIS does not have: U+20BB7\n",
+     "problems: 2 | encoding 2"},
+    {"read as Latin-1 with a byte its reader could not read", "sound.csv",
+     [](Lines&) {
+         std::string b = ReadBytes(VerifyFixture("latin1.csv"));
+         const size_t at = b.find("\xC2\x8F", b.find("\r\n000101"));  // U+008F in the first row
+         return at == std::string::npos ? b : b.replace(at, 2, u8"\uFFFD");
+     },
+     u8"f:1: byte-order mark (UTF-8) at the start of the file\n"
+     u8"f:1: the Shift-JIS text was read as Latin-1 and saved as UTF-8: its Japanese shows as other characters\n"
+     u8"f:8: read as Latin-1, but its characters give no Shift-JIS back\n",
+     "problems: 3 | byte-order mark 1, encoding 2"},
     {"a header line removed from syurui.SSC", "sound.SSC",
      [](Lines& l) {
          l.erase(l.begin() + 1);

@@ -44,6 +44,7 @@ TEST(VerifyJapaneseTest, DamagedFilesAndTheirMendsAreReportedInJapanese)
         "calc-default.csv", "calc-default.SSC", "calc-quoted.csv",      "calc-text.csv", "calc-text.SSC",
         "calc-utf8.csv",    "dates.csv",        "leading-zeros.csv",    "lf.csv",        "quotes.csv",
         "scientific.csv",   "several.csv",      "trailing-columns.csv", "utf8-bom.csv",  "sound.csv",
+        "latin1.csv",       "crcrlf.csv",       "extra-field.csv",
     };
     for (const char* name : kFixtures) {
         const std::string file = VerifyFixture(name);

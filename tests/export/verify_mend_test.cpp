@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #endif
 
+#include "binding/SjisText.h"
 #include "tests/export/tool_support.h"
 #include "tests/export/verify_support.h"
 #include "tools/gk13-verify/Gk13Verify.h"
@@ -57,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MendCase{"calc-text.SSC", false, "sound.SSC"}, MendCase{"calc-default.SSC", false, "sound.SSC"},
                       MendCase{"several.csv", true, "sound.csv"}, MendCase{"trailing-columns.csv", false, "sound.csv"},
                       MendCase{"utf8-bom.csv", false, "sound.csv"}, MendCase{"syurui.SSC", false, "sound.SSC"},
-                      MendCase{"sound.csv", false, "sound.csv"}),
+                      MendCase{"sound.csv", false, "sound.csv"}, MendCase{"latin1.csv", false, "sound.csv"},
+                      MendCase{"crcrlf.csv", false, "sound.csv"}, MendCase{"extra-field.csv", false, "sound.csv"}),
     [](const ::testing::TestParamInfo<MendCase>& info) {
         std::string name = info.param.file;
         for (char& ch : name)
@@ -161,6 +163,145 @@ TEST(VerifyMend, RefusesWhatItWouldHaveToGuessAndWritesNothing)
         EXPECT_EQ(ReadBytes(dir.File("out.csv")), "earlier");
         for (const auto& entry : fs::directory_iterator(dir.Path()))
             EXPECT_EQ(entry.path().filename().string().find("~gk13"), std::string::npos) << entry.path();
+    }
+}
+
+// The export's file in UTF-8, or the Latin-1 fixture, with some lines changed.
+std::string Utf8Sound()
+{
+    std::string utf8;
+    EXPECT_TRUE(SjisToUtf8(ReadBytes(VerifyFixture("sound.csv")), &utf8));
+    return utf8;
+}
+
+std::string Replaced(std::string bytes, const std::string& from, const std::string& to)
+{
+    const size_t at = bytes.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? bytes : bytes.replace(at, from.size(), to);
+}
+
+std::string EachLine(const std::string& bytes, const std::function<void(size_t, std::string&)>& edit)
+{
+    std::vector<std::string> lines = SplitCrLf(bytes);
+    for (size_t i = 0; i < lines.size(); ++i)
+        edit(i, lines[i]);
+    return JoinCrLf(lines);
+}
+
+struct UnreadCase {
+    const char* name;
+    std::function<std::string()> bytes;
+    const char* out;  // all that is printed ("f" is the file)
+};
+
+// Lines whose text cannot be had, each named by its number while the lines
+// after it keep their places; a field too many that cannot be told from a
+// save's doing. The mend refuses and writes nothing.
+const UnreadCase kUnread[] = {
+    {"two header lines with a byte that is not Shift-JIS",
+     [] {
+         return EachLine(ReadBytes(VerifyFixture("sound.csv")), [](size_t i, std::string& l) {
+             if (i == 1 || i == 2)
+                 l += "\x81 ";
+         });
+     },
+     "f:2: bytes that are not Shift-JIS: not mended\n"
+     "f:3: bytes that are not Shift-JIS: not mended\n"
+     "f: asset data file, 17 rows read: not mended, nothing written (2 lines cannot be restored)\n"},
+    {"one such header line: the lines after it keep their places",
+     [] {
+         return EachLine(ReadBytes(VerifyFixture("sound.csv")), [](size_t i, std::string& l) {
+             if (i == 3)
+                 l += "\xFF";
+         });
+     },
+     "f:4: bytes that are not Shift-JIS: not mended\n"
+     "f: asset data file, 17 rows read: not mended, nothing written (1 line cannot be restored)\n"},
+    {"a first line that cannot be read: every other such line is named, nothing else",
+     [] {
+         return EachLine(ReadBytes(VerifyFixture("sound.csv")), [](size_t i, std::string& l) {
+             if (i == 0 || i == 9)
+                 l += "\x80";
+             if (i == 4)
+                 l = "not the header line";
+         });
+     },
+     "f:1: bytes that are not Shift-JIS: not mended\n"
+     "f:10: bytes that are not Shift-JIS: not mended\n"
+     "f: asset data file, 17 rows read: not mended, nothing written (2 lines cannot be restored)\n"},
+    {"a company name in UTF-8 with a character Shift-JIS does not have",
+     [] { return Replaced(Utf8Sound(), u8"株式会社サンプル", u8"𠮷野"); },
+     "f:3: UTF-8 text with a character Shift-JIS does not have (U+20BB7): not mended\n"
+     "f: asset data file, 17 rows read: not mended, nothing written (1 line cannot be restored)\n"},
+    {"an emoji in the company name and in a row",
+     [] { return Replaced(Replaced(Utf8Sound(), u8"サンプル", u8"\U0001F600"), u8"本社", u8"本\U0001F3E2"); },
+     "f:3: UTF-8 text with a character Shift-JIS does not have (U+1F600): not mended\n"
+     "f:8: UTF-8 text with a character Shift-JIS does not have (U+1F3E2): not mended\n"
+     "f: asset data file, 17 rows read: not mended, nothing written (2 lines cannot be restored)\n"},
+    {"read as Latin-1 with a byte its reader could not read",
+     [] {
+         return EachLine(ReadBytes(VerifyFixture("latin1.csv")), [](size_t i, std::string& l) {
+             if (i == 7)
+                 l = Replaced(l, "\xC2\x8F", u8"\uFFFD");  // U+008F in UTF-8
+         });
+     },
+     "f:8: Shift-JIS read as Latin-1 and saved as UTF-8, with characters that give no Shift-JIS back: not "
+     "mended\n"
+     "f: asset data file, 17 rows read: not mended, nothing written (1 line cannot be restored)\n"},
+    {"an empty field too many on some rows only",
+     [] {
+         return EachLine(ReadBytes(VerifyFixture("sound.csv")), [](size_t i, std::string& l) {
+             if (i == 7 || i == 12)
+                 l += ",";
+         });
+     },
+     "f:8: an empty field too many at the end of 2 of 17 rows, not of every row: its columns may have moved; not "
+     "mended\n"
+     "f: asset data file, 17 rows read: not mended, nothing written (1 line cannot be restored)\n"},
+    {"a CR inside a row, which would stay in the copy",
+     [] {
+         return EachLine(ReadBytes(VerifyFixture("sound.csv")), [](size_t i, std::string& l) {
+             if (i == 8)
+                 l = Replaced(l, "000102,", "000102\r,");
+         });
+     },
+     "f:9: CR without LF inside the line: not mended\n"
+     "f: asset data file, 17 rows read: not mended, nothing written (1 line cannot be restored)\n"},
+    {"quoted texts that the copy without quotes would read otherwise",
+     [] {
+         return EachLine(ReadBytes(VerifyFixture("sound.csv")), [](size_t i, std::string& l) {
+             if (i == 7)
+                 l = Replaced(l, "本社事務所", "\"本社,事務所\"");
+             if (i == 8)
+                 l = Replaced(l, "000102,", "000102,\"'1\"");
+         });
+     },
+     u8"f:8:10 (資産名称): a comma inside quotes, which no field of the export holds: not mended\n"
+     u8"f:9:2 (分割コード): a text that opens with a quote, which the reader would take for quotes: not mended\n"
+     "f: asset data file, 17 rows read: not mended, nothing written (2 lines cannot be restored)\n"},
+    {"a field too many that is not empty",
+     [] {
+         return EachLine(ReadBytes(VerifyFixture("sound.csv")), [](size_t i, std::string& l) {
+             if (i == 7)
+                 l += ",x";
+         });
+     },
+     "f:8: 144 columns, expected 143: not mended\n"
+     "f: asset data file, 17 rows read: not mended, nothing written (1 line cannot be restored)\n"},
+};
+
+TEST(VerifyMend, NamesEachLineItCannotReadAndWritesNothing)
+{
+    for (const UnreadCase& c : kUnread) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const std::string file = dir.File("f");
+        WriteBytes(file, c.bytes());
+        ToolRun run = RunGk13Verify(dir, {file, "--mend", dir.File("out.csv")}, {file, "f"});
+        EXPECT_EQ(run.code, GK13_VERIFY_PROBLEMS) << run.err;
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_FALSE(fs::exists(dir.File("out.csv")));
     }
 }
 

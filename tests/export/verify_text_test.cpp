@@ -18,7 +18,8 @@ struct RefLine {
     int end;
 };
 
-// Lines end at LF, a CR before it belongs to the end; the rest is the last line.
+// Lines end at LF, one or two CRs before it belong to the end; the rest is
+// the last line.
 std::vector<RefLine> ReferenceLines(const std::string& bytes)
 {
     std::vector<RefLine> lines;
@@ -30,10 +31,10 @@ std::vector<RefLine> ReferenceLines(const std::string& bytes)
             break;
         }
         std::string text = bytes.substr(start, lf - start);
-        bool crlf = !text.empty() && text.back() == '\r';
-        if (crlf)
+        int crs = 0;
+        for (; crs < 2 && !text.empty() && text.back() == '\r'; ++crs)
             text.pop_back();
-        lines.push_back({text, crlf ? GK13_END_CRLF : GK13_END_LF});
+        lines.push_back({text, crs == 2 ? GK13_END_CRCRLF : crs == 1 ? GK13_END_CRLF : GK13_END_LF});
         start = lf + 1;
     }
     return lines;

@@ -621,6 +621,8 @@ inline constexpr StGK13MESSAGE GK13_MESSAGES[GK13_MSG_COUNT] = {
     {GK13_MSG_VERIFY_M_DATES, u8"dates", u8"日付"},
     {GK13_MSG_VERIFY_M_CODES, u8"asset codes from the ledger", u8"台帳から戻した資産コード"},
     {GK13_MSG_VERIFY_M_EVALUATED, u8"texts from the ledger", u8"台帳から戻した文字"},
+    {GK13_MSG_VERIFY_M_LATIN1, u8"lines read as Latin-1", u8"Latin-1 として読まれた行"},
+    {GK13_MSG_VERIFY_M_EXTRA_FIELD, u8"rows with an empty field too many", u8"空の項目が1つ多い行"},
 };
 // clang-format on
 

@@ -27,7 +27,7 @@ const long kStopPollLines = 4096;  // lines between two looks at the stop flag
 
 // The closing line names what was mended by the message at its place after
 // GK13_MSG_VERIFY_M_PADDED.
-static_assert(GK13_MSG_VERIFY_M_PADDED + GK13_MENDED_KINDS - 1 == GK13_MSG_VERIFY_M_EVALUATED,
+static_assert(GK13_MSG_VERIFY_M_PADDED + GK13_MENDED_KINDS - 1 == GK13_MSG_VERIFY_M_EXTRA_FIELD,
               "a name for every kind of mend");
 
 bool IsDigits(const char* text, size_t n)
@@ -64,6 +64,20 @@ bool NumberReading(const StGk13Field& f, size_t length)
     return shown > 0 || memchr(f.text, '.', f.length) != nullptr || f.text[0] == '-' || f.length < length;
 }
 
+// What a quoted field's text would be taken for in the copy, which has no
+// quotes: more fields (a comma in it), or quotes again (a quote first); null
+// when it is the text itself.
+const char* UnquotedBreaks(const StGk13Field& f)
+{
+    if (!f.quoted)
+        return nullptr;
+    if (memchr(f.text, ',', f.length) != nullptr)
+        return "a comma inside quotes, which no field of the export holds: not mended";
+    if (f.length > 0 && (f.text[0] == '"' || f.text[0] == '\''))
+        return "a text that opens with a quote, which the reader would take for quotes: not mended";
+    return nullptr;
+}
+
 }  // namespace
 
 ClGk13Mend::ClGk13Mend(ClGk13Report& report, int kind, ClGk13Ledger* ledger)
@@ -95,36 +109,64 @@ void ClGk13Mend::Put(const std::string& text)
         m_bWriteFailed = true;
 }
 
+// What the line at a place of the file is: a header line (its place is
+// within its table), the column-name line, or a row.
+int ClGk13Mend::PlaceOf(size_t place) const
+{
+    if (place >= m_nHeaderLines)
+        return PLACE_ROW;
+    return m_nKind == GK13_FILE_ASSETS && place == GK_DATA_HEADER_COUNT ? PLACE_COLUMN_NAMES : PLACE_HEADER;
+}
+
 bool ClGk13Mend::Run(ClGk13Lines& lines, FILE* out)
 {
     m_out = out;
     StGk13Line line;
-    size_t index = 0;
+    // Every line takes its place, one that cannot be read too, so that the
+    // lines after it are judged where they are.
+    size_t place = 0;
+    // A first line that cannot be read tells no kind: the lines after it are
+    // only read, so that each that cannot be is named too.
+    bool judged = true;
     while (lines.Next(&line)) {
         // A copy of a large file takes a while: a stop ends it (the caller
         // removes what was written).
         if (line.number % kStopPollLines == 0 && GkStopRequested())
             return false;
         std::string text;
-        if (!Decode(line, &text)) {
-            if (line.nul || index == 0)
-                return false;  // no text file, or none to tell the kind by
-            continue;
+        const bool decoded = Decode(line, &text);
+        if (m_bNoText)
+            return false;
+        judged = judged && (decoded || place > 0);
+        if (decoded && judged) {
+            switch (PlaceOf(place)) {
+            case PLACE_HEADER:
+                HeaderLine(place, line.number, text);
+                break;
+            case PLACE_COLUMN_NAMES:
+                ColumnNames(line.number, text);
+                break;
+            default:
+                Row(line.number, text);
+                break;
+            }
+            if (place == 0 && m_bRefused)
+                return false;  // not a file of the kind at all: its rows are not listed
+        } else if (PlaceOf(place) == PLACE_ROW) {
+            ++m_lRows;
         }
-        if (index < m_nHeaderLines && m_nKind == GK13_FILE_ASSETS && index == GK_DATA_HEADER_COUNT)
-            ColumnNames(line.number, text);
-        else if (index < m_nHeaderLines)
-            HeaderLine(line.number, text);
-        else
-            Row(line.number, text);
-        if (index == 0 && m_bRefused)
-            return false;  // not a file of the kind at all: its rows are not listed
-        ++index;
+        ++place;
     }
-    if (index < m_nHeaderLines) {
+    if (judged && place < m_nHeaderLines) {
         Refuse(GK13_P_HEADER, 0, -1, "the file ends before its rows: not a whole file of the export");
         return false;
     }
+    // A writer that ends each row in a comma does so on every row: beside
+    // rows without it, there is no telling whose columns moved.
+    if (m_lExtraField > 0 && m_lExtraField < m_lCounted)
+        Refuse(GK13_P_COLUMNS, m_lFirstExtraField, -1,
+               "an empty field too many at the end of " + std::to_string(m_lExtraField) + " of " +
+                   std::to_string(m_lCounted) + " rows, not of every row: its columns may have moved; not mended");
     return !m_bRefused && !m_bWriteFailed;
 }
 
@@ -134,6 +176,7 @@ bool ClGk13Mend::Decode(const StGk13Line& in, std::string* text)
 {
     if (in.nul) {
         Refuse(GK13_P_BINARY, in.number, -1, "NUL bytes: a binary file, not text; nothing mended");
+        m_bNoText = true;
         return false;
     }
     if (in.kept < in.length) {
@@ -143,39 +186,60 @@ bool ClGk13Mend::Decode(const StGk13Line& in, std::string* text)
     }
     const char* p = in.text;
     size_t n = in.kept;
-    bool utf8 = false;
+    bool mark = false;
     if (in.number == 1 && n >= 3 && memcmp(p, kUtf8Mark, 3) == 0) {
         p += 3;
         n -= 3;
-        utf8 = true;
+        mark = true;
     } else if (in.number == 1 && n >= 2 && (memcmp(p, "\xFF\xFE", 2) == 0 || memcmp(p, "\xFE\xFF", 2) == 0)) {
         Refuse(GK13_P_BOM, 1, -1, "byte-order mark of UTF-16: not mended");
+        m_bNoText = true;
+        return false;
+    }
+    // No line of the export holds a CR: one inside was put there by hand or
+    // by a program, and would stay in the copy.
+    if (in.cr) {
+        Refuse(GK13_P_LINE_END, in.number, -1, "CR without LF inside the line: not mended");
         return false;
     }
     if (in.end != GK13_END_CRLF)
         ++m_alMended[GK13_M_LINE_ENDS];
-    // As the check tells it: a line that reads as UTF-8 is UTF-8.
-    if (Gk13HasHighByte(p, n) && Gk13LooksLikeUtf8(p, n)) {
-        if (!Utf8ToSjis(std::string(p, n), text)) {
-            Refuse(GK13_P_ENCODING, in.number, -1, "UTF-8 text with characters Shift-JIS does not have: not mended");
-            return false;
-        }
-        utf8 = true;
-    } else if (Gk13HasHighByte(p, n) && Gk13SjisInvalidAt(p, n) < n) {
+    StGk13Decoded decoded;
+    m_coding.Decode(p, n, &decoded);
+    switch (decoded.coding) {
+    case GK13_CODING_SJIS:
+        text->assign(p, n);
+        break;
+    case GK13_CODING_UTF8:
+    case GK13_CODING_LATIN1:
+        text->swap(decoded.sjis);
+        break;
+    case GK13_CODING_NO_SJIS_FORM:
+        Refuse(GK13_P_ENCODING, in.number, -1,
+               "UTF-8 text with a character Shift-JIS does not have (" + Gk13CharacterCode(decoded.character) +
+                   "): not mended");
+        return false;
+    case GK13_CODING_LATIN1_INEXACT:
+        Refuse(GK13_P_ENCODING, in.number, -1,
+               "Shift-JIS read as Latin-1 and saved as UTF-8, with characters that give no Shift-JIS back: not "
+               "mended");
+        return false;
+    default:
         Refuse(GK13_P_ENCODING, in.number, -1, "bytes that are not Shift-JIS: not mended");
         return false;
-    } else {
-        text->assign(p, n);
     }
-    m_alMended[GK13_M_UTF8] += utf8 ? 1 : 0;
+    if (decoded.coding == GK13_CODING_LATIN1)
+        ++m_alMended[GK13_M_LATIN1];
+    else if (mark || decoded.coding == GK13_CODING_UTF8)
+        ++m_alMended[GK13_M_UTF8];
     return true;
 }
 
-// M1: a header line is the text it holds, and the one the export writes there.
-void ClGk13Mend::HeaderLine(long number, const std::string& text)
+// M1: a header line is the text it holds, and the one the export writes at
+// its place (PlaceOf keeps the place within the table).
+void ClGk13Mend::HeaderLine(size_t place, long number, const std::string& text)
 {
-    const size_t index = static_cast<size_t>(number - 1);
-    const StGKHEADERLINE& e = m_nKind == GK13_FILE_TYPES ? GK_SSC_HEADER[index] : GK_DATA_HEADER[index];
+    const StGKHEADERLINE& e = m_nKind == GK13_FILE_TYPES ? GK_SSC_HEADER[place] : GK_DATA_HEADER[place];
     const StGKSAVEDLINE plain = GkPlainSavedLine(text.data(), text.size());
     m_alMended[GK13_M_PADDING] += plain.nPadding > 0 ? 1 : 0;
     m_alMended[GK13_M_QUOTES] += plain.bQuoted ? 1 : 0;
@@ -183,9 +247,9 @@ void ClGk13Mend::HeaderLine(long number, const std::string& text)
         Refuse(GK13_P_HEADER, number, -1,
                "\"" + Gk13Shown(plain.strText.data(), plain.strText.size()) +
                    "\" is not the header line the export writes here" +
-                   (number == 1 ? std::string(m_nKind == GK13_FILE_TYPES ? ": not an asset-type file"
-                                                                         : ": not an asset data file")
-                                : std::string()));
+                   (place == 0 ? std::string(m_nKind == GK13_FILE_TYPES ? ": not an asset-type file"
+                                                                        : ": not an asset data file")
+                               : std::string()));
         return;
     }
     Put(plain.strText);
@@ -202,8 +266,14 @@ void ClGk13Mend::ColumnNames(long number, const std::string& text)
     std::vector<StGk13Field> expected(G_HEAD_COUNT + 2);
     const size_t wanted = Gk13SplitFields(kNames.data(), kNames.size(), expected.data(), expected.size());
     size_t quoted = 0;
-    const size_t count = Gk13SplitFields(text.data(), text.size(), m_fields.data(), m_fields.size(), &quoted);
-    bool same = count == wanted || (count + 1 == wanted && expected[wanted - 1].length == 0);
+    size_t count = Gk13SplitFields(text.data(), text.size(), m_fields.data(), m_fields.size(), &quoted);
+    // A spreadsheet drops the line's last field, which is empty; a writer
+    // ending every line in a comma adds one.
+    bool same =
+        count == wanted || (count + 1 == wanted && expected[wanted - 1].length == 0) ||
+        (count == wanted + 1 && count <= m_fields.size() && m_fields[wanted].length == 0 && !m_fields[wanted].quoted);
+    if (count > wanted)
+        count = wanted;
     for (size_t i = 0; same && i < count; ++i) {
         same = m_fields[i].length == expected[i].length &&
                memcmp(m_fields[i].text, expected[i].text, expected[i].length) == 0;
@@ -227,10 +297,20 @@ void ClGk13Mend::Row(long number, const std::string& text)
         return;
     }
     size_t quoted = 0;
-    const size_t count = Gk13SplitFields(text.data(), text.size(), m_fields.data(), m_fields.size(), &quoted);
+    size_t count = Gk13SplitFields(text.data(), text.size(), m_fields.data(), m_fields.size(), &quoted);
     if (text.find_first_not_of(',') == std::string::npos) {
         Refuse(GK13_P_COLUMNS, number, -1, "an empty line among the rows: not mended");
         return;
+    }
+    // One empty field too many at the end is a writer's comma after the
+    // last field when the first row has it too (else a cell put in among
+    // the row's); Run refuses it unless every row has it.
+    const bool extra = count == expected + 1 && text.back() == ',';
+    m_bExtraFieldRows = m_lCounted++ == 0 ? extra : m_bExtraFieldRows;
+    if (extra && m_bExtraFieldRows) {
+        m_lFirstExtraField = m_lExtraField++ == 0 ? number : m_lFirstExtraField;
+        ++m_alMended[GK13_M_EXTRA_FIELD];
+        count = expected;
     }
     if (count > expected) {
         Refuse(GK13_P_COLUMNS, number, -1,
@@ -238,8 +318,10 @@ void ClGk13Mend::Row(long number, const std::string& text)
         return;
     }
     for (size_t i = 0; i < count; ++i) {
-        if (m_fields[i].unclosed || m_fields[i].trailing) {
-            Refuse(GK13_P_QUOTES, number, static_cast<int>(i), "a quote that breaks the field: not mended");
+        const char* broken = m_fields[i].unclosed || m_fields[i].trailing ? "a quote that breaks the field: not mended"
+                                                                          : UnquotedBreaks(m_fields[i]);
+        if (broken != nullptr) {
+            Refuse(GK13_P_QUOTES, number, static_cast<int>(i), broken);
             return;
         }
     }

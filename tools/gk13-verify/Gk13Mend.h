@@ -7,9 +7,11 @@
 //       it holds, and must be the header line the export writes there;
 //   M2  the column-name line, quoted or cut by its last empty field: it is
 //       written as the writer writes it;
-//   M3  quotes around fields (a doubled quote inside is one), LF line ends
-//       (CR LF again), UTF-8 and its byte-order mark (Shift-JIS again), empty
-//       fields dropped at the end of a row;
+//   M3  quotes around fields (a doubled quote inside is one), LF and CR CR
+//       LF line ends (CR LF again), UTF-8 and its byte-order mark (Shift-JIS
+//       again), Shift-JIS read as Latin-1 and saved as UTF-8 when every byte
+//       comes back exactly (ClGk13Coding), empty fields dropped at the end of
+//       a row, and one empty field too many at the end of every row;
 //   M4  numbers in another form than the layout's: every number column in
 //       the writer's form (no leading zeros, exactly the item's decimals), an
 //       asset-type code filled with zeros to its width (SisanSyuruiCDKetasuu,
@@ -24,10 +26,14 @@
 // changed. What cannot be restored without guessing (a code in a number's
 // form with no ledger, with no aligned row or not a reading of that row's
 // code; a text the ledger holds as a formula; a date with a two-digit year; a
-// number shown in exponent form, even one that shows the ledger's value; a row
-// with more fields than the table; header lines that are not the export's)
-// is reported line by line, and the run is then a refusal: the caller drops
-// what was written.
+// number shown in exponent form, even one that shows the ledger's value; a
+// row with more fields than the table, but for an empty last one on every
+// row; header lines that are not the export's; a line whose text cannot be
+// read, which still takes its place among the lines; what the copy would
+// read otherwise: a CR inside a line, a quoted text with a comma in it or a
+// quote first) is reported line by line, and the run is then a refusal: the
+// caller drops what was written. So a copy the mend writes is taken as it is
+// when mended again.
 #pragma once
 
 #include <cstdio>
@@ -39,6 +45,7 @@
 #include "tools/gk13-verify/Gk13VerifyLedger.h"
 #include "tools/gk13-verify/Gk13VerifyLines.h"
 #include "tools/gk13-verify/Gk13VerifyReport.h"
+#include "tools/gk13-verify/Gk13VerifyText.h"
 
 // What the mend changed, counted by name for its closing line.
 enum Gk13Mended {
@@ -53,6 +60,8 @@ enum Gk13Mended {
     GK13_M_DATES,         // dates in another form
     GK13_M_CODES,         // asset codes restored from the ledger
     GK13_M_EVALUATED,     // texts a spreadsheet read as numbers, restored from the ledger
+    GK13_M_LATIN1,        // lines of Shift-JIS read as Latin-1 and saved as UTF-8
+    GK13_M_EXTRA_FIELD,   // rows with an empty field too many at the end
     GK13_MENDED_KINDS
 };
 
@@ -73,8 +82,10 @@ public:
     bool WriteFailed() const { return m_bWriteFailed; }
 
 private:
+    enum { PLACE_HEADER, PLACE_COLUMN_NAMES, PLACE_ROW };
+    int PlaceOf(size_t place) const;
     bool Decode(const StGk13Line& in, std::string* text);
-    void HeaderLine(long number, const std::string& text);
+    void HeaderLine(size_t place, long number, const std::string& text);
     void ColumnNames(long number, const std::string& text);
     void Row(long number, const std::string& text);
 
@@ -93,6 +104,7 @@ private:
     int m_nKind;
     ClGk13Ledger* m_pLedger;
     ClGk13Columns m_columns;
+    ClGk13Coding m_coding;
     std::vector<StGk13Field> m_fields;
     ClGk13NormalRow m_normal;
     std::vector<StGk13Field> m_ledgerFields;
@@ -100,8 +112,12 @@ private:
     FILE* m_out = nullptr;
     size_t m_nHeaderLines;  // header lines before the rows (the column-name line counted)
     long m_lRows = 0;
+    long m_lCounted = 0;                             // rows whose fields were counted
+    long m_lExtraField = 0, m_lFirstExtraField = 0;  // rows with an empty field too many at the end
+    bool m_bExtraFieldRows = false;                  // the first row had it
     long m_alMended[GK13_MENDED_KINDS] = {};
     bool m_bRefused = false;
+    bool m_bNoText = false;  // binary, or UTF-16: no line after it is read
     bool m_bWriteFailed = false;
 };
 

@@ -251,6 +251,8 @@ bool ClGk13FileCheck::Prepare(const StGk13Line& in, Prepared* out)
         ++m_lCrLf;
     } else if (in.end == GK13_END_LF) {
         m_lFirstLf = m_lLf++ == 0 ? in.number : m_lFirstLf;
+    } else if (in.end == GK13_END_CRCRLF) {
+        m_lFirstCrCrLf = m_lCrCrLf++ == 0 ? in.number : m_lFirstCrCrLf;
     } else if (out->fullLength > 0) {
         out->pending.push_back({GK13_P_LINE_END, "the last line has no line end"});
     }
@@ -258,21 +260,39 @@ bool ClGk13FileCheck::Prepare(const StGk13Line& in, Prepared* out)
         out->pending.push_back({GK13_P_LINE_END, "CR without LF inside the line"});
     if (!out->whole || !Gk13HasHighByte(out->text, out->length))
         return true;
-    if (Gk13LooksLikeUtf8(out->text, out->length)) {
-        if (!m_bUtf8Said)
-            out->pending.push_back({GK13_P_ENCODING, "the text is UTF-8, not Shift-JIS: the file was saved as UTF-8"});
+    StGk13Decoded decoded;
+    m_coding.Decode(out->text, out->length, &decoded);
+    const bool latin1 = decoded.coding == GK13_CODING_LATIN1 || decoded.coding == GK13_CODING_LATIN1_INEXACT;
+    if (decoded.coding != GK13_CODING_SJIS && decoded.coding != GK13_CODING_NOT_SJIS && !m_bUtf8Said) {
         m_bUtf8Said = true;
-        std::string sjis;
-        out->readable = Utf8ToSjis(std::string(out->text, out->length), &sjis);
-        out->own.swap(sjis);
+        out->pending.push_back(
+            {GK13_P_ENCODING, latin1 ? "the Shift-JIS text was read as Latin-1 and saved as UTF-8: its Japanese shows "
+                                       "as other characters"
+                                     : "the text is UTF-8, not Shift-JIS: the file was saved as UTF-8"});
+    }
+    switch (decoded.coding) {
+    case GK13_CODING_UTF8:
+    case GK13_CODING_LATIN1:
+        out->own.swap(decoded.sjis);
         out->text = out->own.data();
         out->length = out->fullLength = out->own.size();
-        return true;
-    }
-    size_t at = Gk13SjisInvalidAt(out->text, out->length);
-    if (at < out->length) {
-        out->pending.push_back({GK13_P_ENCODING, "bytes that are not Shift-JIS, from byte " + std::to_string(at + 1)});
+        break;
+    case GK13_CODING_NO_SJIS_FORM:
+        out->pending.push_back(
+            {GK13_P_ENCODING, "a character Shift-JIS does not have: " + Gk13CharacterCode(decoded.character)});
         out->readable = false;
+        break;
+    case GK13_CODING_LATIN1_INEXACT:
+        out->pending.push_back({GK13_P_ENCODING, "read as Latin-1, but its characters give no Shift-JIS back"});
+        out->readable = false;
+        break;
+    case GK13_CODING_NOT_SJIS:
+        out->pending.push_back(
+            {GK13_P_ENCODING, "bytes that are not Shift-JIS, from byte " + std::to_string(decoded.at + 1)});
+        out->readable = false;
+        break;
+    default:
+        break;
     }
     return true;
 }
@@ -323,11 +343,31 @@ void ClGk13FileCheck::FinishLineEnds()
         Report(GK13_P_QUOTES, m_lFirstQuoted, -1,
                "texts in quotes on " + std::to_string(m_lQuoted) + (m_lQuoted == 1 ? " line" : " lines") +
                    ", as a spreadsheet saves them; the first here");
-    if (m_lLf > 0 && m_lCrLf == 0)
+    if (m_lLf > 0 && m_lCrLf == 0 && m_lCrCrLf == 0)
         Report(GK13_P_LINE_END, m_lFirstLf, -1, "line ends are LF, not CR LF");
     else if (m_lLf > 0)
         Report(GK13_P_LINE_END, m_lFirstLf, -1,
                "line ends are mixed: " + std::to_string(m_lLf) + " lines end in LF alone, the first here");
+    if (m_lCrCrLf > 0 && m_lCrLf == 0 && m_lLf == 0)
+        Report(GK13_P_LINE_END, m_lFirstCrCrLf, -1,
+               "line ends are CR CR LF, not CR LF: a CR too many, as text written in text mode on Windows gets it");
+    else if (m_lCrCrLf > 0)
+        Report(GK13_P_LINE_END, m_lFirstCrCrLf, -1,
+               "line ends are mixed: " + std::to_string(m_lCrCrLf) + " lines end in CR CR LF, the first here");
+    // On every row it is a save's doing; on some only, a cell put in among
+    // the fields may have shifted them.
+    const std::string columns =
+        std::to_string(m_columns.Count() + 1) + " columns, expected " + std::to_string(m_columns.Count());
+    if (m_lExtraField > 0 && m_lExtraField == m_lCounted)
+        Report(GK13_P_SAVED, m_lFirstExtraField, -1,
+               "every row ends in an empty field too many, as a spreadsheet saves it; its fields are judged once it "
+               "is mended; the first here");
+    else if (m_lExtraField == 1)
+        Report(GK13_P_COLUMNS, m_lFirstExtraField, -1, columns);
+    else if (m_lExtraField > 1)
+        Report(GK13_P_COLUMNS, m_lFirstExtraField, -1,
+               columns + " on " + std::to_string(m_lExtraField) + " of " + std::to_string(m_lCounted) +
+                   " rows, the last field empty: not on every row, so a cell may have been put in; the first here");
 }
 
 // The first seven lines of a data file: where its header block, its
@@ -492,11 +532,17 @@ void ClGk13FileCheck::CompareColumnNames(const Prepared& line)
     }
     if (quoted > 0)
         NoteQuoted(line.number);
-    // A spreadsheet drops the line's last field, which is empty.
+    // A spreadsheet drops the line's last field, which is empty; a writer
+    // ending each line in a comma adds one.
     if (count + 1 == wanted && line.whole && expected[wanted - 1].length == 0) {
         Report(GK13_P_SAVED, line.number, -1,
                "the column-name line lost its last empty field (" + std::to_string(count) + " fields, expected " +
                    std::to_string(wanted) + "), as a spreadsheet saves it");
+    } else if (count == wanted + 1 && line.whole && count <= stored && m_fields[wanted].length == 0 &&
+               !m_fields[wanted].quoted) {
+        Report(GK13_P_SAVED, line.number, -1,
+               "the column-name line ends in an empty field too many (" + std::to_string(count) + " fields, expected " +
+                   std::to_string(wanted) + ")");
     } else if (count != wanted || !line.whole) {
         Report(GK13_P_HEADER, line.number, -1,
                "the column-name line has " + std::to_string(count) + " fields, expected " + std::to_string(wanted));

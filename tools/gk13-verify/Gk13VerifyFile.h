@@ -19,7 +19,9 @@
 // What every spreadsheet save does is said once for the file, as what it is:
 // header lines padded with empty fields (they are then judged without the
 // padding), the column-name line's last empty field dropped, texts in
-// quotes, LF line ends, UTF-8.
+// quotes, LF or CR CR LF line ends, UTF-8 (or Shift-JIS read as Latin-1 and
+// saved as UTF-8, ClGk13Coding), an empty field too many at the end of every
+// row (the rows are then judged without it).
 // A data row read whole goes to the row sink, if one is set.
 #pragma once
 
@@ -31,6 +33,7 @@
 #include "tools/gk13-verify/Gk13VerifyColumns.h"
 #include "tools/gk13-verify/Gk13VerifyLines.h"
 #include "tools/gk13-verify/Gk13VerifyReport.h"
+#include "tools/gk13-verify/Gk13VerifyText.h"
 
 enum Gk13FileKind {
     GK13_FILE_ASSETS = 0,  // the asset data file
@@ -111,6 +114,7 @@ private:
     ClGk13Report& m_report;
     int m_nKind;
     ClGk13Columns m_columns;
+    ClGk13Coding m_coding;
     ClGkAssetCodes m_codes;
     ClGk13RowSink* m_pSink = nullptr;
     std::string m_strColumnNames;  // the column-name line as the writer writes it
@@ -123,6 +127,8 @@ private:
     bool m_bUtf8Said = false;
     bool m_bPaddingSaid = false;
     long m_lRows = 0;
-    long m_lCrLf = 0, m_lLf = 0, m_lFirstLf = 0;
-    long m_lQuoted = 0, m_lFirstQuoted = 0;  // lines with texts in quotes
+    long m_lCrLf = 0, m_lLf = 0, m_lFirstLf = 0, m_lCrCrLf = 0, m_lFirstCrCrLf = 0;
+    long m_lCounted = 0;                             // rows whose fields were counted
+    long m_lExtraField = 0, m_lFirstExtraField = 0;  // rows with an empty field too many at the end
+    long m_lQuoted = 0, m_lFirstQuoted = 0;          // lines with texts in quotes
 };

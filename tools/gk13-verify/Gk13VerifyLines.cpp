@@ -6,6 +6,7 @@
 // pieces, its head copied aside.
 #include "tools/gk13-verify/Gk13VerifyLines.h"
 
+#include <algorithm>
 #include <cstring>
 
 size_t ClGk13FileSource::Read(char* buffer, size_t size)
@@ -29,7 +30,8 @@ size_t ClGk13MemorySource::Read(char* buffer, size_t size)
 
 ClGk13Lines::ClGk13Lines(ClGk13Source& source, size_t chunk, size_t keep)
     : m_source(source),
-      m_buffer(chunk > keep ? chunk : keep + 1),
+      // Room for more than the two CRs a piece of a long line holds back.
+      m_buffer(std::max({chunk, keep + 1, size_t(3)})),
       m_keep(keep)
 {
     m_head.reserve(keep);
@@ -69,8 +71,11 @@ bool ClGk13Lines::Next(StGk13Line* line)
         const char* lf = static_cast<const char*>(memchr(start, '\n', avail));
         if (lf != nullptr || (m_eof && (avail > 0 || pieces))) {
             size_t n = lf ? static_cast<size_t>(lf - start) : avail;
-            bool crlf = lf && n > 0 && start[n - 1] == '\r';
-            size_t body = crlf ? n - 1 : n;
+            const size_t crs = lf == nullptr                                            ? 0
+                               : n >= 2 && start[n - 1] == '\r' && start[n - 2] == '\r' ? 2
+                               : n >= 1 && start[n - 1] == '\r'                         ? 1
+                                                                                        : 0;
+            size_t body = n - crs;
             if (pieces) {
                 Take(start, body, line);
                 line->text = m_head.data();
@@ -82,7 +87,10 @@ bool ClGk13Lines::Next(StGk13Line* line)
                 line->nul = memchr(start, '\0', body) != nullptr;
                 line->cr = memchr(start, '\r', body) != nullptr;
             }
-            line->end = lf == nullptr ? GK13_END_NONE : crlf ? GK13_END_CRLF : GK13_END_LF;
+            line->end = lf == nullptr ? GK13_END_NONE
+                        : crs == 2    ? GK13_END_CRCRLF
+                        : crs == 1    ? GK13_END_CRLF
+                                      : GK13_END_LF;
             line->number = ++m_number;
             m_pos += lf ? n + 1 : n;
             return true;
@@ -90,9 +98,11 @@ bool ClGk13Lines::Next(StGk13Line* line)
         if (m_eof)
             return false;
         if (pieces || (m_pos == 0 && m_end == m_buffer.size() && avail > 0)) {
-            // The chunk holds nothing but this line: take all of it but a
-            // last CR, which may be the start of the line end.
-            size_t n = avail > 0 && start[avail - 1] == '\r' ? avail - 1 : avail;
+            // The chunk holds nothing but this line: take all of it but
+            // its last two CRs, which may be the start of the line end.
+            size_t n = avail;
+            for (int k = 0; k < 2 && n > 0 && start[n - 1] == '\r'; ++k)
+                --n;
             Take(start, n, line);
             m_pos += n;
             pieces = true;

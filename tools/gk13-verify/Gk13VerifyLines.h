@@ -4,8 +4,10 @@
 // CR that is not part of its line end. Memory stays the same whatever the
 // file or its longest line: one chunk and one kept head.
 //
-// Lines end at LF; a CR right before the LF belongs to the line end (CR LF).
-// A last line without LF is delivered like any other, with no line end.
+// Lines end at LF; a CR right before the LF belongs to the line end (CR LF),
+// and so do two (CR CR LF: text written in text mode on Windows with its CR
+// LF already in it). A last line without LF is delivered like any other,
+// with no line end.
 #pragma once
 
 #include <cstddef>
@@ -46,7 +48,8 @@ private:
 enum Gk13LineEnd {
     GK13_END_CRLF = 0,
     GK13_END_LF = 1,
-    GK13_END_NONE = 2,  // the file ends inside the line
+    GK13_END_NONE = 2,    // the file ends inside the line
+    GK13_END_CRCRLF = 3,  // a CR too many before CR LF
 };
 
 struct StGk13Line {
@@ -61,12 +64,15 @@ struct StGk13Line {
 
 enum {
     GK13_CHUNK = 1 << 20,  // bytes read at a time
-    GK13_KEEP = 4096,      // bytes kept of a line: the widest line of either file fits
+    // Bytes kept of a line: the widest line of either file fits (2363
+    // bytes), also when Shift-JIS read as Latin-1 was saved as UTF-8, which
+    // takes up to three bytes for each byte.
+    GK13_KEEP = 8192,
 };
 
 class ClGk13Lines {
 public:
-    // chunk must be larger than keep.
+    // chunk is taken larger than keep, and than 2, where it is not.
     explicit ClGk13Lines(ClGk13Source& source, size_t chunk = GK13_CHUNK, size_t keep = GK13_KEEP);
 
     // The next line; false when there is none (the end, or a failed read).

@@ -36,10 +36,12 @@ void ClGk13FileCheck::CheckTypesRow(const Prepared& line)
     if (verdict == TA_READ_COMMENT)
         return;
     const long before = m_report.Total();
+    const long extra = m_lExtraField;
     const size_t count = CheckQuotesAndCount(line, G_SSC_COUNT);
     if (count <= G_SSC_COUNT)
         CheckFields(line.number, count, true);
-    if (verdict != TA_READ_OK && m_report.Total() == before)
+    // The reader refuses a field too many, said for the file (FinishLineEnds).
+    if (verdict != TA_READ_OK && m_report.Total() == before && m_lExtraField == extra)
         Report(GK13_P_COLUMNS, line.number, -1, "the reader refuses the row");
 }
 
@@ -67,7 +69,14 @@ size_t ClGk13FileCheck::CheckQuotesAndCount(const Prepared& line, size_t expecte
         else
             NoteQuoted(line.number);
     }
-    if (count != expected)
+    // An empty field too many at the end, as a save that pads every row
+    // leaves it, is said once for the file (FinishLineEnds). The row's
+    // fields are not judged, as in any row with a field too many: had a
+    // cell been put in among them, they would be shifted.
+    ++m_lCounted;
+    if (count == expected + 1 && line.text[line.length - 1] == ',')
+        m_lFirstExtraField = m_lExtraField++ == 0 ? line.number : m_lFirstExtraField;
+    else if (count != expected)
         Report(GK13_P_COLUMNS, line.number, -1,
                std::to_string(count) + " columns, expected " + std::to_string(expected));
     return count;

@@ -116,6 +116,122 @@ bool Gk13HasHighByte(const char* text, size_t n)
 
 namespace {
 
+// The character of a valid UTF-8 sequence of `length` bytes.
+uint32_t CharacterOf(const unsigned char* p, size_t length)
+{
+    uint32_t c = length == 1 ? p[0] : p[0] & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k)
+        c = c << 6 | (p[k] & 0x3F);
+    return c;
+}
+
+// Windows-1252 where it differs from Latin-1: the characters of bytes 0x80 to
+// 0x9F. Its five unused bytes, like every byte in Latin-1, read as the
+// character of the same number.
+const struct {
+    uint16_t character;
+    unsigned char byte;
+} kWindows1252[] = {
+    {0x20AC, 0x80}, {0x201A, 0x82}, {0x0192, 0x83}, {0x201E, 0x84}, {0x2026, 0x85}, {0x2020, 0x86}, {0x2021, 0x87},
+    {0x02C6, 0x88}, {0x2030, 0x89}, {0x0160, 0x8A}, {0x2039, 0x8B}, {0x0152, 0x8C}, {0x017D, 0x8E}, {0x2018, 0x91},
+    {0x2019, 0x92}, {0x201C, 0x93}, {0x201D, 0x94}, {0x2022, 0x95}, {0x2013, 0x96}, {0x2014, 0x97}, {0x02DC, 0x98},
+    {0x2122, 0x99}, {0x0161, 0x9A}, {0x203A, 0x9B}, {0x0153, 0x9C}, {0x017E, 0x9E}, {0x0178, 0x9F},
+};
+
+// The byte a spreadsheet reading Windows-1252 or Latin-1 took the character
+// for; -1 for none.
+int Latin1Byte(uint32_t c)
+{
+    if (c <= 0xFF)
+        return static_cast<int>(c);
+    for (const auto& w : kWindows1252) {
+        if (w.character == c)
+            return w.byte;
+    }
+    return -1;
+}
+
+const uint32_t kReplacement = 0xFFFD;  // what a reader puts for a byte it has no character for
+
+// The bytes behind a line of valid UTF-8 read as Latin-1; false when a
+// character stands for no byte or the bytes are no Shift-JIS. *shaped: each
+// character stands for a byte, or for one the reader could not read.
+bool UndoLatin1(const char* text, size_t n, std::string* sjis, bool* shaped)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    sjis->clear();
+    bool exact = true;
+    *shaped = true;
+    for (size_t i = 0; i < n;) {
+        const size_t length = Utf8SequenceAt(p + i, n - i);
+        const uint32_t c = length == 0 ? p[i] : CharacterOf(p + i, length);
+        const int byte = Latin1Byte(c);
+        exact = exact && byte >= 0;
+        *shaped = *shaped && (byte >= 0 || c == kReplacement);
+        if (!*shaped)
+            return false;
+        *sjis += static_cast<char>(byte);
+        i += length == 0 ? 1 : length;
+    }
+    return exact && Gk13SjisInvalidAt(sjis->data(), sjis->size()) == sjis->size();
+}
+
+// The first character of valid UTF-8 that has no Shift-JIS form (0: none).
+uint32_t FirstWithoutSjisForm(const char* text, size_t n)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    std::string one;
+    for (size_t i = 0; i < n;) {
+        const size_t length = p[i] < 0x80 ? 1 : Utf8SequenceAt(p + i, n - i);
+        if (length == 0)
+            return 0;
+        if (length > 1 && !Utf8ToSjis(std::string(text + i, length), &one))
+            return CharacterOf(p + i, length);
+        i += length;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void ClGk13Coding::Decode(const char* text, size_t n, StGk13Decoded* out)
+{
+    *out = StGk13Decoded();
+    if (!Gk13HasHighByte(text, n))
+        return;
+    if (!Gk13LooksLikeUtf8(text, n)) {
+        out->at = Gk13SjisInvalidAt(text, n);
+        out->coding = out->at < n ? GK13_CODING_NOT_SJIS : GK13_CODING_SJIS;
+        return;
+    }
+    if (m_nFile != GK13_CODING_UTF8) {
+        bool shaped = false;
+        const bool exact = UndoLatin1(text, n, &out->sjis, &shaped);
+        if (m_nFile < 0)
+            m_nFile = shaped ? GK13_CODING_LATIN1 : GK13_CODING_UTF8;
+        if (m_nFile == GK13_CODING_LATIN1) {
+            out->coding = exact ? GK13_CODING_LATIN1 : GK13_CODING_LATIN1_INEXACT;
+            return;
+        }
+    }
+    if (Utf8ToSjis(std::string(text, n), &out->sjis)) {
+        out->coding = GK13_CODING_UTF8;
+        return;
+    }
+    out->sjis.clear();
+    out->coding = GK13_CODING_NO_SJIS_FORM;
+    out->character = FirstWithoutSjisForm(text, n);
+}
+
+std::string Gk13CharacterCode(uint32_t character)
+{
+    char code[16];
+    snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
+    return code;
+}
+
+namespace {
+
 // A field opening with a quote, from p: its content, and p past it (at the
 // comma that ends it, or at the end of the line).
 const char* QuotedField(const char* p, const char* end, StGk13Field* f)

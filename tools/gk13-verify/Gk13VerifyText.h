@@ -19,6 +19,44 @@ bool Gk13LooksLikeUtf8(const char* text, size_t n);
 // Whether any byte is beyond ASCII.
 bool Gk13HasHighByte(const char* text, size_t n);
 
+// How a line's bytes were saved, and the Shift-JIS they stand for.
+enum Gk13Coding {
+    GK13_CODING_SJIS = 0,        // Shift-JIS (or ASCII): the bytes are the text
+    GK13_CODING_UTF8,            // UTF-8, every character with its Shift-JIS form
+    GK13_CODING_LATIN1,          // Shift-JIS read as Latin-1 and saved as UTF-8, given back exactly
+    GK13_CODING_NO_SJIS_FORM,    // UTF-8 holding a character Shift-JIS does not have
+    GK13_CODING_LATIN1_INEXACT,  // read as Latin-1 and saved as UTF-8, but no exact Shift-JIS behind it
+    GK13_CODING_NOT_SJIS,        // bytes that are neither Shift-JIS nor UTF-8
+};
+
+struct StGk13Decoded {
+    int coding = GK13_CODING_SJIS;
+    std::string sjis;        // UTF8, LATIN1: the line in Shift-JIS
+    size_t at = 0;           // NOT_SJIS: the first byte that is not part of a character
+    uint32_t character = 0;  // NO_SJIS_FORM: the first character Shift-JIS does not have
+};
+
+// The lines of one file, judged in their order. A spreadsheet that opens a
+// Shift-JIS file as Windows-1252 (Latin-1) and saves it as UTF-8 turns each
+// byte beyond ASCII into a character of its own; the bytes come back exactly
+// when each character stands for one Windows-1252 or Latin-1 byte and those
+// bytes are valid Shift-JIS. A line of Latin-1 letters could be either
+// save, so the file's first line in UTF-8 (a header line: Japanese in every
+// export) decides: the file was read as Latin-1 when each of that line's
+// characters stands for a byte, or marks one the reader could not read.
+// Later lines are taken the same way.
+class ClGk13Coding {
+public:
+    // One line, after a byte-order mark.
+    void Decode(const char* text, size_t n, StGk13Decoded* out);
+
+private:
+    int m_nFile = -1;  // GK13_CODING_UTF8 or GK13_CODING_LATIN1 once a line in UTF-8 was seen
+};
+
+// "U+20BB7": a character's code for a message.
+std::string Gk13CharacterCode(uint32_t character);
+
 // One field of a line. A field that opens with a double quote or an
 // apostrophe is quoted, as the reader takes it: it runs to the same quote
 // again (a doubled one inside is taken as one quote character, as a
