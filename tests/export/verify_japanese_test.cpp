@@ -3,8 +3,6 @@
 // printed in Japanese, the values as they are.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "export/GkRowColumns.h"
 #include "tests/export/verify_support.h"
 #include "tools/common/Gk13Messages.h"
@@ -12,29 +10,6 @@
 #include "tools/gk13-verify/Gk13Verify.h"
 
 namespace {
-
-class Japanese {
-public:
-    Japanese() { Gk13SetLanguage(GK13_JAPANESE); }
-    ~Japanese() { Gk13SetLanguage(GK13_ENGLISH); }
-};
-
-// The English left in a report: two words in a row outside the quoted values
-// (the values are the file's own, the file's name is shown as F).
-void ExpectNoEnglish(const std::string& report, const std::string& what)
-{
-    static const std::regex kQuoted("\"[^\"]*\"");
-    static const std::regex kWords("[A-Za-z]{2,}[ ,:;]+[a-z]{2,}");
-    size_t start = 0;
-    while (start < report.size()) {
-        size_t end = report.find('\n', start);
-        std::string line = report.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        EXPECT_FALSE(std::regex_search(std::regex_replace(line, kQuoted, "\"\""), kWords)) << what << ": " << line;
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-}
 
 TEST(VerifyJapaneseTest, DamagedFilesAndTheirMendsAreReportedInJapanese)
 {

@@ -214,4 +214,23 @@ TEST_F(MendReadingsTest, TheReconcileNamesTheChangeFirstAndTheReadingAsASaves)
     EXPECT_EQ(run.out.find("not in the ledger"), std::string::npos) << run.out;
 }
 
+// On a Japanese desk every new finding and refusal is worded in Japanese.
+TEST_F(MendReadingsTest, SaysItInJapanese)
+{
+    Japanese japanese;
+    for (const SavedCase& c : kSaved) {
+        SCOPED_TRACE(c.name);
+        const std::string saved = Saved(c.cells);
+        ExpectNoEnglish(Mend(saved, true).out, "--mend with the ledger");
+        ExpectNoEnglish(Mend(saved, false).out, "--mend");
+        ToolRun run = RunGk13Verify(m_dir, {m_dir.File("saved.csv"), "--store", m_store, "--data", "1"},
+                                    {m_dir.File("saved.csv"), "F"});
+        ExpectNoEnglish(run.out, "the reconcile");
+    }
+    ToolRun other = RunGk13Verify(m_dir, {m_dir.File("assets.csv"), "--store", m_store, "--data", "2"},
+                                  {m_dir.File("assets.csv"), "F"});
+    EXPECT_NE(other.out.find(u8"照合していません"), std::string::npos) << other.out;
+    ExpectNoEnglish(other.out, "another company's file");
+}
+
 }  // namespace

@@ -5,9 +5,13 @@
 #include <utility>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
+
+#include <gtest/gtest.h>
 
 #include "export/GkStaging.h"
 #include "fsys/GkFileOps.h"
+#include "tools/common/Gk13Messages.h"
 #include "tools/gk13-verify/Gk13Verify.h"
 
 ToolRun RunGk13Verify(const ScratchDir& dir, std::vector<std::string> args,
@@ -110,4 +114,29 @@ void LeaveUnfinishedInstall(const std::string& folder)
         }
     }
     GkSetFaultSeam(nullptr);
+}
+
+Japanese::Japanese()
+{
+    Gk13SetLanguage(GK13_JAPANESE);
+}
+
+Japanese::~Japanese()
+{
+    Gk13SetLanguage(GK13_ENGLISH);
+}
+
+void ExpectNoEnglish(const std::string& report, const std::string& what)
+{
+    static const std::regex kQuoted("\"[^\"]*\"");
+    static const std::regex kWords("[A-Za-z]{2,}[ ,:;]+[a-z]{2,}");
+    size_t start = 0;
+    while (start < report.size()) {
+        size_t end = report.find('\n', start);
+        std::string line = report.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        EXPECT_FALSE(std::regex_search(std::regex_replace(line, kQuoted, "\"\""), kWords)) << what << ": " << line;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
 }

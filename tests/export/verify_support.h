@@ -31,3 +31,14 @@ void WriteBytes(const std::string& path, const std::string& bytes);
 // aside under a name of the form ~gk13x-<8 hex>.old, with the journal that
 // says so in the lock file for the next run.
 void LeaveUnfinishedInstall(const std::string& folder);
+
+// The test's reports in Japanese while it lives.
+class Japanese {
+public:
+    Japanese();
+    ~Japanese();
+};
+
+// Fails for English left in a report: two words in a row outside the quoted
+// values (the values are the file's own; the file's name is to be shown as F).
+void ExpectNoEnglish(const std::string& report, const std::string& what);
