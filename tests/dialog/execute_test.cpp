@@ -315,9 +315,9 @@ TEST_F(ExecuteTest, AnotherCompanysExportIsReplacedOnlyOnYes)
     std::string utf8;
     ASSERT_TRUE(SjisToUtf8(dataFileOf(theirs), &utf8));
     ASSERT_TRUE(CreateDirectoryA((root / "saved").c_str(), nullptr));
-    const std::string saved = root / "saved\DEMO02.csv";
+    const std::string saved = root / "saved\\DEMO02.csv";
     WriteFileBytes(saved, "\xEF\xBB\xBF" + utf8);
-    Outcome asked = Execute(root / "saved\DEMO01.csv", {IDNO}, &ours);
+    Outcome asked = Execute(root / "saved\\DEMO01.csv", {IDNO}, &ours);
     EXPECT_EQ(DialogScript::kScriptEnd, asked.endCode);
     ASSERT_EQ(1u, asked.boxes.size());
     EXPECT_NE(std::string::npos, asked.boxes[0].text.find("第二商事")) << asked.boxes[0].text;
