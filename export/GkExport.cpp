@@ -8,10 +8,10 @@
 
 #include "binding/LedgerStore.h"
 #include "binding/PelkMsgMgr.h"
-#include "binding/SjisText.h"
 #include "export/GkInterrupt.h"
 #include "export/GkOtherCompany.h"
 #include "export/GkPaths.h"
+#include "export/GkTarget.h"
 #include "fsys/GkFileSys.h"
 
 std::string GkLedgerStorePath()
@@ -103,18 +103,20 @@ bool ClGkExport::PrepareFiles(const StDATAINFO* info)
 {
     m_strStorePath = GkLedgerStorePath();
     std::string finals[3];
+    int verdicts[3] = {};
+    std::string companions[3];
     const size_t nameStart = GkFileNameStart(m_strPath.c_str());
     for (short kind : {GK_FILE_DATA, GK_FILE_SSC, GK_FILE_LOG}) {
         if (!m_writer.PlanFile(kind, m_strPath.c_str(), &finals[kind]))
             continue;
-        int pathKind = GkPathKindOf(finals[kind].c_str());
-        if (pathKind == GK_PATH_OTHER || GkIsDeviceName(finals[kind].c_str() + nameStart))
+        verdicts[kind] = GkJudgeTarget(finals[kind], m_strStorePath, &companions[kind]);
+        if (verdicts[kind] == GK_TARGET_NOT_FILE)
             m_writer.NoteFailure(kind, GK_FAILURE_NOT_FILE);
-        else if (pathKind == GK_PATH_LINK)
+        else if (verdicts[kind] == GK_TARGET_LINK)
             m_writer.NoteFailure(kind, GK_FAILURE_LINK);
     }
     if (!m_writer.HasFailure())
-        CheckSameFiles(finals);
+        CheckSameFiles(finals, verdicts, companions);
     if (m_writer.HasFailure())
         return false;
     const std::string folder = m_strPath.substr(0, nameStart);
@@ -157,70 +159,32 @@ bool ClGkExport::PrepareFiles(const StDATAINFO* info)
     return false;
 }
 
-namespace {
-
-// The files the ledger store keeps beside it while it is used.
-const char* const kStoreCompanions[] = {"-journal", "-wal", "-shm"};
-
-// A path's folder part, "." when it has none.
-std::string FolderOf(const std::string& path, size_t nameStart)
+// A file that would be the store, one of its companions or a staging name is
+// refused as the judge says (GkTarget.h); the run's files are then compared
+// with one another by identity where they exist (a hard link or another
+// spelling of a path is the same file), and by name within their folder.
+void ClGkExport::CheckSameFiles(const std::string finals[3], const int verdicts[3], const std::string companions[3])
 {
-    return nameStart == 0 ? std::string(".") : path.substr(0, nameStart);
-}
-
-}  // namespace
-
-// Files are compared by identity where they exist (a hard link or another
-// spelling of a path is the same file), and by name within their folder
-// where they do not yet.
-void ClGkExport::CheckSameFiles(const std::string finals[3])
-{
-    StGKFILEID store, storeFolder;
-    bool haveStore = !m_strStorePath.empty() && GkFileIdentityUtf8(m_strStorePath, &store);
-    std::string storeFolderPath = LedgerDirName(m_strStorePath);
-    bool haveStoreFolder =
-        haveStore && GkFileIdentityUtf8(storeFolderPath.empty() ? "." : storeFolderPath, &storeFolder);
-    // The store's companion files by identity where they exist, else by name.
-    std::string storeName = m_strStorePath.substr(storeFolderPath.empty() ? 0 : storeFolderPath.size() + 1);
-    std::string storeNameHere;  // in the encoding of the output paths
-#ifdef _WIN32
-    if (!Utf8ToSjis(storeName, &storeNameHere))
-        storeNameHere.clear();
-#else
-    storeNameHere = storeName;
-#endif
-    StGKFILEID companions[3];
-    bool haveCompanion[3] = {};
-    for (int c = 0; c < 3 && haveStore; ++c)
-        haveCompanion[c] = GkFileIdentityUtf8(m_strStorePath + kStoreCompanions[c], &companions[c]);
-
+    static const struct {
+        int verdict;
+        int sameAs;
+    } kSame[] = {
+        {GK_TARGET_STORE, GK_SAME_AS_STORE},
+        {GK_TARGET_STAGING, GK_SAME_AS_STAGING},
+        {GK_TARGET_COMPANION, GK_SAME_AS_COMPANION},
+    };
     StGKFILEID ids[3];
     bool have[3];
     const size_t nameStart = GkFileNameStart(m_strPath.c_str());
-    StGKFILEID folder;
-    bool inStoreFolder =
-        haveStoreFolder && GkFileIdentity(FolderOf(m_strPath, nameStart).c_str(), &folder) && folder == storeFolder;
     for (short kind : {GK_FILE_DATA, GK_FILE_SSC, GK_FILE_LOG}) {
         have[kind] = GkFileIdentity(finals[kind].c_str(), &ids[kind]);
-        const char* name = finals[kind].c_str() + nameStart;
-        if (have[kind] && haveStore && ids[kind] == store) {
-            m_writer.NoteFailure(kind, GK_FAILURE_SAME, GK_SAME_AS_STORE);
-            continue;
-        }
-        if (GkIsStagingName(name)) {
-            m_writer.NoteFailure(kind, GK_FAILURE_SAME, GK_SAME_AS_STAGING);
-            continue;
-        }
-        for (int c = 0; c < 3; ++c) {
-            bool same = have[kind] ? haveCompanion[c] && ids[kind] == companions[c]
-                                   : inStoreFolder && !storeNameHere.empty() &&
-                                         GkSameFileName(name, (storeNameHere + kStoreCompanions[c]).c_str());
-            if (same) {
-                if (StGKFILESTATE* state = m_writer.NoteFailureOf(kind, GK_FAILURE_SAME)) {
-                    state->nSameAs = GK_SAME_AS_COMPANION;
-                    state->strOther = m_strStorePath + kStoreCompanions[c];
-                }
-                break;
+        for (const auto& same : kSame) {
+            if (verdicts[kind] != same.verdict)
+                continue;
+            if (StGKFILESTATE* state = m_writer.NoteFailureOf(kind, GK_FAILURE_SAME)) {
+                state->nSameAs = same.sameAs;
+                if (same.verdict == GK_TARGET_COMPANION)
+                    state->strOther = companions[kind];
             }
         }
     }

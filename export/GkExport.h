@@ -121,7 +121,7 @@ public:
 private:
     bool AttachRule();
     bool PrepareFiles(const StDATAINFO* info);
-    void CheckSameFiles(const std::string finals[3]);
+    void CheckSameFiles(const std::string finals[3], const int verdicts[3], const std::string companions[3]);
     std::vector<std::string> OtherEditionLogs(const std::string finals[3]) const;
     void NoteStoreFailure(const char* call, long asset, long count);
     void LoadAssetTypes();

@@ -170,6 +170,19 @@ int GkPathKindOf(const char* path)
     return KindOfAttributes(GetFileAttributesA(path));
 }
 
+bool GkIsFileToRead(const std::string& path)
+{
+    // Opened without access, as the identity is: a link leads to what it names.
+    HANDLE h = CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    bool file = GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &info) != 0 &&
+                !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    CloseHandle(h);
+    return file;
+}
+
 std::vector<std::string> GkFolderFileNames(const std::string& folder, size_t limit)
 {
     std::vector<std::string> names;
@@ -178,7 +191,7 @@ std::vector<std::string> GkFolderFileNames(const std::string& folder, size_t lim
     if (h == INVALID_HANDLE_VALUE)
         return names;
     do {
-        if (!(entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
             names.push_back(entry.cFileName);
     } while (names.size() < limit && FindNextFileA(h, &entry));
     FindClose(h);
@@ -221,6 +234,12 @@ int GkPathKindOf(const char* path)
     return S_ISREG(st.st_mode) ? GK_PATH_FILE : GK_PATH_OTHER;
 }
 
+bool GkIsFileToRead(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 std::vector<std::string> GkFolderFileNames(const std::string& folder, size_t limit)
 {
     std::vector<std::string> names;
@@ -231,9 +250,9 @@ std::vector<std::string> GkFolderFileNames(const std::string& folder, size_t lim
         struct dirent* entry = readdir(dir);
         if (entry == nullptr)
             break;
-        // A folder or a link is passed over where the entry tells; else the
-        // caller's own look at the path decides.
-        if (entry->d_type == DT_DIR || entry->d_type == DT_LNK)
+        // A folder is passed over where the entry tells; else the caller's
+        // own look at the path decides.
+        if (entry->d_type == DT_DIR)
             continue;
         names.push_back(entry->d_name);
     }

@@ -45,6 +45,9 @@ bool GkFileSizeOf(const char* path, uint64_t* size);
 
 // Whether path names a folder (following links).
 bool GkIsFolder(const std::string& path);
+// Whether path names a regular file (following links): what a reader that
+// opens it reads, never a folder, a device or a pipe.
+bool GkIsFileToRead(const std::string& path);
 // Creates every missing level of a folder, from the top down; a level that
 // cannot be made is passed over, for it may exist already (a drive, a share,
 // a folder this user may not list). True when path is a folder then; an empty
@@ -53,9 +56,11 @@ bool GkMakeFolders(const std::string& path);
 // The same for a UTF-8 path (the ledger store's folder).
 bool GkMakeFoldersUtf8(const std::string& path);
 
-// The names of a folder's entries that are neither folders nor links, at
-// most limit of them, in the order the file system lists them. folder is
-// empty (the current folder) or ends in its separator.
+// The names of a folder's entries that are no folders, at most limit of
+// them, in the order the file system lists them: files, and links, which a
+// caller judges by what they name (GkIsFileToRead) or by themselves
+// (GkPathKindOf). folder is empty (the current folder) or ends in its
+// separator.
 std::vector<std::string> GkFolderFileNames(const std::string& folder, size_t limit);
 
 // The user's documents folder (UTF-8, no trailing separator), where people

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "binding/SjisText.h"
 #include "dialog/ExportCondDlg.h"
 #include "export/GkOtherCompany.h"
 #include "export/GkWriter.h"
@@ -309,6 +310,19 @@ TEST_F(ExecuteTest, AnotherCompanysExportIsReplacedOnlyOnYes)
     EXPECT_EQ(IDC_EXECUTE, yes.endCode);
     EXPECT_TRUE(yes.replaceOtherCompany);
     EXPECT_EQ(dataFileOf(theirs), ReadFileBytes(other));  // the export's to replace, not the dialog's
+
+    // Their file as a spreadsheet saved it in UTF-8 asks the same.
+    std::string utf8;
+    ASSERT_TRUE(SjisToUtf8(dataFileOf(theirs), &utf8));
+    ASSERT_TRUE(CreateDirectoryA((root / "saved").c_str(), nullptr));
+    const std::string saved = root / "saved\\DEMO02.csv";
+    WriteFileBytes(saved, "\xEF\xBB\xBF" + utf8);
+    Outcome asked = Execute(root / "saved\\DEMO01.csv", {IDNO}, &ours);
+    EXPECT_EQ(DialogScript::kScriptEnd, asked.endCode);
+    ASSERT_EQ(1u, asked.boxes.size());
+    EXPECT_NE(std::string::npos, asked.boxes[0].text.find("第二商事")) << asked.boxes[0].text;
+    EXPECT_NE(std::string::npos, asked.boxes[0].text.find(saved)) << asked.boxes[0].text;
+    EXPECT_FALSE(asked.replaceOtherCompany);
 }
 
 // A control character passes the character test but no file system takes

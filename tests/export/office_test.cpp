@@ -20,6 +20,7 @@
 #endif
 
 #include "binding/LedgerStore.h"
+#include "binding/SjisText.h"
 #include "tests/export/tool_support.h"
 #include "tools/gk13-export/Gk13Export.h"
 #include "tools/ledger/LedgerAdmin.h"
@@ -140,6 +141,56 @@ TEST_F(OfficeTest, AFolderHoldsOneCompanysExport)
     EXPECT_EQ(allowed.code, GK13_EXIT_CLEAN) << allowed.err;
     EXPECT_EQ(ReadBytes(Out("DEMO02.csv")), before["DEMO02.csv"]);
     EXPECT_FALSE(FileExists(Out("PelkAlderGk13SysErr.txt")));
+}
+
+// Another company's asset data file is recognised however a spreadsheet
+// saved it, and through a link; the data set's own file saved as UTF-8 stays
+// its own.
+TEST_F(OfficeTest, AnotherCompanysFileCountsHoweverItWasSaved)
+{
+    fs::create_directory(m_dir.File("b"));
+    fs::create_directory(m_dir.File("a"));
+    const std::string theirs = m_dir.File("b/DEMO02.csv"), own = m_dir.File("a/DEMO01.csv");
+    ASSERT_EQ(Export({"--data", "2", "--out", theirs}).code, GK13_EXIT_ENTRIES);
+    ASSERT_EQ(Export({"--data", "1", "--out", own}).code, GK13_EXIT_CLEAN);
+    std::string theirsUtf8, ownUtf8;
+    ASSERT_TRUE(SjisToUtf8(ReadBytes(theirs), &theirsUtf8));
+    ASSERT_TRUE(SjisToUtf8(ReadBytes(own), &ownUtf8));
+    const std::string company = u8"有限会社エラー検証";
+    std::string lacking = theirsUtf8;
+    lacking.replace(lacking.find(company), company.size(), u8"有限会社𠮷野");  // 𠮷 has no Shift-JIS form
+    const struct {
+        const char* what;
+        std::string bytes;  // empty: a link to DEMO02's file as written
+        int code;
+        std::string named;  // the company the refusal names
+    } cases[] = {
+        {"Shift-JIS, as written", ReadBytes(theirs), GK13_EXIT_FAILED, company},
+        {"UTF-8", theirsUtf8, GK13_EXIT_FAILED, company},
+        {"UTF-8 with its mark", u8"\uFEFF" + theirsUtf8, GK13_EXIT_FAILED, company},
+        {"UTF-8, a character Shift-JIS lacks in the name", lacking, GK13_EXIT_FAILED, u8"有限会社〓野"},
+#ifndef _WIN32
+        {"a link to it", "", GK13_EXIT_FAILED, company},
+#endif
+        {"the data set's own, UTF-8 with its mark", u8"\uFEFF" + ownUtf8, GK13_EXIT_CLEAN, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_out);
+        fs::create_directory(m_out);
+        const std::string saved = Out("saved.csv");
+        if (c.bytes.empty())
+            fs::create_symlink(theirs, saved);
+        else
+            WriteFile(saved, c.bytes);
+        const auto before = Snapshot(m_out);
+        ToolRun run = Export({"--data", "1", "--out", Out("DEMO01.csv")});
+        EXPECT_EQ(run.code, c.code) << run.err;
+        if (c.code == GK13_EXIT_FAILED) {
+            ExpectRefused(run, "the folder holds the export of another company, " + c.named + " (" + saved + ")");
+            EXPECT_EQ(Snapshot(m_out), before);
+        }
+    }
 }
 
 // The logs other editions wrote there tell of files a new run replaces: they

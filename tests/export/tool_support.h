@@ -1,8 +1,10 @@
 // gk13-export run inside the test program: its exit code and what it printed,
-// and a ledger store made by the accounting side's own operations.
+// a ledger store made by the accounting side's own operations, and an
+// environment variable set for one test.
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,35 @@
 #endif
 
 #include "tests/export/gk_test_support.h"
+
+// An environment variable for one test (null: unset), put back afterwards.
+class EnvVar {
+public:
+    EnvVar(const char* name, const char* value) : m_name(name)
+    {
+        const char* old = getenv(name);
+        m_had = old != nullptr;
+        if (m_had)
+            m_old = old;
+        Set(value);
+    }
+    ~EnvVar() { Set(m_had ? m_old.c_str() : nullptr); }
+
+private:
+    void Set(const char* value)
+    {
+#ifdef _WIN32
+        _putenv_s(m_name.c_str(), value ? value : "");
+#else
+        if (value)
+            setenv(m_name.c_str(), value, 1);
+        else
+            unsetenv(m_name.c_str());
+#endif
+    }
+    std::string m_name, m_old;
+    bool m_had = false;
+};
 
 struct ToolRun {
     int code;

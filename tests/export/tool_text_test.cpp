@@ -29,35 +29,6 @@ public:
     ~Language() { Gk13SetLanguage(GK13_ENGLISH); }
 };
 
-// An environment variable for one test (null: unset), put back afterwards.
-class EnvVar {
-public:
-    EnvVar(const char* name, const char* value) : m_name(name)
-    {
-        const char* old = getenv(name);
-        m_had = old != nullptr;
-        if (m_had)
-            m_old = old;
-        Set(value);
-    }
-    ~EnvVar() { Set(m_had ? m_old.c_str() : nullptr); }
-
-private:
-    void Set(const char* value)
-    {
-#ifdef _WIN32
-        _putenv_s(m_name.c_str(), value ? value : "");
-#else
-        if (value)
-            setenv(m_name.c_str(), value, 1);
-        else
-            unsetenv(m_name.c_str());
-#endif
-    }
-    std::string m_name, m_old;
-    bool m_had = false;
-};
-
 bool IsUtf8(const std::string& text)
 {
     // The converter reads UTF-8 strictly: Shift-JIS bytes are refused.

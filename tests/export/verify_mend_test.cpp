@@ -340,6 +340,65 @@ TEST(VerifyMend, BadTargetsAndStoresWriteNothing)
         EXPECT_EQ(entry.path().filename().string().find("~gk13"), std::string::npos) << entry.path();
 }
 
+// Whatever an export may not write over, the mend may not either: the
+// ledger store (named by --store, or the one the tools open by default) and
+// the files it keeps beside it, devices, folders, links and the staging's
+// names. Each is refused before the ledger is opened, and nothing changes.
+TEST(VerifyMend, TargetsTheExportMayNotWriteAreRefused)
+{
+    ScratchDir dir;  // the tool's output goes here, the files in "ledger"
+    const fs::path folder = fs::path(dir.Path()) / "ledger";
+    fs::create_directory(folder);
+    auto in = [&folder](const char* name) { return (folder / name).string(); };
+    const std::string file = in("saved.csv");
+    WriteBytes(file, ReadBytes(VerifyFixture("calc-text.csv")));
+    const std::string store = in("s.db");
+    MakeStore(store);
+    WriteBytes(store + "-wal", "the store's own");  // an existing companion: judged by identity
+    fs::create_directory(in("folder"));
+#ifndef _WIN32
+    WriteBytes(in("other.csv"), "another file");
+    fs::create_symlink(in("other.csv"), in("to-file.csv"));
+    fs::create_symlink(store, in("to-store.db"));
+#endif
+    const struct {
+        std::string target;
+        int code;
+        std::string says;
+    } cases[] = {
+        {store, GK13_VERIFY_USAGE, "is the ledger store " + store + " itself"},
+        {(folder / "." / "s.db").string(), GK13_VERIFY_USAGE, "is the ledger store"},
+        {store + "-journal", GK13_VERIFY_USAGE, "is a file the ledger store keeps beside it (" + store + "-journal)"},
+        {store + "-wal", GK13_VERIFY_USAGE, "is a file the ledger store keeps beside it (" + store + "-wal)"},
+        {in("~gk13.lock"), GK13_VERIFY_USAGE, "keeps for its lock or temporary files"},
+        {in("~gk13m-0123abcd.tmp"), GK13_VERIFY_USAGE, "keeps for its lock or temporary files"},
+        {in("folder"), GK13_VERIFY_UNREADABLE, "is a folder, a device or a link"},
+        {in("NUL"), GK13_VERIFY_UNREADABLE, "is a folder, a device or a link"},
+        {in("con.csv"), GK13_VERIFY_UNREADABLE, "is a folder, a device or a link"},
+#ifndef _WIN32
+        {"/dev/null", GK13_VERIFY_UNREADABLE, "is a folder, a device or a link"},
+        {in("to-file.csv"), GK13_VERIFY_UNREADABLE, "is a folder, a device or a link"},
+        {in("to-store.db"), GK13_VERIFY_UNREADABLE, "is a folder, a device or a link"},
+#endif
+        {file, GK13_VERIFY_USAGE, "names the file itself"},
+    };
+    const auto before = Snapshot(folder.string());
+    for (const auto& c : cases) {
+        for (bool named : {true, false}) {
+            SCOPED_TRACE(c.target + (named ? " with --store" : " with the default store"));
+            EnvVar defaultStore("PELK_LEDGER_STORE", named ? nullptr : store.c_str());
+            std::vector<std::string> args = {file, "--mend", c.target};
+            if (named)
+                args.insert(args.end(), {"--store", store, "--data", "1"});
+            ToolRun run = RunGk13Verify(dir, args);
+            EXPECT_EQ(run.code, c.code) << run.out;
+            EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+            EXPECT_EQ(run.out, "");
+        }
+    }
+    EXPECT_EQ(Snapshot(folder.string()), before);
+}
+
 #ifndef _WIN32
 
 // The real program, interrupted while it writes the copy of a large file:

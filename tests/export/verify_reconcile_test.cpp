@@ -277,12 +277,19 @@ TEST_F(ReconcileTest, TheMendRefusesWhatTheVerifierRefusesAndWritesNothing)
         {saved, saved, Gk13ReasonText(GK13_R_MEND_ITSELF)},
         {saved, m_dir.Path() + "/./saved.csv", Gk13ReasonText(GK13_R_MEND_ITSELF)},
         {saved, m_dir.File("folder"), Gk13ReasonText(GK13_R_MEND_NOT_A_FILE)},
+        {saved, m_dir.File("nul"), Gk13ReasonText(GK13_R_MEND_NOT_A_FILE)},
+        // The store the window is connected to, what it keeps beside it, and
+        // the names an export keeps.
+        {saved, m_store, Gk13ReasonText(GK13_R_MEND_STORE)},
+        {saved, m_store + "-journal", Gk13ReasonText(GK13_R_MEND_COMPANION)},
+        {saved, m_dir.File("~gk13.lock"), Gk13ReasonText(GK13_R_MEND_STAGING)},
         {m_dir.File("missing.csv"), m_dir.File("out.csv"), Gk13ReasonText(GK13_R_NO_FILE)},
         {twoDigitYear, m_dir.File("out.csv"),
          "元に戻せない行があるため修復できません。何も書き込んでいません（8行目：日付 \"98/4/1\" は年が2桁のため、"
          "世紀がわかりません。元に戻していません）"},
     };
     Connect();
+    const std::string store = ReadBytes(m_store);
     // Damage the mend undoes, with a line it refuses: not offered.
     StGK13RECONCILE r;
     ASSERT_TRUE(Gk13Reconcile(twoDigitYear, 1, &r)) << r.strReason;
@@ -296,6 +303,8 @@ TEST_F(ReconcileTest, TheMendRefusesWhatTheVerifierRefusesAndWritesNothing)
     }
     EXPECT_EQ(ReadBytes(saved), ReadBytes(VerifyFixture("calc-default.csv")));
     EXPECT_EQ(ReadBytes(m_dir.File("out.csv")), "earlier");
+    EXPECT_EQ(ReadBytes(m_store), store);
+    EXPECT_FALSE(fs::exists(m_store + "-journal"));
     for (const auto& entry : fs::directory_iterator(m_dir.Path()))
         EXPECT_EQ(entry.path().filename().string().find("~gk13"), std::string::npos) << entry.path();
 }

@@ -263,6 +263,7 @@ TEST(VerifyKinds, ByTheFirstLineThenByTheName)
         {"\xEF\xBB\xBF;/////////////////////////////////////////////////////////////////////////////////////////////",
          "a.csv", GK13_FILE_TYPES},
         {"バージョン=17. 0. 0. 0(FILEVERSION=1.7)", "syurui.SSC", GK13_FILE_ASSETS},
+        {u8"\uFEFF\"バージョン=17. 0. 0. 0(FILEVERSION=1.7)\",,,", "syurui.SSC", GK13_FILE_ASSETS},  // UTF-8
         {";資産コード,分割コード", "x.ssc", GK13_FILE_ASSETS},
         {"junk", "dir/SYURUI.ssc", GK13_FILE_TYPES},
         {"junk", "dir\\types.SSC", GK13_FILE_TYPES},

@@ -461,7 +461,10 @@ inline constexpr StGK13MESSAGE GK13_MESSAGES[GK13_MSG_COUNT] = {
      u8"                      ledger (--store, --data). What cannot be restored is\n"
      u8"                      listed and nothing is written; OUT is written whole or\n"
      u8"                      not at all, and never over FILE itself (name another\n"
-     u8"                      file, check it, then replace FILE with it)\n"
+     u8"                      file, check it, then replace FILE with it), the ledger\n"
+     u8"                      store or a file it keeps beside it (the store of\n"
+     u8"                      --store, else the default one), a folder, a device, a\n"
+     u8"                      link or a name the export keeps for its own files\n"
      u8"  --help              this text\n"
      u8"\n"
      u8"Messages are in Japanese on a Japanese desk, else in English; GK13_LANGUAGE=en\n"
@@ -499,7 +502,10 @@ inline constexpr StGK13MESSAGE GK13_MESSAGES[GK13_MSG_COUNT] = {
      u8"                       元に戻します。元に戻せない行があれば一覧にして、何も書き込み\n"
      u8"                       ません。出力先はすべて書き込むか何も書き込まないかのどちらかで、\n"
      u8"                       元のファイルには書き込みません（別のファイルに書き込んで確認し、\n"
-     u8"                       それから元のファイルと置き換えてください）\n"
+     u8"                       それから元のファイルと置き換えてください）。台帳ファイルと台帳が\n"
+     u8"                       そばに置くファイル（--store の台帳、省略時は既定の台帳）、\n"
+     u8"                       フォルダ、デバイス、リンク、出力が自分のファイルに使う名前にも\n"
+     u8"                       書き込みません\n"
      u8"  --help               この説明を表示します\n"
      u8"\n"
      u8"メッセージは、日本語の環境では日本語で、それ以外では英語で表示します。\n"
@@ -549,6 +555,15 @@ inline constexpr StGK13MESSAGE GK13_MESSAGES[GK13_MSG_COUNT] = {
      u8"gk13-verify: --mend %s は調べるファイルそのものです。別のファイルに書き込んで確認し、それから元のファイルと置き換えてください。\n"},
     {GK13_MSG_VERIFY_MEND_NOT_FILE, u8"gk13-verify: %s: is a folder, a device or a link, not a file; nothing written\n",
      u8"gk13-verify: %s：フォルダ、デバイスまたはリンクで、ファイルではありません。何も書き込んでいません。\n"},
+    {GK13_MSG_VERIFY_MEND_STORE,
+     u8"gk13-verify: --mend %s is the ledger store %s itself; nothing written\n",
+     u8"gk13-verify: --mend %s は台帳ファイル %s そのものです。何も書き込んでいません。\n"},
+    {GK13_MSG_VERIFY_MEND_COMPANION,
+     u8"gk13-verify: --mend %s is a file the ledger store keeps beside it (%s); nothing written\n",
+     u8"gk13-verify: --mend %s は台帳ファイルとともに台帳が使うファイルです（%s）。何も書き込んでいません。\n"},
+    {GK13_MSG_VERIFY_MEND_STAGING,
+     u8"gk13-verify: --mend %s has a name the export keeps for its lock or temporary files; nothing written\n",
+     u8"gk13-verify: --mend %s は出力中のロックファイルまたは一時ファイル用の名前です。何も書き込んでいません。\n"},
     {GK13_MSG_VERIFY_NO_SUCH_FILE, u8"gk13-verify: %s: no such file\n", u8"gk13-verify: %s：ファイルがありません。\n"},
     {GK13_MSG_VERIFY_NOT_A_FILE, u8"gk13-verify: %s: is a folder or a device, not a file\n",
      u8"gk13-verify: %s：フォルダまたはデバイスで、ファイルではありません。\n"},

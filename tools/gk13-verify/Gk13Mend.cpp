@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "binding/LedgerFields.h"
+#include "binding/LedgerStore.h"
 #include "binding/SjisText.h"
 #include "export/GkFileHeaders.h"
 #include "export/GkFormats.h"
@@ -13,6 +14,7 @@
 #include "export/GkRowColumns.h"
 #include "export/GkSavedLine.h"
 #include "export/GkStaging.h"
+#include "export/GkTarget.h"
 #include "fsys/GkFileSys.h"
 #include "tools/gk13-verify/Gk13VerifyFile.h"
 #include "tools/gk13-verify/Gk13VerifyLedger.h"
@@ -467,13 +469,27 @@ std::string ClGk13Mend::Summary() const
     return text.empty() ? Gk13Text<GK13_MSG_VERIFY_MENDED_NOTHING>() : text;
 }
 
-int Gk13CheckMendTarget(const std::string& file, const std::string& target)
+int Gk13CheckMendTarget(const std::string& file, const std::string& target, const std::string& store,
+                        std::string* storeFile)
 {
     StGKFILEID a, b;
     if (GkFileIdentity(file.c_str(), &a) && GkFileIdentity(target.c_str(), &b) && a == b)
         return GK13_TARGET_ITSELF;
-    const int kind = GkPathKindOf(target.c_str());
-    return kind == GK_PATH_MISSING || kind == GK_PATH_FILE ? GK13_TARGET_OK : GK13_TARGET_NOT_A_FILE;
+    static const int kVerdicts[][2] = {
+        {GK_TARGET_OK, GK13_TARGET_OK},           {GK_TARGET_NOT_FILE, GK13_TARGET_NOT_A_FILE},
+        {GK_TARGET_LINK, GK13_TARGET_NOT_A_FILE}, {GK_TARGET_STORE, GK13_TARGET_STORE},
+        {GK_TARGET_STAGING, GK13_TARGET_STAGING}, {GK_TARGET_COMPANION, GK13_TARGET_COMPANION},
+    };
+    const std::string storePath = store.empty() ? ClLedgerStore::ResolvePath() : store;
+    std::string companion;
+    const int verdict = GkJudgeTarget(target, storePath, &companion);
+    if (storeFile)
+        *storeFile = verdict == GK_TARGET_COMPANION ? companion : storePath;
+    for (const auto& v : kVerdicts) {
+        if (v[0] == verdict)
+            return v[1];
+    }
+    return GK13_TARGET_NOT_A_FILE;
 }
 
 int Gk13WriteMended(FILE* file, int kind, ClGk13Ledger* ledger, const std::string& target, ClGk13Report& report,

@@ -122,9 +122,22 @@ private:
 };
 
 // Where a mended copy may go: never over the file itself (by file identity:
-// other spellings and hard links count), and only to a file or a new name.
-enum Gk13MendTarget { GK13_TARGET_OK = 0, GK13_TARGET_ITSELF, GK13_TARGET_NOT_A_FILE };
-int Gk13CheckMendTarget(const std::string& file, const std::string& target);
+// other spellings and hard links count), and nowhere an export may not write
+// (GkJudgeTarget): only to a file or a new name, never through a link, never
+// over the ledger store or a file it keeps beside it, never to a name the
+// staging keeps. store is the ledger store's path (UTF-8); empty: the one the
+// tools open by default (ClLedgerStore::ResolvePath). *storeFile (when given)
+// names the store's file a GK13_TARGET_STORE or GK13_TARGET_COMPANION would be.
+enum Gk13MendTarget {
+    GK13_TARGET_OK = 0,
+    GK13_TARGET_ITSELF,
+    GK13_TARGET_NOT_A_FILE,  // a folder, a device or a link
+    GK13_TARGET_STORE,
+    GK13_TARGET_COMPANION,
+    GK13_TARGET_STAGING,
+};
+int Gk13CheckMendTarget(const std::string& file, const std::string& target, const std::string& store,
+                        std::string* storeFile = nullptr);
 
 enum Gk13MendOutcome {
     GK13_MEND_WRITTEN = 0,

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "binding/SjisText.h"
+#include "export/GkExport.h"
 #include "export/GkPaths.h"
 #include "export/GkRun.h"
 #include "fsys/GkFileSys.h"
@@ -41,6 +42,21 @@ const char* const kReasons[GK13_REASONS] = {
     "修復したファイルの名前がフォルダー・装置・リンクを指しています",
     "元に戻せない行があるため修復できません。何も書き込んでいません",
     "修復したファイルを書き込めませんでした。何も書き込んでいません",
+    "修復したファイルの名前が台帳ファイルそのものです。何も書き込んでいません",
+    "修復したファイルの名前が台帳ファイルとともに台帳が使うファイルです。何も書き込んでいません",
+    "修復したファイルの名前が出力中のロックファイルまたは一時ファイル用の名前です。何も書き込んでいません",
+};
+
+// The reason of each target the mend refuses; the store's file is named
+// where the target would be it or its companion.
+const struct {
+    int target;
+    int reason;
+    bool namesStoreFile;
+} kTargetRefusals[] = {
+    {GK13_TARGET_ITSELF, GK13_R_MEND_ITSELF, false},   {GK13_TARGET_NOT_A_FILE, GK13_R_MEND_NOT_A_FILE, false},
+    {GK13_TARGET_STORE, GK13_R_MEND_STORE, true},      {GK13_TARGET_COMPANION, GK13_R_MEND_COMPANION, true},
+    {GK13_TARGET_STAGING, GK13_R_MEND_STAGING, false},
 };
 
 const char kMendedMark[] = "-修復";
@@ -246,10 +262,16 @@ bool Gk13MendInto(const std::string& assetsPath, long dataNo, const std::string&
     std::string more;
     int code = OpenFile(assetsPath, &file, &kind);
     if (code == GK13_R_NONE) {
-        const int target = Gk13CheckMendTarget(assetsPath, newPath);
-        code = target == GK13_TARGET_ITSELF       ? GK13_R_MEND_ITSELF
-               : target == GK13_TARGET_NOT_A_FILE ? GK13_R_MEND_NOT_A_FILE
-                                                  : GK13_R_NONE;
+        // The store guarded is the one the window is connected to.
+        std::string storeFile;
+        const int target = Gk13CheckMendTarget(assetsPath, newPath, GkLedgerStorePath(), &storeFile);
+        for (const auto& refusal : kTargetRefusals) {
+            if (refusal.target == target) {
+                code = refusal.reason;
+                if (refusal.namesStoreFile)
+                    more = Sjis(storeFile);
+            }
+        }
     }
     // Only the refusals are reported; the first is told in the reason.
     std::vector<StGK13FINDING> refusals;

@@ -14,8 +14,10 @@
 //      GK13_KEPT_PER_KIND findings of each kind are kept, all are counted
 //      (lTotal).
 //   3. Gk13MendInto writes what `--mend` writes, with its refusals: never over
-//      the file itself, never over a folder or a link, and the new file whole
-//      or not at all.
+//      the file itself, never over a folder, a device or a link, never over
+//      the connected ledger store or a file it keeps beside it, never to a
+//      name an export keeps for its lock or temporary files, and the new file
+//      whole or not at all.
 //   4. Gk13ProposeMendedName names a file that does not exist yet, in the
 //      file's folder, and never one of the names an export writes.
 //   5. Every text meant for the window (strJapanese, strTitle, strReason) is
@@ -61,6 +63,9 @@ enum Gk13ReconcileReason {
     GK13_R_MEND_NOT_A_FILE,   // the new file's name is a folder, a device or a link
     GK13_R_MEND_REFUSED,      // a line cannot be restored without guessing: nothing written
     GK13_R_MEND_NOT_WRITTEN,  // the new file could not be written: nothing written
+    GK13_R_MEND_STORE,        // the new file's name is the ledger store (named after the reason)
+    GK13_R_MEND_COMPANION,    // the new file's name is a file the store keeps beside it (named after the reason)
+    GK13_R_MEND_STAGING,      // the new file's name is one kept for an export's lock or temporary files
     GK13_REASONS
 };
 

@@ -137,16 +137,29 @@ int Mend(const Options& o, FILE* file, int kind, ClGk13Ledger* ledger, FILE* out
     }
 }
 
+// Refuses a target the copy may not replace, before anything is read or
+// written; with no --store, the store guarded is the one the tools open by
+// default.
 int CheckMendTarget(const Options& o, FILE* err)
 {
     const std::string target = Gk13PathText(o.mend);
-    switch (Gk13CheckMendTarget(o.file, o.mend)) {
+    std::string storeFile;  // UTF-8, as the store's paths are shown
+    switch (Gk13CheckMendTarget(o.file, o.mend, o.store, &storeFile)) {
     case GK13_TARGET_ITSELF:
         Gk13Put(err, Gk13Text<GK13_MSG_VERIFY_MEND_ITSELF>(target));
         return GK13_VERIFY_USAGE;
     case GK13_TARGET_NOT_A_FILE:
         Gk13Put(err, Gk13Text<GK13_MSG_VERIFY_MEND_NOT_FILE>(target));
         return GK13_VERIFY_UNREADABLE;
+    case GK13_TARGET_STORE:
+        Gk13Put(err, Gk13Text<GK13_MSG_VERIFY_MEND_STORE>(target, storeFile));
+        return GK13_VERIFY_USAGE;
+    case GK13_TARGET_COMPANION:
+        Gk13Put(err, Gk13Text<GK13_MSG_VERIFY_MEND_COMPANION>(target, storeFile));
+        return GK13_VERIFY_USAGE;
+    case GK13_TARGET_STAGING:
+        Gk13Put(err, Gk13Text<GK13_MSG_VERIFY_MEND_STAGING>(target));
+        return GK13_VERIFY_USAGE;
     default:
         return PARSED;
     }

@@ -9,6 +9,7 @@
 #include "export/GkAccessors.h"
 #include "export/GkFileHeaders.h"
 #include "export/GkRowColumns.h"
+#include "export/GkSavedFile.h"
 #include "export/GkSavedLine.h"
 #include "export/GkWriter.h"
 
@@ -130,20 +131,16 @@ bool SaysSomething(const StGKHEADERLINE& e)
 
 }  // namespace
 
-int Gk13KindOf(const char* firstLine, size_t length, const std::string& fileName)
+int Gk13KindOf(const char* head, size_t length, const std::string& fileName)
 {
-    if (StartsWith(firstLine, length, kUtf8Mark)) {
-        firstLine += 3;
-        length -= 3;
-    }
-    if (StartsWith(firstLine, length, "\"")) {  // a spreadsheet's quotes
-        ++firstLine;
-        --length;
-    }
-    if (StartsWith(firstLine, length, GK_SSC_SEPARATOR_LINE))
+    switch (GkRecogniseSaved(head, length).nKind) {
+    case GK_SAVED_TYPES:
         return GK13_FILE_TYPES;
-    if (StartsWith(firstLine, length, GK_DATA_HEADER[0].pszText) || StartsWith(firstLine, length, G_HEAD_TEXTS[0]))
+    case GK_SAVED_DATA:
         return GK13_FILE_ASSETS;
+    default:
+        break;
+    }
     size_t slash = fileName.find_last_of("/\\");
     std::string name = fileName.substr(slash == std::string::npos ? 0 : slash + 1);
     for (char& c : name)
@@ -153,10 +150,9 @@ int Gk13KindOf(const char* firstLine, size_t length, const std::string& fileName
 
 int Gk13KindOfOpenFile(FILE* file, const std::string& fileName)
 {
-    char head[GK13_KEEP];
-    size_t n = fread(head, 1, sizeof head, file);
-    const char* lf = static_cast<const char*>(memchr(head, '\n', n));
-    int kind = Gk13KindOf(head, lf ? static_cast<size_t>(lf - head) : n, fileName);
+    char head[GK_SAVED_HEAD_BYTES];
+    const size_t n = fread(head, 1, sizeof head, file);
+    const int kind = Gk13KindOf(head, n, fileName);
     rewind(file);
     return kind;
 }

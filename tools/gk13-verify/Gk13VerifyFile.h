@@ -40,10 +40,11 @@ enum Gk13FileKind {
     GK13_FILE_TYPES = 1,   // syurui.SSC
 };
 
-// The kind a file's first line says (a byte-order mark skipped); by its name
-// (syurui.SSC, or any name ending in .SSC, in any letter case) when the line
-// says neither.
-int Gk13KindOf(const char* firstLine, size_t length, const std::string& fileName);
+// The kind the start of a file says, however a spreadsheet saved it (the
+// export's recogniser, GkSavedFile.h: its first line is enough); by its name
+// (syurui.SSC, or any name ending in .SSC, in any letter case) when it says
+// neither.
+int Gk13KindOf(const char* head, size_t length, const std::string& fileName);
 // The same for a file open at its start, whose first line is read and put back.
 int Gk13KindOfOpenFile(FILE* file, const std::string& fileName);
 
