@@ -6,7 +6,7 @@
 
 #include "binding/SjisText.h"
 #include "export/GkFormats.h"
-#include "export/GkOtherCompany.h"
+#include "export/GkSavedFile.h"
 #include "export/GkRowColumns.h"
 #include "export/GkRun.h"
 #include "export/GkWriter.h"
@@ -21,7 +21,6 @@
 namespace {
 
 const size_t kKeyBytes = 8;
-const size_t kHeadBytes = 4096;  // of a file, for the company its header names
 
 // The columns a spreadsheet leaves alone (in the writer's form): what tells
 // an asset's row when its code was read as a number.
@@ -215,13 +214,16 @@ bool ClGk13Ledger::LoadConnected(long dataNo, const StGKEDITION* edition, StGKRU
 
 bool ClGk13Ledger::OtherCompany(FILE* file, std::string* company) const
 {
-    std::string head(kHeadBytes, '\0');
+    std::string head(GK_SAVED_HEAD_BYTES, '\0');
     head.resize(fread(&head[0], 1, head.size(), file));
     rewind(file);
     const std::string prefix = GkDataHeaderText(2, nullptr);
-    if (!GkCompanyOfDataFile(head, company) || m_strCompanyLine.compare(0, prefix.size(), prefix) != 0)
+    const StGKSAVEDFILE saved = GkRecogniseSaved(head.data(), head.size());
+    if (!saved.bNamesCompany || m_strCompanyLine.compare(0, prefix.size(), prefix) != 0)
         return false;
-    return *company != m_strCompanyLine.substr(prefix.size());
+    *company = saved.strCompany;
+    // A name with a character Shift-JIS lacks is no data set's.
+    return !saved.bCompanyExact || *company != m_strCompanyLine.substr(prefix.size());
 }
 
 void ClGk13Ledger::ReportOtherCompany(const std::string& company)
