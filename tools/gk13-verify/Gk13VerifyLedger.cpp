@@ -263,8 +263,8 @@ void ClGk13Ledger::LedgerRow(const char* line, size_t length, const StGk13Field*
     const uint64_t offset = m_llSpilled;
     m_bScratchFailed = m_bScratchFailed || fwrite(line, 1, length, m_scratch) != length;
     m_llSpilled += length;
-    m_entries.push_back({KeyOf(FieldOf(fields, count, GK_COL_CODE)), Fnv(line, length), offset, SigOf(fields, count),
-                         static_cast<uint32_t>(length), false});
+    m_entries.push_back(
+        {KeyOf(FieldOf(fields, count, GK_COL_CODE)), Fnv(line, length), offset, SigOf(fields, count), false});
 }
 
 // The first entry not aligned yet whose code (or signature) is value;
@@ -287,7 +287,7 @@ size_t ClGk13Ledger::FirstUnseen(std::vector<uint32_t>& index, bool bySig, uint6
     return kNone;
 }
 
-ClGk13Ledger::Entry* ClGk13Ledger::Align(const ClGk13NormalRow& row, bool* repeated)
+size_t ClGk13Ledger::Align(const ClGk13NormalRow& row, bool* repeated)
 {
     StGk13Field fields[G_INFO_COUNT];
     for (size_t i = 0; i < row.Count() && i < G_INFO_COUNT; ++i)
@@ -313,17 +313,26 @@ ClGk13Ledger::Entry* ClGk13Ledger::Align(const ClGk13NormalRow& row, bool* repea
             at = FirstUnseen(m_bySig, true, sig, &ignored);
     }
     if (at == kNone)
-        return nullptr;
+        return kNone;
     m_entries[at].seen = true;
     m_nNext = at + 1;
-    return &m_entries[at];
+    return at;
 }
 
-bool ClGk13Ledger::ReadLine(const Entry& e)
+// The lines lie one after the other in the scratch file.
+size_t ClGk13Ledger::LengthOf(size_t at) const
 {
-    m_strLedgerLine.resize(e.length);
+    const uint64_t end = at + 1 < m_entries.size() ? m_entries[at + 1].offset : m_llSpilled;
+    return static_cast<size_t>(end - m_entries[at].offset);
+}
+
+bool ClGk13Ledger::ReadLine(size_t at)
+{
+    const Entry& e = m_entries[at];
+    const size_t length = LengthOf(at);
+    m_strLedgerLine.resize(length);
     if (m_bScratchFailed || !GkSeekTo(m_scratch, static_cast<long long>(e.offset)) ||
-        fread(&m_strLedgerLine[0], 1, e.length, m_scratch) != e.length)
+        fread(&m_strLedgerLine[0], 1, length, m_scratch) != length)
         return false;
     const size_t count =
         Gk13SplitFields(m_strLedgerLine.data(), m_strLedgerLine.size(), m_ledgerFields.data(), m_ledgerFields.size());
@@ -345,7 +354,7 @@ bool ClGk13Ledger::SameAsNext(const StGk13Field* fields, size_t count)
     const char* start = fields[0].text;
     const size_t length = static_cast<size_t>(fields[count - 1].text + fields[count - 1].length - start);
     Entry& e = m_entries[m_nNext];
-    if (length != e.length || Fnv(start, length) != e.hash)
+    if (length != LengthOf(m_nNext) || Fnv(start, length) != e.hash)
         return false;
     e.seen = true;
     ++m_nNext;
@@ -365,7 +374,8 @@ void ClGk13Ledger::Row(long line, const StGk13Field* fields, size_t count)
     }
     m_row.Make(fields, count);
     bool repeated = false;
-    const Entry* e = Align(m_row, &repeated);
+    const size_t at = Align(m_row, &repeated);
+    const Entry* e = at == kNone ? nullptr : &m_entries[at];
     const StGk13Field code = m_row.Field(GK_COL_CODE);
     if (IsSubItem(fields, count)) {
         int64_t yen = 0;
@@ -382,16 +392,16 @@ void ClGk13Ledger::Row(long line, const StGk13Field* fields, size_t count)
     // A row with more columns than the table has them shifted: the check names it.
     if (count > G_INFO_COUNT)
         return;
-    if (m_row.Line().size() == e->length && Fnv(m_row.Line().data(), m_row.Line().size()) == e->hash)
+    if (m_row.Line().size() == LengthOf(at) && Fnv(m_row.Line().data(), m_row.Line().size()) == e->hash)
         return;
-    CompareCells(line, m_row, *e);
+    CompareCells(line, m_row, at);
 }
 
-void ClGk13Ledger::CompareCells(long line, const ClGk13NormalRow& row, const Entry& e)
+void ClGk13Ledger::CompareCells(long line, const ClGk13NormalRow& row, size_t at)
 {
-    if (!ReadLine(e))
+    if (!ReadLine(at))
         return;
-    const std::string code = KeyText(e.key);
+    const std::string code = KeyText(m_entries[at].key);
     for (size_t i = 0; i < row.Count() && i < G_INFO_COUNT; ++i) {
         const StGk13Field ledger = m_ledgerFields[i];
         if (!Same(row.Field(i), ledger))
@@ -441,8 +451,8 @@ void ClGk13Ledger::CompareCell(long line, size_t column, const ClGk13NormalRow& 
 bool ClGk13Ledger::AlignedFields(const ClGk13NormalRow& row, std::vector<StGk13Field>* fields)
 {
     bool repeated = false;
-    const Entry* e = Align(row, &repeated);
-    if (e == nullptr || !ReadLine(*e))
+    const size_t at = Align(row, &repeated);
+    if (at == kNone || !ReadLine(at))
         return false;
     *fields = m_ledgerFields;
     return true;

@@ -7,7 +7,7 @@
 // file lines the check sink hands over, in the export's order. Each line goes
 // to a scratch file; memory keeps a small entry per row (its code, a hash of
 // the line, a hash of the columns a spreadsheet leaves alone, where the line
-// is: 40 bytes; 1,000,000 rows: about 50 MB with the indexes).
+// is: 32 bytes, as the comparison by code alone kept).
 //
 // Aligning: a file row (its fields in the writer's form, Gk13NormalForm.h) is
 // the ledger row after the last one aligned when that row has its code or its
@@ -108,7 +108,6 @@ private:
         uint64_t hash;    // of the whole line
         uint64_t offset;  // of the line in the scratch file
         uint32_t sig;     // of the columns a spreadsheet leaves alone
-        uint32_t length;
         bool seen;
     };
     struct Group {  // a lump-sum asset's sub-item rows
@@ -119,11 +118,12 @@ private:
 
     void LedgerRow(const char* line, size_t length, const StGk13Field* fields, size_t count);
     bool SameAsNext(const StGk13Field* fields, size_t count);
-    Entry* Align(const ClGk13NormalRow& row, bool* repeated);
+    size_t Align(const ClGk13NormalRow& row, bool* repeated);  // an index of m_entries, or kNone
     static const size_t kNone = ~size_t{0};
     size_t FirstUnseen(std::vector<uint32_t>& index, bool bySig, uint64_t value, bool* repeated);
-    bool ReadLine(const Entry& e);
-    void CompareCells(long line, const ClGk13NormalRow& row, const Entry& e);
+    size_t LengthOf(size_t at) const;
+    bool ReadLine(size_t at);  // into m_ledgerFields
+    void CompareCells(long line, const ClGk13NormalRow& row, size_t at);
     void CompareCell(long line, size_t column, const ClGk13NormalRow& row, const StGk13Field& ledger,
                      const std::string& code);
 
