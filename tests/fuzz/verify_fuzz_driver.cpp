@@ -5,12 +5,15 @@
 //   verify_fuzz [--seconds S] [--runs N] [--seed N] [--save DIR] FOLDER...
 //
 // The mutations are the same for the same seed and corpus: bytes flipped,
-// set or cut out, pieces of the corpus spliced in, and tokens that matter to
+// set or cut out, pieces of the corpus spliced in, tokens that matter to
 // the reader inserted (Shift-JIS lead bytes, a backslash trail byte, line
 // ends, quotes, commas, exponents, byte-order marks, UTF-8 of characters
-// Shift-JIS lacks). An input that stops the program, by a sanitizer's report
-// or an abort, is first saved under DIR (crash-SEED-RUN), to be kept among
-// the crashers. Exit status 0 when no input stopped it.
+// Shift-JIS lacks), and whole lines moved as a user moves rows (two
+// swapped, one cut out or repeated) or a row's code saved as the number a
+// spreadsheet reads from it, which the ledger's alignment has to see
+// through. An input that stops the program, by a sanitizer's report or an
+// abort, is first saved under DIR (crash-SEED-RUN), to be kept among the
+// crashers. Exit status 0 when no input stopped it.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -26,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "export/GkFileHeaders.h"
 #include "tests/fuzz/verify_fuzz.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -38,6 +42,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const size_t kMostBytes = 1 << 16;  // an input grows no larger
+// The lines before an asset data file's rows: its header block and column names.
+const size_t kHeaderLines = GK_DATA_HEADER_COUNT + 1;
 
 // The input being run, and the file it came from or else where it goes
 // when it stops the program; set before each run, so that a signal handler
@@ -194,9 +200,16 @@ public:
     std::string Next()
     {
         std::string bytes = Pick();
+        // A quarter only moves rows about: such a file mostly stays one the
+        // mend takes, so that what is tried is the ledger's alignment.
+        const bool rowsOnly = Below(4) == 0;
         const int steps = 1 + static_cast<int>(Below(8));
-        for (int k = 0; k < steps; ++k)
-            Mutate(bytes);
+        for (int k = 0; k < steps; ++k) {
+            if (rowsOnly)
+                MutateLines(bytes, kHeaderLines);
+            else
+                Mutate(bytes);
+        }
         if (bytes.size() > kMostBytes)
             bytes.resize(kMostBytes);
         return bytes;
@@ -209,7 +222,7 @@ private:
     void Mutate(std::string& b)
     {
         const size_t at = Below(b.size() + 1);
-        switch (Below(9)) {
+        switch (Below(10)) {
         case 0:  // a bit flipped
             if (!b.empty())
                 b[Below(b.size())] ^= static_cast<char>(1 << Below(8));
@@ -244,6 +257,9 @@ private:
             b.insert(at, other.substr(from, Below(Below(2) == 0 ? 64 : 4096)));
             break;
         }
+        case 8:
+            MutateLines(b, 0);
+            break;
         default: {  // every CR LF in a stretch as another line end
             const char* const ends[] = {"\n", "\r\r\n", "\r"};
             const char* end = ends[Below(3)];
@@ -253,6 +269,60 @@ private:
             break;
         }
         }
+    }
+
+    // Whole lines from the line at `from` on (each keeps its CR, if any):
+    // two swapped, one cut out or repeated, or the first field of one, when
+    // digits, as a number.
+    void MutateLines(std::string& b, size_t from)
+    {
+        std::vector<std::string> lines;
+        for (size_t start = 0;;) {
+            const size_t lf = b.find('\n', start);
+            lines.push_back(b.substr(start, lf == std::string::npos ? std::string::npos : lf - start));
+            if (lf == std::string::npos)
+                break;
+            start = lf + 1;
+        }
+        if (lines.size() <= from)
+            return;
+        const size_t i = from + Below(lines.size() - from), j = from + Below(lines.size() - from);
+        switch (Below(4)) {
+        case 0:
+            std::swap(lines[i], lines[j]);
+            break;
+        case 1:
+            lines.erase(lines.begin() + static_cast<long>(i));
+            break;
+        case 2:
+            lines.insert(lines.begin() + static_cast<long>(i), lines[j]);
+            break;
+        default: {
+            std::string& line = lines[i];
+            const size_t end = std::min(line.find(','), line.find('\r'));
+            const std::string code = line.substr(0, end);
+            if (!code.empty() && code.find_first_not_of("0123456789") == std::string::npos)
+                line.replace(0, code.size(), ReadAsNumber(code));
+            break;
+        }
+        }
+        b.clear();
+        for (size_t k = 0; k < lines.size(); ++k)
+            b += (k > 0 ? "\n" : "") + lines[k];
+    }
+
+    // The digits as a spreadsheet saves the number it read from them:
+    // without leading zeros, or in exponent form with some of its digits.
+    std::string ReadAsNumber(const std::string& digits)
+    {
+        const size_t first = digits.find_first_not_of('0');
+        const std::string value = first == std::string::npos ? "0" : digits.substr(first);
+        if (value.size() < 2 || Below(2) == 0)
+            return value;
+        const size_t shown = 1 + Below(value.size());
+        char exponent[24];
+        snprintf(exponent, sizeof exponent, "E+%02zu", value.size() - 1);
+        return value.substr(0, 1) + (shown > 1 ? "." + value.substr(1, shown - 1) : "") + exponent;
     }
 
     const std::vector<std::string>& m_corpus;
