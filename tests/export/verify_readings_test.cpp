@@ -47,6 +47,8 @@ const ReadingCase kReadings[] = {
     {"2", "=1+1", false},            // a formula's result cannot be told
     {"1.00E+01", "1E0001", true},    //
     {"12", "ABC012", false},         // letters: text
+    {"0", "0000E802", true},         // zero times any power
+    {"1E+99", "1E999", false},       // beyond a spreadsheet's numbers: text
 };
 
 TEST(SpreadsheetReadings, TellAReadingFromAnyOtherText)

@@ -53,13 +53,15 @@ bool Parse(const char* p, const char* end, bool signAfter, StGk13Decimal* v, siz
         if (p < end && (*p == '-' || *p == '+'))
             minus = *p++ == '-';
         const char* start = p;
+        bool beyond = false;
         for (; p < end && IsDigit(*p); ++p) {
-            exponent = exponent * 10 + (*p - '0');
-            if (exponent > kLargestExponent)
-                return false;
+            exponent = beyond ? exponent : exponent * 10 + (*p - '0');
+            beyond = beyond || exponent > kLargestExponent;
         }
-        if (p == start)
+        // Zero times any power is zero; another number that large is text.
+        if (p == start || (beyond && v->digits.find_first_not_of('0') != std::string::npos))
             return false;
+        exponent = beyond ? 0 : exponent;
         exponent = minus ? -exponent : exponent;
         exponentForm = true;
     }
