@@ -219,7 +219,12 @@ TEST(FolderNames, WindowsRules)
         EXPECT_FALSE(Gk13FolderNameOk(bad, &why)) << bad;
     EXPECT_TRUE(Gk13SameFolderName("Demo01", "DEMO01"));
     EXPECT_FALSE(Gk13SameFolderName("DEMO01", "DEMO1"));
-    EXPECT_FALSE(Gk13SameFolderName("\x82\x81", "\x82\x60"));  // ａ and Ａ are two characters to this rule
+    // Windows folds the case of full-width, Greek and Cyrillic letters too.
+    EXPECT_TRUE(Gk13SameFolderName("\x82\x81\x82\x82", "\x82\x60\x82\x61"));  // ａｂ, ＡＢ
+    EXPECT_TRUE(Gk13SameFolderName("\x83\x9F\x83\xC0", "\x83\xBF\x83\xA0"));  // Αβ, αΒ
+    EXPECT_TRUE(Gk13SameFolderName("\x84\x40\x84\x76", "\x84\x70\x84\x46"));  // Аё, аЁ
+    EXPECT_FALSE(Gk13SameFolderName("\x82\x81", "\x82\x82"));                 // ａ, ｂ
+    EXPECT_FALSE(Gk13SameFolderName("\x83\x5C", "\x83\x5D"));                 // ソ, ゾ
 }
 
 // A check of every data set writes nothing and lists what the logs of a real

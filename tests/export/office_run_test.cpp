@@ -3,6 +3,7 @@
 // every company whole or untouched, and the summary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -227,6 +228,94 @@ TEST_F(OfficeRunTest, ARootThatCannotBeAFolderRunsNothing)
     o.strRoot = file;
     EXPECT_FALSE(m_run.Run(o, nullptr));
     EXPECT_EQ(State("DEMO01"), GK_OFFICE_WAITING);
+}
+
+}  // namespace
+
+namespace {
+
+// Names of everything below a folder, relative to it, sorted.
+std::vector<std::string> TreeBelow(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        names.push_back(fs::relative(entry.path(), folder).generic_string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A root with a level Windows cannot name is refused with its reason before
+// anything is made; one that ends in separators is the folder it names.
+TEST_F(OfficeRunTest, ARootWindowsCannotNameIsRefusedAndNothingIsMade)
+{
+    const struct {
+        const char* below;  // below the test's folder
+        int fault;
+        const char* level;
+    } cases[] = {
+        {"a:b", GK_ROOT_BAD_CHAR, "a:b"},         {"x/q?/y", GK_ROOT_BAD_CHAR, "q?"},
+        {"x/a|b", GK_ROOT_BAD_CHAR, "a|b"},       {"out ", GK_ROOT_TRAILING, "out "},
+        {"x./y", GK_ROOT_TRAILING, "x."},         {"CON .A", GK_ROOT_DEVICE, "CON .A"},
+        {"x/CONIN$/y", GK_ROOT_DEVICE, "CONIN$"}, {"AUX .x", GK_ROOT_DEVICE, "AUX .x"},
+    };
+    const std::vector<std::string> before = TreeBelow(m_dir.Path());
+    for (const auto& c : cases) {
+        StGKOFFICEOPTIONS o;
+        o.strRoot = m_dir.File(c.below);
+        o.nJobs = 1;
+        EXPECT_FALSE(m_run.Run(o, nullptr)) << c.below;
+        EXPECT_EQ(m_run.RootCheck().nFault, c.fault) << c.below;
+        EXPECT_EQ(m_run.RootCheck().strLevel, c.level) << c.below;
+        EXPECT_EQ(State("DEMO01"), GK_OFFICE_WAITING) << c.below;
+    }
+    EXPECT_EQ(TreeBelow(m_dir.Path()), before);
+
+    m_run.ChooseAll(false);
+    m_run.Choose(Row("DEMO01"), true);
+    StGKOFFICEOPTIONS o;
+    o.strRoot = m_dir.File(u8"決算表") + "//";
+    ASSERT_TRUE(m_run.Run(o, nullptr));
+    EXPECT_EQ(State("DEMO01"), GK_OFFICE_CLEAN);
+    EXPECT_EQ(m_run.AssetsPathOf(Row("DEMO01")), m_dir.File(u8"決算表/DEMO01/assets.csv"));
+    EXPECT_EQ(TreeBelow(m_dir.File(u8"決算表")),
+              (std::vector<std::string>{"DEMO01", "DEMO01/assets.csv", "DEMO01/syurui.SSC"}));
+}
+
+// IDs that Windows takes for one folder name (full-width, Greek, Cyrillic
+// letters in either case) are found when listed: the later one is refused
+// naming the first, and only the first one's folder is written.
+TEST_F(OfficeRunTest, CaseTwinsOfFullWidthGreekAndCyrillicLettersAreRefusedUpFront)
+{
+    StoreSql(m_store, u8"INSERT INTO data_sets(data_id, data_no, company_name, walk_order) VALUES"
+                      u8"('ＡＢ', 31, 'c', 31), ('ａｂ', 32, 'c', 32), ('Αβ', 33, 'c', 33), ('αΒ', 34, 'c', 34),"
+                      u8"('Жё', 35, 'c', 35), ('жЁ', 36, 'c', 36), ('ａｃ', 37, 'c', 37)");
+    std::string reason;
+    ASSERT_TRUE(m_run.List(&reason)) << reason;
+    const struct {
+        const char* id;  // Shift-JIS
+        int state;
+        const char* detail;
+    } expected[] = {
+        {"\x82\x60\x82\x61", GK_OFFICE_WAITING, ""},                  // ＡＢ
+        {"\x82\x81\x82\x82", GK_OFFICE_REFUSED, "\x82\x60\x82\x61"},  // ａｂ
+        {"\x83\x9F\x83\xC0", GK_OFFICE_WAITING, ""},                  // Αβ
+        {"\x83\xBF\x83\xA0", GK_OFFICE_REFUSED, "\x83\x9F\x83\xC0"},  // αΒ
+        {"\x84\x47\x84\x76", GK_OFFICE_WAITING, ""},                  // Жё
+        {"\x84\x77\x84\x46", GK_OFFICE_REFUSED, "\x84\x47\x84\x76"},  // жЁ
+        {"\x82\x81\x82\x83", GK_OFFICE_WAITING, ""},                  // ａｃ
+    };
+    for (const auto& e : expected) {
+        const StGKOFFICEROW& row = m_run.Rows()[Row(e.id)];
+        EXPECT_EQ(row.nState, e.state) << row.lDataNo;
+        EXPECT_EQ(row.nWhy, e.state == GK_OFFICE_REFUSED ? GK_OFFICE_WHY_CASE_TWIN : GK_OFFICE_WHY_NONE) << row.lDataNo;
+        EXPECT_EQ(row.Detail(), e.detail) << row.lDataNo;
+    }
+    for (size_t i = 0; i < m_run.Rows().size(); ++i)
+        m_run.Choose(i, m_run.Rows()[i].lDataNo > 30);
+    ASSERT_TRUE(Run(false, nullptr));
+    EXPECT_EQ(TreeBelow(m_root).size(), 4u * 3);  // four folders, each with its two files
+    EXPECT_TRUE(fs::exists(m_run.AssetsPathOf(Row("\x82\x60\x82\x61"))));
+    EXPECT_FALSE(fs::exists(m_run.FolderOf(Row("\x82\x81\x82\x82"))));
 }
 
 }  // namespace
