@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "fsys/GkPathText.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -208,5 +213,37 @@ TEST(PathText, CaseFoldsAsWindowsDoesForFileNames)
     for (char16_t same : {u'0', u'_', u'\u00D7', u'\u00F7', u'\u0138', u'\u3042', u'\u8868', u'\uFF10', u'\uFF5B'})
         EXPECT_EQ(GkUpcaseChar(same), same) << std::hex << unsigned(same);
 }
+
+#ifdef _WIN32
+// The table against the system's own comparison of file names, for every
+// character a Shift-JIS data ID can hold: each is one name with its upper
+// case from the table, and none that the table leaves as it is meets
+// another character at the distances of the blocks above.
+TEST(PathText, TheCaseTableFoldsAsTheSystemDoes)
+{
+    std::vector<wchar_t> chars;
+    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+        for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+            const char sjis[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            wchar_t wide = 0;
+            if (MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, sjis, 2, &wide, 1) == 1)
+                chars.push_back(wide);
+        }
+    }
+    for (wchar_t c = L'A'; c <= L'z'; ++c)
+        chars.push_back(c);
+    ASSERT_GT(chars.size(), 7000u);
+    for (wchar_t c : chars) {
+        const wchar_t upper = static_cast<wchar_t>(GkUpcaseChar(static_cast<char16_t>(c)));
+        EXPECT_EQ(CompareStringOrdinal(&c, 1, &upper, 1, TRUE), CSTR_EQUAL) << std::hex << unsigned(c);
+        if (upper != c)
+            continue;
+        for (int below : {1, 16, 32, 37, 38, 48, 63, 64, 80}) {
+            const wchar_t d = static_cast<wchar_t>(c - below);
+            EXPECT_NE(CompareStringOrdinal(&c, 1, &d, 1, TRUE), CSTR_EQUAL) << std::hex << unsigned(c);
+        }
+    }
+}
+#endif
 
 }  // namespace
