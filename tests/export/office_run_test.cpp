@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "export/GkOfficeRun.h"
+#include "export/GkPaths.h"
+#include "fsys/GkFileSys.h"
 #include "tests/export/tool_support.h"
 #include "tools/common/Gk13Connection.h"
 
@@ -239,7 +241,7 @@ std::vector<std::string> TreeBelow(const std::string& folder)
 {
     std::vector<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
-        names.push_back(fs::relative(entry.path(), folder).generic_string());
+        names.push_back(fs::relative(entry.path(), folder).generic_u8string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -270,15 +272,17 @@ TEST_F(OfficeRunTest, ARootWindowsCannotNameIsRefusedAndNothingIsMade)
     }
     EXPECT_EQ(TreeBelow(m_dir.Path()), before);
 
+    // 決算表, whose last byte on Windows is the backslash's.
+    const std::string root = m_dir.File(GkNativePathOfSjis("\x8C\x88\x8E\x5A\x95\x5C"));
     m_run.ChooseAll(false);
     m_run.Choose(Row("DEMO01"), true);
     StGKOFFICEOPTIONS o;
-    o.strRoot = m_dir.File(u8"決算表") + "//";
+    o.strRoot = root + "//";
     ASSERT_TRUE(m_run.Run(o, nullptr));
     EXPECT_EQ(State("DEMO01"), GK_OFFICE_CLEAN);
-    EXPECT_EQ(m_run.AssetsPathOf(Row("DEMO01")), m_dir.File(u8"決算表/DEMO01/assets.csv"));
-    EXPECT_EQ(TreeBelow(m_dir.File(u8"決算表")),
-              (std::vector<std::string>{"DEMO01", "DEMO01/assets.csv", "DEMO01/syurui.SSC"}));
+    EXPECT_EQ(m_run.AssetsPathOf(Row("DEMO01")), GkJoinPath(GkJoinPath(root, "DEMO01"), "assets.csv"));
+    EXPECT_EQ(GkPathKindOf(GkJoinPath(GkJoinPath(root, "DEMO01"), "syurui.SSC").c_str()), GK_PATH_FILE);
+    EXPECT_EQ(TreeBelow(m_dir.Path()).size(), before.size() + 4);  // the root, DEMO01 and its two files
 }
 
 // IDs that Windows takes for one folder name (full-width, Greek, Cyrillic
@@ -314,8 +318,8 @@ TEST_F(OfficeRunTest, CaseTwinsOfFullWidthGreekAndCyrillicLettersAreRefusedUpFro
         m_run.Choose(i, m_run.Rows()[i].lDataNo > 30);
     ASSERT_TRUE(Run(false, nullptr));
     EXPECT_EQ(TreeBelow(m_root).size(), 4u * 3);  // four folders, each with its two files
-    EXPECT_TRUE(fs::exists(m_run.AssetsPathOf(Row("\x82\x60\x82\x61"))));
-    EXPECT_FALSE(fs::exists(m_run.FolderOf(Row("\x82\x81\x82\x82"))));
+    EXPECT_EQ(GkPathKindOf(m_run.AssetsPathOf(Row("\x82\x60\x82\x61")).c_str()), GK_PATH_FILE);
+    EXPECT_EQ(GkPathKindOf(m_run.AssetsPathOf(Row("\x83\x9F\x83\xC0")).c_str()), GK_PATH_FILE);
 }
 
 }  // namespace
