@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -18,6 +19,7 @@
 #include "export/GkPaths.h"
 #include "export/GkRunTexts.h"
 #include "framework/MessageBox.h"
+#include "fsys/GkPathText.h"
 
 namespace {
 
@@ -133,11 +135,9 @@ BOOL CExportApp::RunOffice()
     if (!LoadRememberedOfficeRoot(settings, userId, root)) {
         // Nothing remembered yet: the accounting side's data folder, where the
         // single export proposes its files too.
-        const char* folder = ClFileMgr::Inst()->GetAppFolderPath(ClFileMgr::FOLDER_DATA);
-        size_t length = strlen(folder);
-        if (length > 3 && (folder[length - 1] == '\\' || folder[length - 1] == '/'))
-            --length;
-        memcpy(root, folder, length);
+        const std::string folder = GkTrimSeparators(ClFileMgr::Inst()->GetAppFolderPath(ClFileMgr::FOLDER_DATA));
+        const size_t length = std::min(folder.size(), sizeof root - 1);
+        memcpy(root, folder.data(), length);
         root[length] = '\0';
         ClFileMgr::Release();
     }

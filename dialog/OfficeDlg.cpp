@@ -20,6 +20,7 @@
 #include "export/GkOfficeTexts.h"
 #include "export/GkPaths.h"
 #include "export/GkRunTexts.h"
+#include "fsys/GkPathText.h"
 #include "framework/Dialog.h"
 #include "framework/MessageBox.h"
 #include "res/resource.h"
@@ -43,10 +44,6 @@ const StLISTCOLUMN kColumns[COLUMNS] = {
 const int kIdleControls[] = {IDC_OFFICE_SELECT_ALL,  IDC_OFFICE_SELECT_NONE, IDC_OFFICE_OPEN_LOG,
                              IDC_OFFICE_OPEN_FOLDER, IDC_OFFICE_RECONCILE,   IDC_OFFICE_ROOT,
                              IDC_OFFICE_BROWSE,      IDC_OFFICE_CHECK,       IDC_OFFICE_EXPORT};
-
-// A company's folder name with its separators, its longest file name (the
-// log's, or a temporary name of the job) and room for a data ID of 15 bytes.
-enum { ID_ROOM = 1 + 15 + 1, TEMP_NAME_ROOM = 19 };
 
 const char kNoRowText[] = "顧問先の行を選んでください。";
 const char kCloseDuringRunText[] = "実行中です。中止して閉じますか？\n\n実行中の顧問先は最後まで処理してから閉じます。";
@@ -289,38 +286,18 @@ void COfficeDlg::SetRunning(bool running)
         EnableWindow(GetDlgItem(id), running ? FALSE : TRUE);
 }
 
-// The root must be a full path without a device name, short enough for every
-// company's folder and files below it; the folder rules are the run's.
+// The root must be a full path whose levels Windows can name, short enough
+// for every company's folder and files below it (GkCheckOfficeRoot).
 bool COfficeDlg::RootAccepted(std::string* root)
 {
     char text[GK_PATH_SIZE + 1] = {};
     GetWindowTextA(GetDlgItem(IDC_OFFICE_ROOT), text, sizeof text);
-    std::string path = text;
-    // A final backslash is dropped unless it is the drive's own ("C:\").
-    while (path.size() > 3 && path.back() == '\\' && !IsPartOfDoubleByteChar(path.c_str(), int(path.size()) - 1))
-        path.pop_back();
-    if (path.empty()) {
-        Say("出力先フォルダを入力してください。");
+    const StGKROOTCHECK check = GkCheckOfficeRoot(text, true, m_data->pEdition);
+    if (check.nFault != GK_ROOT_OK) {
+        Say(GkOfficeRootText(check, GkOfficeRootLimit(m_data->pEdition)));
         return false;
     }
-    if (!IsFullPath(path.c_str())) {
-        Say("出力先フォルダは、ドライブから（C:\\…）またはネットワークのパス（\\\\サーバー\\共有\\…）で入力してください。\n\n" +
-            path);
-        return false;
-    }
-    if (HasDeviceName((path + "\\").c_str())) {
-        Say("出力先フォルダに、Windowsがデバイスのために予約している名前（CON、NUL、COM1 など）は使えません。\n\n" +
-            path);
-        return false;
-    }
-    size_t longestName = std::max<size_t>(std::strlen(m_data->pEdition->pszLogName), TEMP_NAME_ROOM);
-    size_t limit = GK_PATH_MAX - ID_ROOM - longestName;
-    if (path.size() > limit) {
-        Say("出力先フォルダのパスが長すぎます。顧問先のフォルダとファイルを置けるように、" + std::to_string(limit) +
-            "バイト以内にしてください。\n\n" + path);
-        return false;
-    }
-    *root = path;
+    *root = check.strRoot;
     return true;
 }
 
@@ -498,11 +475,9 @@ std::string COfficeDlg::ExportedFolder(size_t index) const
     if (root.empty()) {
         char text[GK_PATH_SIZE + 1] = {};
         GetWindowTextA(GetDlgItem(IDC_OFFICE_ROOT), text, sizeof text);
-        root = text;
-        while (!root.empty() && root.back() == '\\' && !IsPartOfDoubleByteChar(root.c_str(), int(root.size()) - 1))
-            root.pop_back();
+        root = GkTrimSeparators(text);
     }
-    return root.empty() ? root : root + "\\" + m_run.Rows()[index].strDataID;
+    return root.empty() ? root : GkJoinPath(root, m_run.Rows()[index].strDataID);
 }
 
 // A check's entries of a row, in a text file of the temporary folder that the

@@ -22,15 +22,10 @@
 #include "export/GkSession.h"
 #include "export/GkText.h"
 #include "fsys/GkFileSys.h"
+#include "fsys/GkPathText.h"
 #include "fsys/GkScratch.h"
 
 namespace {
-
-#ifdef _WIN32
-const char kSeparator = '\\';
-#else
-const char kSeparator = '/';
-#endif
 
 // A listed record in one block of its own size: the company name and a zero
 // byte, then the record with its runs of zero bytes cut short (a zero byte,
@@ -82,22 +77,35 @@ StDATAINFO UnpackRecord(const char* block)
     return info;
 }
 
-char Fold(char c)
+// The folder name as Windows compares it: the ID in UTF-16, each character
+// upper-cased as Windows does for file names (fsys/GkPathText.h), so that
+// full-width, Greek and Cyrillic letters fold as the ASCII ones do, and two
+// Shift-JIS codes of one character are one name. Two IDs name the same
+// folder exactly when their keys are equal. An ID that does not convert is
+// its own bytes.
+std::u16string FolderKey(const std::string& id)
 {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-// The folder name as Windows compares it: single-byte letters in one case,
-// double-byte characters as they are. Two IDs name the same folder exactly
-// when their keys are equal.
-std::string FolderKey(const std::string& id)
-{
-    std::string key = id;
-    for (size_t i = 0; i < key.size(); ++i) {
-        if (GkIsLeadByte(static_cast<unsigned char>(key[i])) && i + 1 < key.size())
-            ++i;
-        else
-            key[i] = Fold(key[i]);
+    std::string utf8;
+    std::u16string key;
+    if (!SjisToUtf8(id, &utf8)) {
+        for (char c : id)
+            key += GkUpcaseChar(static_cast<unsigned char>(c));
+        return key;
+    }
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char b = static_cast<unsigned char>(utf8[i]);
+        const size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        uint32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+        for (size_t k = 1; k < n && i + k < utf8.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += n;
+        if (c >= 0x10000) {  // no case outside the BMP that Windows folds
+            c -= 0x10000;
+            key += static_cast<char16_t>(0xD800 + (c >> 10));
+            key += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        } else {
+            key += GkUpcaseChar(static_cast<char16_t>(c));
+        }
     }
     return key;
 }
@@ -193,49 +201,41 @@ void Settle(StGKOFFICEROW& row, StGKRUNRESULT& result)
 
 bool GkFolderNameOk(const std::string& id, int* why, char* badChar)
 {
+    static const struct {
+        int fault;  // a GkNameFault
+        int why;    // its GkOfficeWhy
+    } kWhys[] = {
+        {GK_NAME_OK, GK_OFFICE_WHY_NONE},
+        {GK_NAME_EMPTY, GK_OFFICE_WHY_EMPTY_ID},
+        {GK_NAME_CONTROL_CHAR, GK_OFFICE_WHY_CONTROL_CHAR},
+        {GK_NAME_BAD_CHAR, GK_OFFICE_WHY_BAD_CHAR},
+        {GK_NAME_TRAILING, GK_OFFICE_WHY_TRAILING},
+        {GK_NAME_DEVICE, GK_OFFICE_WHY_DEVICE},
+    };
+    const int fault = GkCheckName(id, badChar);
     *why = GK_OFFICE_WHY_NONE;
-    if (id.empty()) {
-        *why = GK_OFFICE_WHY_EMPTY_ID;
-        return false;
+    for (const auto& w : kWhys) {
+        if (w.fault == fault)
+            *why = w.why;
     }
-    for (size_t i = 0; i < id.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(id[i]);
-        if (GkIsLeadByte(c) && i + 1 < id.size()) {
-            ++i;  // the second byte of a double-byte character may be any byte
-            continue;
-        }
-        if (c < 0x20) {
-            *why = GK_OFFICE_WHY_CONTROL_CHAR;
-            return false;
-        }
-        if (strchr("<>:\"/\\|?*", c) != nullptr) {
-            *why = GK_OFFICE_WHY_BAD_CHAR;
-            if (badChar)
-                *badChar = static_cast<char>(c);
-            return false;
-        }
-    }
-    if (id.back() == '.' || id.back() == ' ') {
-        *why = GK_OFFICE_WHY_TRAILING;
-        return false;
-    }
-    std::string base = id.substr(0, id.find('.'));
-    for (char& c : base)
-        c = Fold(c);
-    static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL"};
-    bool device = std::find(std::begin(kDevices), std::end(kDevices), base) != std::end(kDevices) ||
-                  (base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
-                   base[3] >= '1' && base[3] <= '9');
-    if (device) {
-        *why = GK_OFFICE_WHY_DEVICE;
-        return false;
-    }
-    return true;
+    return fault == GK_NAME_OK;
 }
 
 bool GkSameFolderName(const std::string& a, const std::string& b)
 {
     return FolderKey(a) == FolderKey(b);
+}
+
+size_t GkOfficeRootLimit(const StGKEDITION* edition)
+{
+    const StGKEDITION& e = edition ? *edition : *GkDefaultEdition();
+    const size_t longestName = std::max<size_t>(strlen(e.pszLogName), GK_OFFICE_TEMP_NAME_ROOM);
+    return GK_PATH_MAX - GK_OFFICE_ID_ROOM - longestName;
+}
+
+StGKROOTCHECK GkCheckOfficeRoot(const std::string& root, bool needFull, const StGKEDITION* edition)
+{
+    return GkCheckRoot(root, needFull, GkOfficeRootLimit(edition));
 }
 
 namespace {
@@ -488,7 +488,7 @@ void Work(std::vector<StGKOFFICEROW>& rows, std::atomic<size_t>& next, const std
             Tell(observer, rows, i);
             continue;
         }
-        const std::string folder = root + kSeparator + GkNativePathOfSjis(row.strDataID);  // the folder named by the ID
+        const std::string folder = GkJoinPath(root, GkNativePathOfSjis(row.strDataID));  // the folder named by the ID
         if (!o.bCheckOnly && !GkMakeFolders(folder)) {
             row.nState = GK_OFFICE_REFUSED;
             row.nWhy = GK_OFFICE_WHY_FOLDER;
@@ -503,7 +503,7 @@ void Work(std::vector<StGKOFFICEROW>& rows, std::atomic<size_t>& next, const std
         const StDATAINFO info = row.pListed ? UnpackRecord(row.pListed.get()) : StDATAINFO{};
         request.pFoundInfo = row.pListed ? &info : nullptr;
         request.pEdition = o.pEdition;
-        request.strPath = folder + kSeparator + "assets.csv";
+        request.strPath = GkJoinPath(folder, "assets.csv");
         request.bCheckOnly = o.bCheckOnly;
         request.bReplaceOtherCompany = o.bReplaceOtherCompany;
         StJob job;
@@ -530,9 +530,12 @@ void Work(std::vector<StGKOFFICEROW>& rows, std::atomic<size_t>& next, const std
 
 bool ClGkOfficeRun::Run(const StGKOFFICEOPTIONS& o, ClGkOfficeObserver* observer)
 {
-    std::string root = o.strRoot;
-    while (root.size() > 1 && (root.back() == kSeparator || root.back() == '/'))
-        root.pop_back();
+    // A root with a level Windows cannot name is refused before anything
+    // is made; a check writes nothing and needs none.
+    m_rootCheck = GkCheckOfficeRoot(o.strRoot, false, o.pEdition);
+    if (!o.bCheckOnly && m_rootCheck.nFault != GK_ROOT_OK)
+        return false;
+    const std::string root = m_rootCheck.strRoot;
     if (!o.bCheckOnly && !GkMakeFolders(root))
         return false;
     m_strRoot = root;
@@ -595,12 +598,12 @@ StGKOFFICESUMMARY ClGkOfficeRun::Summary() const
 
 std::string ClGkOfficeRun::FolderOf(size_t index) const
 {
-    return m_strRoot + kSeparator + GkNativePathOfSjis(m_rows[index].strDataID);
+    return GkJoinPath(m_strRoot, GkNativePathOfSjis(m_rows[index].strDataID));
 }
 
 std::string ClGkOfficeRun::AssetsPathOf(size_t index) const
 {
-    return FolderOf(index) + kSeparator + "assets.csv";
+    return GkJoinPath(FolderOf(index), "assets.csv");
 }
 
 bool ClGkOfficeRun::ForEachEntry(size_t index, const std::function<void(const std::string& entry)>& visit) const

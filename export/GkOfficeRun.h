@@ -9,6 +9,9 @@
 //     cannot be a Windows folder name, or names the folder of an earlier data
 //     set of the store (letter case does not count, whichever are chosen), or
 //     a record the library cannot read whole, is refused with its reason.
+//     Letter case is folded as Windows folds it in file names (full-width,
+//     Greek and Cyrillic letters too), so twins are found before anything
+//     is written. An export's root is checked before anything is created.
 //  2. Only chosen rows run; a row that is refused or skipped cannot be chosen.
 //  3. Each worker thread has its own connection (ClGkSession) and runs one
 //     data set at a time with GkRun; one data set's files depend on nothing
@@ -41,6 +44,7 @@
 #include "binding/PelkRecords.h"
 #include "export/GkEdition.h"
 #include "export/GkRun.h"
+#include "fsys/GkPathText.h"
 
 enum GkOfficeState {
     GK_OFFICE_WAITING = 0,  // to run (chosen), not started yet
@@ -74,8 +78,20 @@ enum GkOfficeWhy {
 // Whether a data ID (Shift-JIS) can name a folder on Windows; the reason
 // (a GkOfficeWhy) and, for GK_OFFICE_WHY_BAD_CHAR, the character when not.
 bool GkFolderNameOk(const std::string& id, int* why, char* badChar);
-// Whether two folder names are one folder on Windows (letter case does not count).
+// Whether two folder names are one folder on Windows: letter case does not
+// count, as Windows folds it (full-width, Greek and Cyrillic letters too).
 bool GkSameFolderName(const std::string& a, const std::string& b);
+
+// Room below the root for a company: a separator, the longest data ID and a
+// separator; and for the longest temporary name of the export's files.
+enum { GK_OFFICE_ID_ROOM = 1 + 15 + 1, GK_OFFICE_TEMP_NAME_ROOM = 19 };
+
+// The check of a root (fsys/GkPathText.h) with room for every company's
+// folder and the edition's longest file name (null: the default edition).
+// needFull: a relative root is refused (the window's).
+StGKROOTCHECK GkCheckOfficeRoot(const std::string& root, bool needFull, const StGKEDITION* edition);
+// The longest root in bytes that leaves that room.
+size_t GkOfficeRootLimit(const StGKEDITION* edition);
 
 // What only some rows have: why one was refused, failed or was not found,
 // and the whole result of a failed run. A row holds it behind a pointer, so
@@ -207,8 +223,11 @@ public:
 
     // Runs every chosen row (GK_OFFICE_WAITING) and returns when all have
     // ended or the run was cancelled. The root folder is created for an
-    // export; false, with nothing run, when it cannot be.
+    // export; false, with nothing run, when it cannot be, or when the root is
+    // refused (RootCheck() says why; nothing is created then).
     bool Run(const StGKOFFICEOPTIONS& options, ClGkOfficeObserver* observer);
+    // The check of the last Run's root.
+    const StGKROOTCHECK& RootCheck() const { return m_rootCheck; }
     // From any thread: no data set starts after this; those running finish.
     void Cancel() { m_bCancel = true; }
     bool Cancelled() const { return m_bCancel; }
@@ -233,5 +252,6 @@ private:
     std::vector<StGKOFFICEROW> m_rows;
     std::vector<FILE*> m_scratches;  // one per worker of the last check
     std::string m_strRoot;           // the root of the last Run, without a trailing separator
+    StGKROOTCHECK m_rootCheck;
     std::atomic<bool> m_bCancel{false};
 };

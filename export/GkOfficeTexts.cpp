@@ -251,3 +251,47 @@ std::string GkOfficeFindingsText(const std::string& file, const std::vector<StGK
         text += GkOfficeFindingLine(file, finding) + "\r\n";
     return text;
 }
+
+namespace {
+
+// Why a root was refused: the words before and after the detail (the limit,
+// the character or the level), then the root itself below an empty line.
+struct StRootText {
+    int nFault;  // a GkRootFault
+    const char* pszBefore;
+    const char* pszAfter;
+};
+const StRootText kRootTexts[] = {
+    {GK_ROOT_EMPTY, "出力先フォルダを入力してください。", ""},
+    {GK_ROOT_NOT_FULL,
+     "出力先フォルダは、ドライブから（C:\\…）またはネットワークのパス（\\\\サーバー\\共有\\…）で入力してください。",
+     ""},
+    {GK_ROOT_CONTROL_CHAR, "出力先フォルダに、制御文字は使えません。", ""},
+    {GK_ROOT_BAD_CHAR, "出力先フォルダの名前に、文字「", "」は使えません。"},
+    {GK_ROOT_TRAILING, "出力先フォルダの名前「",
+     "」はピリオドまたは空白で終わっています。Windowsが末尾から取り除くため、使えません。"},
+    {GK_ROOT_DEVICE, "出力先フォルダに、Windowsがデバイスのために予約している名前（CON、NUL、COM1 など）は使えません。",
+     ""},
+    {GK_ROOT_TOO_LONG, "出力先フォルダのパスが長すぎます。顧問先のフォルダとファイルを置けるように、",
+     "バイト以内にしてください。"},
+};
+
+}  // namespace
+
+std::string GkOfficeRootText(const StGKROOTCHECK& check, size_t limit)
+{
+    for (const StRootText& t : kRootTexts) {
+        if (t.nFault != check.nFault)
+            continue;
+        std::string detail;
+        if (check.nFault == GK_ROOT_BAD_CHAR)
+            detail.assign(1, check.cBadChar);
+        else if (check.nFault == GK_ROOT_TRAILING)
+            detail = check.strLevel;
+        else if (check.nFault == GK_ROOT_TOO_LONG)
+            detail = Digits(static_cast<long long>(limit));
+        std::string text = t.pszBefore + detail + t.pszAfter;
+        return check.nFault == GK_ROOT_EMPTY ? text : text + "\n\n" + check.strRoot;
+    }
+    return "";
+}

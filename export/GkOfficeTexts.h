@@ -26,6 +26,10 @@ std::string GkOfficeStateText(int state, long errors, long warnings);
 // failed one ("失敗: ...").
 std::string GkOfficeRowStateText(const StGKOFFICEROW& row);
 
+// Why a root was refused (GkCheckOfficeRoot), with the root below it; limit
+// is the longest root allowed (GkOfficeRootLimit). Empty for GK_ROOT_OK.
+std::string GkOfficeRootText(const StGKROOTCHECK& check, size_t limit);
+
 // Why a row was refused (a GkOfficeWhy with its character and detail).
 std::string GkOfficeWhyText(int why, char badChar, const std::string& detail);
 

@@ -3,9 +3,9 @@
 //
 // The asset-type file and the error log replace the file name of P: the part
 // after its last separator, else after a drive colon ("C:data.csv"), else the
-// whole of P. The separator is the backslash; on Windows the search skips the
-// second bytes of double-byte characters (a 0x5C there is not a separator),
-// natively the slash is a separator too. A path that would need more than
+// whole of P. The split is the path layer's (fsys/GkPathText.h): '\' and '/'
+// both separate, and on Windows a 0x5C that is the second byte of a
+// double-byte character does not. A path that would need more than
 // GK_PATH_MAX bytes is never cut into another name: it is refused.
 #pragma once
 
@@ -29,10 +29,8 @@ extern const char GK_SSC_FILE_NAME[];  // "syurui.SSC"
 // Where the file name of path starts (0 when it has no folder or drive part).
 size_t GkFileNameStart(const char* path);
 
-// Whether a file name is one Windows keeps for a device (CON, PRN, AUX, NUL,
-// COM1 to COM9, LPT1 to LPT9, CONIN$, CONOUT$), in any case, with or without
-// an extension, and with the trailing dots and spaces Windows drops: writing
-// to such a name writes to the device, never to a file.
+// Whether a file name is one Windows keeps for a device (GkIsDeviceLevel):
+// writing to such a name writes to the device, never to a file.
 bool GkIsDeviceName(const char* name);
 
 // Builds the path of the file kind for output path P into out (GK_PATH_SIZE

@@ -207,6 +207,76 @@ TEST_F(AllTest, FoldersEndingInADoubleByteCharacterAreMade)
     EXPECT_NE(one.err.find("does not exist"), std::string::npos) << one.err;
     EXPECT_EQ(GetFileAttributesA(missing.c_str()), INVALID_FILE_ATTRIBUTES);
 }
+
+bool Exists(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// A root whose levels end in characters whose second byte is the separator's
+// (ソ 能 十 予 申 表), followed by '\', '/' or nothing, holds each company's
+// folder below it and nothing lands beside it.
+TEST_F(AllTest, ARootEndingInA5CCharacterHoldsTheCompaniesFolders)
+{
+    const struct {
+        const char* below;   // appended to the test's folder
+        const char* folder;  // where DEMO01's files must be
+    } cases[] = {
+        {"\\決算表", "\\決算表"},
+        {"\\ソ\\", "\\ソ"},
+        {"\\能/十//", "\\能\\十"},
+        {"/予\\申表\\\\", "\\予\\申表"},
+    };
+    for (const auto& c : cases) {
+        m_outDir = m_dir.Path() + c.below;
+        ToolRun run = All({"--only", "DEMO01"});
+        EXPECT_EQ(run.code, GK13_EXIT_CLEAN) << c.below << run.err;
+        const std::string folder = m_dir.Path() + c.folder;
+        EXPECT_TRUE(Exists(folder + "\\DEMO01\\assets.csv")) << c.below;
+        EXPECT_TRUE(Exists(folder + "\\DEMO01\\syurui.SSC")) << c.below;
+        EXPECT_FALSE(Exists(folder + "DEMO01")) << c.below;
+    }
+    EXPECT_FALSE(Exists(m_dir.Path() + "\\決算"));
+    EXPECT_FALSE(Exists(m_dir.Path() + "\\申"));
+}
+
+// A root Windows cannot name is refused with its reason, and nothing is made.
+TEST_F(AllTest, ARootWindowsCannotNameIsRefusedAndNothingIsMade)
+{
+    const struct {
+        const char* below;
+        const char* said;
+    } cases[] = {
+        {"\\x\\a:b", "its level a:b holds \":\""},
+        {"\\x\\a*", "its level a* holds \"*\""},
+        {"\\x\\q?", "its level q? holds \"?\""},
+        {"\\x\\a|b", "its level a|b holds \"|\""},
+        {"\\x\\out ", "its level out  ends in a dot or a space"},
+        {"\\x\\CON .A", "its level CON .A is a name Windows keeps for a device"},
+        {"\\x\\CONOUT$\\y", "its level CONOUT$ is a name Windows keeps for a device"},
+        {"\\x\\AUX .x", "its level AUX .x is a name Windows keeps for a device"},
+    };
+    for (const auto& c : cases) {
+        m_outDir = m_dir.Path() + c.below;
+        ToolRun run = All({"--only", "DEMO01"});
+        EXPECT_EQ(run.code, GK13_EXIT_FAILED) << c.below;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_FALSE(Exists(m_dir.Path() + "\\x")) << c.below;
+    }
+}
+
+// A '/' in --out separates as the backslash does: the three files stay in
+// the folder the path names.
+TEST_F(AllTest, ASlashInTheOutputPathKeepsTheFilesTogether)
+{
+    const std::string sub = m_dir.Path() + "\\out\\sub";
+    ASSERT_TRUE(fs::create_directories(sub));
+    ToolRun one = RunGk13Export(m_dir, m_store, {"--data", "1", "--out", m_dir.Path() + "\\out/sub/assets.csv"});
+    EXPECT_EQ(one.code, GK13_EXIT_CLEAN) << one.err;
+    EXPECT_TRUE(Exists(sub + "\\assets.csv"));
+    EXPECT_TRUE(Exists(sub + "\\syurui.SSC"));
+    EXPECT_FALSE(Exists(m_dir.Path() + "\\out\\syurui.SSC"));
+}
 #endif
 
 TEST(FolderNames, WindowsRules)
@@ -219,7 +289,12 @@ TEST(FolderNames, WindowsRules)
         EXPECT_FALSE(Gk13FolderNameOk(bad, &why)) << bad;
     EXPECT_TRUE(Gk13SameFolderName("Demo01", "DEMO01"));
     EXPECT_FALSE(Gk13SameFolderName("DEMO01", "DEMO1"));
-    EXPECT_FALSE(Gk13SameFolderName("\x82\x81", "\x82\x60"));  // ａ and Ａ are two characters to this rule
+    // Windows folds the case of full-width, Greek and Cyrillic letters too.
+    EXPECT_TRUE(Gk13SameFolderName("\x82\x81\x82\x82", "\x82\x60\x82\x61"));  // ａｂ, ＡＢ
+    EXPECT_TRUE(Gk13SameFolderName("\x83\x9F\x83\xC0", "\x83\xBF\x83\xA0"));  // Αβ, αΒ
+    EXPECT_TRUE(Gk13SameFolderName("\x84\x40\x84\x76", "\x84\x70\x84\x46"));  // Аё, аЁ
+    EXPECT_FALSE(Gk13SameFolderName("\x82\x81", "\x82\x82"));                 // ａ, ｂ
+    EXPECT_FALSE(Gk13SameFolderName("\x83\x5C", "\x83\x5D"));                 // ソ, ゾ
 }
 
 // A check of every data set writes nothing and lists what the logs of a real

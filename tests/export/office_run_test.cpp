@@ -3,12 +3,15 @@
 // every company whole or untouched, and the summary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "export/GkOfficeRun.h"
+#include "export/GkPaths.h"
+#include "fsys/GkFileSys.h"
 #include "tests/export/tool_support.h"
 #include "tools/common/Gk13Connection.h"
 
@@ -227,6 +230,96 @@ TEST_F(OfficeRunTest, ARootThatCannotBeAFolderRunsNothing)
     o.strRoot = file;
     EXPECT_FALSE(m_run.Run(o, nullptr));
     EXPECT_EQ(State("DEMO01"), GK_OFFICE_WAITING);
+}
+
+}  // namespace
+
+namespace {
+
+// Names of everything below a folder, relative to it, sorted.
+std::vector<std::string> TreeBelow(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        names.push_back(fs::relative(entry.path(), folder).generic_u8string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A root with a level Windows cannot name is refused with its reason before
+// anything is made; one that ends in separators is the folder it names.
+TEST_F(OfficeRunTest, ARootWindowsCannotNameIsRefusedAndNothingIsMade)
+{
+    const struct {
+        const char* below;  // below the test's folder
+        int fault;
+        const char* level;
+    } cases[] = {
+        {"a:b", GK_ROOT_BAD_CHAR, "a:b"},         {"x/q?/y", GK_ROOT_BAD_CHAR, "q?"},
+        {"x/a|b", GK_ROOT_BAD_CHAR, "a|b"},       {"out ", GK_ROOT_TRAILING, "out "},
+        {"x./y", GK_ROOT_TRAILING, "x."},         {"CON .A", GK_ROOT_DEVICE, "CON .A"},
+        {"x/CONIN$/y", GK_ROOT_DEVICE, "CONIN$"}, {"AUX .x", GK_ROOT_DEVICE, "AUX .x"},
+    };
+    const std::vector<std::string> before = TreeBelow(m_dir.Path());
+    for (const auto& c : cases) {
+        StGKOFFICEOPTIONS o;
+        o.strRoot = m_dir.File(c.below);
+        o.nJobs = 1;
+        EXPECT_FALSE(m_run.Run(o, nullptr)) << c.below;
+        EXPECT_EQ(m_run.RootCheck().nFault, c.fault) << c.below;
+        EXPECT_EQ(m_run.RootCheck().strLevel, c.level) << c.below;
+        EXPECT_EQ(State("DEMO01"), GK_OFFICE_WAITING) << c.below;
+    }
+    EXPECT_EQ(TreeBelow(m_dir.Path()), before);
+
+    // 決算表, whose last byte on Windows is the backslash's.
+    const std::string root = m_dir.File(GkNativePathOfSjis("\x8C\x88\x8E\x5A\x95\x5C"));
+    m_run.ChooseAll(false);
+    m_run.Choose(Row("DEMO01"), true);
+    StGKOFFICEOPTIONS o;
+    o.strRoot = root + "//";
+    ASSERT_TRUE(m_run.Run(o, nullptr));
+    EXPECT_EQ(State("DEMO01"), GK_OFFICE_CLEAN);
+    EXPECT_EQ(m_run.AssetsPathOf(Row("DEMO01")), GkJoinPath(GkJoinPath(root, "DEMO01"), "assets.csv"));
+    EXPECT_EQ(GkPathKindOf(GkJoinPath(GkJoinPath(root, "DEMO01"), "syurui.SSC").c_str()), GK_PATH_FILE);
+    EXPECT_EQ(TreeBelow(m_dir.Path()).size(), before.size() + 4);  // the root, DEMO01 and its two files
+}
+
+// IDs that Windows takes for one folder name (full-width, Greek, Cyrillic
+// letters in either case) are found when listed: the later one is refused
+// naming the first, and only the first one's folder is written.
+TEST_F(OfficeRunTest, CaseTwinsOfFullWidthGreekAndCyrillicLettersAreRefusedUpFront)
+{
+    StoreSql(m_store, u8"INSERT INTO data_sets(data_id, data_no, company_name, walk_order) VALUES"
+                      u8"('ＡＢ', 31, 'c', 31), ('ａｂ', 32, 'c', 32), ('Αβ', 33, 'c', 33), ('αΒ', 34, 'c', 34),"
+                      u8"('Жё', 35, 'c', 35), ('жЁ', 36, 'c', 36), ('ａｃ', 37, 'c', 37)");
+    std::string reason;
+    ASSERT_TRUE(m_run.List(&reason)) << reason;
+    const struct {
+        const char* id;  // Shift-JIS
+        int state;
+        const char* detail;
+    } expected[] = {
+        {"\x82\x60\x82\x61", GK_OFFICE_WAITING, ""},                  // ＡＢ
+        {"\x82\x81\x82\x82", GK_OFFICE_REFUSED, "\x82\x60\x82\x61"},  // ａｂ
+        {"\x83\x9F\x83\xC0", GK_OFFICE_WAITING, ""},                  // Αβ
+        {"\x83\xBF\x83\xA0", GK_OFFICE_REFUSED, "\x83\x9F\x83\xC0"},  // αΒ
+        {"\x84\x47\x84\x76", GK_OFFICE_WAITING, ""},                  // Жё
+        {"\x84\x77\x84\x46", GK_OFFICE_REFUSED, "\x84\x47\x84\x76"},  // жЁ
+        {"\x82\x81\x82\x83", GK_OFFICE_WAITING, ""},                  // ａｃ
+    };
+    for (const auto& e : expected) {
+        const StGKOFFICEROW& row = m_run.Rows()[Row(e.id)];
+        EXPECT_EQ(row.nState, e.state) << row.lDataNo;
+        EXPECT_EQ(row.nWhy, e.state == GK_OFFICE_REFUSED ? GK_OFFICE_WHY_CASE_TWIN : GK_OFFICE_WHY_NONE) << row.lDataNo;
+        EXPECT_EQ(row.Detail(), e.detail) << row.lDataNo;
+    }
+    for (size_t i = 0; i < m_run.Rows().size(); ++i)
+        m_run.Choose(i, m_run.Rows()[i].lDataNo > 30);
+    ASSERT_TRUE(Run(false, nullptr));
+    EXPECT_EQ(TreeBelow(m_root).size(), 4u * 3);  // four folders, each with its two files
+    EXPECT_EQ(GkPathKindOf(m_run.AssetsPathOf(Row("\x82\x60\x82\x61")).c_str()), GK_PATH_FILE);
+    EXPECT_EQ(GkPathKindOf(m_run.AssetsPathOf(Row("\x83\x9F\x83\xC0")).c_str()), GK_PATH_FILE);
 }
 
 }  // namespace

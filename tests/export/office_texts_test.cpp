@@ -61,6 +61,42 @@ TEST(OfficeTextsTest, ARefusedRowSaysWhyWithItsDetailWhole)
 
 // A failed run names what failed first: the ledger, else the data file before
 // the log and the asset-type file, as the single export's message does.
+// A refused root says why, with the root below; the reasons the window gave
+// before keep their words.
+TEST(OfficeTextsTest, ARefusedRootSaysWhyWithTheRootBelow)
+{
+    const struct {
+        int fault;
+        char bad;
+        const char* level;
+        const char* text;
+    } cases[] = {
+        {GK_ROOT_EMPTY, 0, "", "出力先フォルダを入力してください。"},
+        {GK_ROOT_NOT_FULL, 0, "",
+         "出力先フォルダは、ドライブから（C:\\…）またはネットワークのパス（\\\\サーバー\\共有\\…）で入力してください。"
+         "\n\nC:\\決算表"},
+        {GK_ROOT_DEVICE, 0, "CON",
+         "出力先フォルダに、Windowsがデバイスのために予約している名前（CON、NUL、COM1 など）は使えません。\n\nC:\\決算表"},
+        {GK_ROOT_TOO_LONG, 0, "",
+         "出力先フォルダのパスが長すぎます。顧問先のフォルダとファイルを置けるように、216バイト以内にしてください。\n\n"
+         "C:\\決算表"},
+        {GK_ROOT_BAD_CHAR, ':', "a:b", "出力先フォルダの名前に、文字「:」は使えません。\n\nC:\\決算表"},
+        {GK_ROOT_CONTROL_CHAR, 0, "", "出力先フォルダに、制御文字は使えません。\n\nC:\\決算表"},
+        {GK_ROOT_TRAILING, 0, "表 ",
+         "出力先フォルダの名前「表 」はピリオドまたは空白で終わっています。Windowsが末尾から取り除くため、使えません。"
+         "\n\nC:\\決算表"},
+        {GK_ROOT_OK, 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        StGKROOTCHECK check;
+        check.nFault = c.fault;
+        check.cBadChar = c.bad;
+        check.strLevel = c.level;
+        check.strRoot = "C:\\決算表";
+        EXPECT_EQ(GkOfficeRootText(check, 216), c.text) << c.fault;
+    }
+}
+
 TEST(OfficeTextsTest, AFailedRowNamesWhatFailedFirst)
 {
     StGKRUNRESULT run;

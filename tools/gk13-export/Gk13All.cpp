@@ -189,6 +189,29 @@ std::string WhyText(const StGKOFFICEROW& row)
     }
 }
 
+// Why the root (--out-dir) was refused; nothing was created.
+std::string RootFaultText(const StGKROOTCHECK& check, const std::string& outDir, const StGKEDITION* edition)
+{
+    const std::string dir = Gk13PathText(outDir);
+    const std::string level = Gk13PathText(check.strLevel);
+    switch (check.nFault) {
+    case GK_ROOT_NOT_FULL:
+        return Gk13Text<GK13_MSG_OUT_DIR_NOT_FULL>(dir);
+    case GK_ROOT_CONTROL_CHAR:
+        return Gk13Text<GK13_MSG_OUT_DIR_CONTROL_CHAR>(dir);
+    case GK_ROOT_BAD_CHAR:
+        return Gk13Text<GK13_MSG_OUT_DIR_BAD_CHAR>(dir, level, std::string(1, check.cBadChar));
+    case GK_ROOT_TRAILING:
+        return Gk13Text<GK13_MSG_OUT_DIR_TRAILING>(dir, level);
+    case GK_ROOT_DEVICE:
+        return Gk13Text<GK13_MSG_OUT_DIR_DEVICE>(dir, level);
+    case GK_ROOT_TOO_LONG:
+        return Gk13Text<GK13_MSG_OUT_DIR_TOO_LONG>(dir, GkOfficeRootLimit(edition));
+    default:
+        return Gk13Text<GK13_MSG_OUT_DIR_NOT_CREATED>(dir);
+    }
+}
+
 }  // namespace
 
 bool Gk13FolderNameOk(const std::string& id, std::string* why)
@@ -232,6 +255,10 @@ int Gk13RunAll(const Gk13Options& o, FILE* out, FILE* err)
     Gk13Progress bar(err, showBar ? run.CountChosenAssets() : 0);
     ClBarObserver observer(bar);
     if (!run.Run(options, showBar ? &observer : nullptr)) {
+        if (run.RootCheck().nFault != GK_ROOT_OK) {
+            Gk13Put(err, RootFaultText(run.RootCheck(), o.outDir, o.edition));
+            return GK13_EXIT_FAILED;
+        }
         std::string dir = o.outDir;
         Gk13Put(err, GkIsFolder(dir) || GkPathKindOf(dir.c_str()) == GK_PATH_MISSING
                          ? Gk13Text<GK13_MSG_OUT_DIR_NOT_CREATED>(Gk13PathText(o.outDir))
