@@ -26,6 +26,9 @@ std::string GkOfficeStateText(int state, long errors, long warnings);
 // failed one ("失敗: ...").
 std::string GkOfficeRowStateText(const StGKOFFICEROW& row);
 
+// A client renamed in the ledger: both names in brackets, so that a space
+// at either end shows.
+std::string GkOfficeRenamedText(const std::string& oldName, const std::string& newName);
 // Why a row was refused (a GkOfficeWhy with its character and detail).
 std::string GkOfficeWhyText(int why, char badChar, const std::string& detail);
 
