@@ -155,6 +155,7 @@ private:
     std::atomic<long> m_range{-1};         // the assets of the run once counted; -1 before
     std::atomic<bool> m_storeBusy{false};  // the run waits for another program's lock
     bool m_busyShown = false;
+    int m_stateWidth = 0;  // the state column as laid out (pixels)
 };
 
 const GkMessageEntry* COfficeDlg::GetMessageMap() const
@@ -225,8 +226,8 @@ void COfficeDlg::FillList()
         item.stateMask = LVIS_STATEIMAGEMASK;
         item.state = INDEXTOSTATEIMAGEMASK(row.IsChoosable() ? (row.nState == GK_OFFICE_WAITING ? 2 : 1) : 0);
         ::SendMessageA(m_list, LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&item));
-        ShowRow(i, GkOfficeRowStateText(row));
     }
+    ShowAllStates();
     if (!rows.empty()) {
         LVITEMA item = {};
         item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
@@ -250,6 +251,13 @@ void COfficeDlg::ShowAllStates()
     const std::vector<StGKOFFICEROW>& rows = m_run.Rows();
     for (size_t i = 0; i < rows.size(); ++i)
         ShowRow(i, GkOfficeRowStateText(rows[i]));
+    // The state column is as wide as its longest reason (never narrower than
+    // laid out): the list scrolls sideways to a reason's end.
+    if (m_stateWidth == 0)
+        m_stateWidth = static_cast<int>(::SendMessageA(m_list, LVM_GETCOLUMNWIDTH, COL_STATE, 0));
+    ::SendMessageA(m_list, LVM_SETCOLUMNWIDTH, COL_STATE, LVSCW_AUTOSIZE);
+    if (::SendMessageA(m_list, LVM_GETCOLUMNWIDTH, COL_STATE, 0) < m_stateWidth)
+        ::SendMessageA(m_list, LVM_SETCOLUMNWIDTH, COL_STATE, m_stateWidth);
 }
 
 void COfficeDlg::ChooseAll(bool chosen)
