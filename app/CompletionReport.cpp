@@ -278,14 +278,14 @@ void CExportApp::BuildViewerCommand(const char* logPath, char* commandLine, char
     std::snprintf(wordPad, sizeof wordPad, "%s\\Wordpad.exe", folder);
     DWORD attributes = GetFileAttributesA(wordPad);
     if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        std::snprintf(commandLine, VIEWER_COMMAND_SIZE, "%s \"%s\"", wordPad, logPath);
+        std::snprintf(commandLine, VIEWER_COMMAND_SIZE, "\"%s\" \"%s\"", wordPad, logPath);
         return;
     }
     // Current Windows releases ship no WordPad; Notepad of the system folder
     // is always there and shows a text log as well.
     std::memset(folder, 0, GK_PATH_SIZE);
     GetSystemDirectoryA(folder, GK_PATH_SIZE);
-    std::snprintf(commandLine, VIEWER_COMMAND_SIZE, "%s\\notepad.exe \"%s\"", folder, logPath);
+    std::snprintf(commandLine, VIEWER_COMMAND_SIZE, "\"%s\\notepad.exe\" \"%s\"", folder, logPath);
 }
 
 int CExportApp::RunProcess(char* commandLine, const char* folder, unsigned char wait)
@@ -297,8 +297,16 @@ int CExportApp::RunProcess(char* commandLine, const char* folder, unsigned char 
     startup.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION process;
     std::memset(&process, 0, sizeof process);
-    if (!CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr, folder, &startup,
-                        &process))
+    // A quoted program is started by its full path alone: with the path left
+    // to the command line, a program at "C:\Program.exe" would run instead.
+    std::string program;
+    if (commandLine[0] == '"') {
+        const char* end = std::strchr(commandLine + 1, '"');
+        if (end)
+            program.assign(commandLine + 1, static_cast<size_t>(end - (commandLine + 1)));
+    }
+    if (!CreateProcessA(program.empty() ? nullptr : program.c_str(), commandLine, nullptr, nullptr, FALSE,
+                        CREATE_NEW_CONSOLE, nullptr, folder, &startup, &process))
         return 0;
 
     // Handle what is already queued, for at most a second; never wait here.

@@ -47,7 +47,8 @@ public:
     // showMessages is nonzero).
     int CheckProgramLevel(int showMessages);
     // Starts commandLine in folder; with wait 1 waits for its end while
-    // repainting. 1 started, 0 not started.
+    // repainting. A program quoted at the head of commandLine is started by
+    // that path, never searched for. 1 started, 0 not started.
     int RunProcess(char* commandLine, const char* folder, unsigned char wait);
     // Tells the user how the export to outputPath went. failure says what
     // failed (Shift-JIS lines, see DescribeFailure; null when nothing did):
@@ -56,8 +57,8 @@ public:
 
     // The viewer's command line for logPath (VIEWER_COMMAND_SIZE bytes) and
     // its folder (GK_PATH_SIZE bytes): WordPad of the system's accessories
-    // folder, or Notepad of the system folder when there is no WordPad, with
-    // the log's path in double quotes.
+    // folder, or Notepad of the system folder when there is no WordPad, by
+    // its full path; both paths in double quotes.
     enum { VIEWER_COMMAND_SIZE = 1024 };
     static void BuildViewerCommand(const char* logPath, char* commandLine, char* folder);
     // The accessories folder looked in for WordPad; null (the default) means

@@ -194,6 +194,11 @@ void ClLedgerStore::SetWaitStop(bool (*stopped)())
     g_waitStop = stopped;
 }
 
+bool (*ClLedgerStore::WaitStop())()
+{
+    return g_waitStop;
+}
+
 void ClLedgerStore::SetBusyTimeout(int milliseconds)
 {
     m_nBusyTimeoutMs = milliseconds;

@@ -43,6 +43,8 @@ public:
     // the wait (a command-line tool stopping on an interrupt need not wait
     // out the timeout). For every store of the process; null: none.
     static void SetWaitStop(bool (*stopped)());
+    // The test set now (null: none), for a caller that adds to it and puts it back.
+    static bool (*WaitStop())();
     static std::string DefaultPath();
     static std::string ResolvePath();
 

@@ -83,7 +83,7 @@ BOOL CFindingsDlg::OnInitDialog()
     SetWindowTextA(GetDlgItem(IDC_FINDINGS_TITLE), heading.c_str());
 
     HWND list = GetDlgItem(IDC_FINDINGS_LIST);
-    ::SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT);
+    ::SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_LABELTIP);
     GkInsertListColumns(m_hWnd, list, kColumns, COLUMNS);
     // No findings is a line of the list too: the list is never silently empty.
     std::vector<StGKOFFICEFINDING> shown = m_data.findings;
@@ -105,6 +105,14 @@ BOOL CFindingsDlg::OnInitDialog()
             ::SendMessageA(list, LVM_SETITEMTEXTA, i, reinterpret_cast<LPARAM>(&item));
         }
     }
+    // The text column is as wide as its longest finding (never narrower than
+    // the table's width): an amount at the end of a text is never cut off,
+    // and the list scrolls sideways to it.
+    const int textColumn = COL_TEXT;
+    const LRESULT laidOut = ::SendMessageA(list, LVM_GETCOLUMNWIDTH, textColumn, 0);
+    ::SendMessageA(list, LVM_SETCOLUMNWIDTH, textColumn, LVSCW_AUTOSIZE);
+    if (::SendMessageA(list, LVM_GETCOLUMNWIDTH, textColumn, 0) < laidOut)
+        ::SendMessageA(list, LVM_SETCOLUMNWIDTH, textColumn, laidOut);
     ShowWindow(GetDlgItem(IDC_FINDINGS_MEND), m_data.bMendable ? SW_SHOW : SW_HIDE);
     EnableWindow(GetDlgItem(IDC_FINDINGS_MEND), m_data.bMendable && m_data.pfnMend ? TRUE : FALSE);
     return TRUE;

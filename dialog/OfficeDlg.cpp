@@ -46,6 +46,7 @@ const int kIdleControls[] = {IDC_OFFICE_SELECT_ALL,  IDC_OFFICE_SELECT_NONE, IDC
                              IDC_OFFICE_BROWSE,      IDC_OFFICE_CHECK,       IDC_OFFICE_EXPORT};
 
 const char kNoRowText[] = "顧問先の行を選んでください。";
+const char kPastResultsText[] = " は過年度実績のデータのため、出力しません。";
 const char kCloseDuringRunText[] = "実行中です。中止して閉じますか？\n\n実行中の顧問先は最後まで処理してから閉じます。";
 
 bool IsKeyHeld(int key)
@@ -93,12 +94,15 @@ private:
     void OnStop();
     void OnItemChanging();
     void OnItemChanged();
+    void OnGetInfoTip();
     void OnChanged();
     void OnDone();
 
     // ClGkOfficeObserver, on the run's threads.
     void RowChanged(const StGKOFFICECHANGE& change) override;
     void AssetsDone(long assets) override;
+    void RangeKnown(long assets) override;
+    void StoreBusy() override;
     void PostChanged();
 
     void FillList();
@@ -107,6 +111,11 @@ private:
     void ChooseAll(bool chosen);
     void SetRunning(bool running);
     void StartRun(bool checkOnly);
+    void Launch(const std::string& root, bool checkOnly, bool replaceRenamed);
+    void OfferRenamedClients();
+    void KeepLastRun();
+    void PutBackLastRun();
+    const char* RunningText() const { return m_checkOnly ? "点検しています..." : "出力しています..."; }
     bool RootAccepted(std::string* root);
     long SelectedRow() const;
     std::string ExportedFolder(size_t index) const;
@@ -127,11 +136,23 @@ private:
     std::string m_root;        // the root of the run
     std::string m_exportRoot;  // the root of the last export
 
+    // What the rows and the window said before a run that was then refused:
+    // a refused root leaves the last run's results as they were.
+    struct StLastRun {
+        std::vector<int> states;
+        bool checkOnly = false;
+        std::string root, exportRoot;
+    } m_last;
+
     std::thread m_worker;
     std::mutex m_mutex;  // guards the two below
     std::vector<StGKOFFICECHANGE> m_changes;
     bool m_posted = false;
     std::atomic<long> m_assetsDone{0};
+    std::atomic<long> m_range{-1};         // the assets of the run once counted; -1 before
+    std::atomic<bool> m_storeBusy{false};  // the run waits for another program's lock
+    bool m_busyShown = false;
+    int m_stateWidth = 0;  // the state column as laid out (pixels)
 };
 
 const GkMessageEntry* COfficeDlg::GetMessageMap() const
@@ -149,6 +170,7 @@ const GkMessageEntry* COfficeDlg::GetMessageMap() const
         {WM_COMMAND, BN_CLICKED, IDC_OFFICE_CLOSE, GK_HANDLER(&COfficeDlg::OnCancel)},
         {WM_NOTIFY, LVN_ITEMCHANGING, IDC_OFFICE_LIST, GK_HANDLER(&COfficeDlg::OnItemChanging)},
         {WM_NOTIFY, LVN_ITEMCHANGED, IDC_OFFICE_LIST, GK_HANDLER(&COfficeDlg::OnItemChanged)},
+        {WM_NOTIFY, LVN_GETINFOTIPA, IDC_OFFICE_LIST, GK_HANDLER(&COfficeDlg::OnGetInfoTip)},
         {WM_OFFICE_CHANGED, 0, 0, GK_HANDLER(&COfficeDlg::OnChanged)},
         {WM_OFFICE_DONE, 0, 0, GK_HANDLER(&COfficeDlg::OnDone)},
         {WM_SYSCOMMAND, 0, IDM_ABOUT, GK_HANDLER(&COfficeDlg::OnAbout)},
@@ -171,7 +193,8 @@ BOOL COfficeDlg::OnInitDialog()
 
 void COfficeDlg::FillList()
 {
-    ::SendMessageA(m_list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+    ::SendMessageA(m_list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
+                   LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_LABELTIP);
     GkInsertListColumns(m_hWnd, m_list, kColumns, COLUMNS);
 
     // Filled once; later only the state column and the check boxes change.
@@ -200,8 +223,8 @@ void COfficeDlg::FillList()
         item.stateMask = LVIS_STATEIMAGEMASK;
         item.state = INDEXTOSTATEIMAGEMASK(row.IsChoosable() ? (row.nState == GK_OFFICE_WAITING ? 2 : 1) : 0);
         ::SendMessageA(m_list, LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&item));
-        ShowRow(i, GkOfficeRowStateText(row));
     }
+    ShowAllStates();
     if (!rows.empty()) {
         LVITEMA item = {};
         item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
@@ -225,6 +248,13 @@ void COfficeDlg::ShowAllStates()
     const std::vector<StGKOFFICEROW>& rows = m_run.Rows();
     for (size_t i = 0; i < rows.size(); ++i)
         ShowRow(i, GkOfficeRowStateText(rows[i]));
+    // The state column is as wide as its longest reason (never narrower than
+    // laid out): the list scrolls sideways to a reason's end.
+    if (m_stateWidth == 0)
+        m_stateWidth = static_cast<int>(::SendMessageA(m_list, LVM_GETCOLUMNWIDTH, COL_STATE, 0));
+    ::SendMessageA(m_list, LVM_SETCOLUMNWIDTH, COL_STATE, LVSCW_AUTOSIZE);
+    if (::SendMessageA(m_list, LVM_GETCOLUMNWIDTH, COL_STATE, 0) < m_stateWidth)
+        ::SendMessageA(m_list, LVM_SETCOLUMNWIDTH, COL_STATE, m_stateWidth);
 }
 
 void COfficeDlg::ChooseAll(bool chosen)
@@ -269,6 +299,18 @@ void COfficeDlg::OnItemChanged()
     ShowRow(index, GkOfficeRowStateText(m_run.Rows()[index]));
 }
 
+// A row's tip is its company and its whole state: a long reason is cut in
+// its column.
+void COfficeDlg::OnGetInfoTip()
+{
+    NMLVGETINFOTIPA* tip = reinterpret_cast<NMLVGETINFOTIPA*>(CurrentLParam());
+    if (tip->iItem < 0 || static_cast<size_t>(tip->iItem) >= m_run.Rows().size() || tip->cchTextMax <= 0)
+        return;
+    const StGKOFFICEROW& row = m_run.Rows()[static_cast<size_t>(tip->iItem)];
+    std::string text = row.strDataID + "  " + row.Company() + "\r\n" + GkOfficeRowStateText(row);
+    lstrcpynA(tip->pszText, text.c_str(), tip->cchTextMax);
+}
+
 void COfficeDlg::SetRunning(bool running)
 {
     m_running = running;
@@ -307,6 +349,7 @@ void COfficeDlg::StartRun(bool checkOnly)
         return;
     // The check boxes are the choice; a row that ran before is chosen again.
     std::vector<StGKOFFICEROW>& rows = m_run.Rows();
+    KeepLastRun();
     long chosen = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
         bool checked = ::SendMessageA(m_list, LVM_GETITEMSTATE, i, LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2);
@@ -316,20 +359,29 @@ void COfficeDlg::StartRun(bool checkOnly)
             ++chosen;
     }
     if (chosen == 0) {
-        ShowAllStates();
+        PutBackLastRun();
         Say(checkOnly ? "点検する顧問先にチェックを付けてください。" : "出力する顧問先にチェックを付けてください。");
         return;
     }
     std::string root;
     if (!checkOnly && !RootAccepted(&root)) {
-        ShowAllStates();
+        PutBackLastRun();
         return;
     }
 
+    Launch(root, checkOnly, false);
+}
+
+// The run of the chosen rows (GK_OFFICE_WAITING) on a thread of its own.
+// replaceRenamed: the rows are renamed clients whose folders the user let
+// the export write into.
+void COfficeDlg::Launch(const std::string& root, bool checkOnly, bool replaceRenamed)
+{
     StGKOFFICEOPTIONS options;
     options.pEdition = m_data->pEdition;
     options.strRoot = root;
     options.bCheckOnly = checkOnly;
+    options.bReplaceOtherCompany = replaceRenamed;
     options.nJobs = m_data->nJobs;
     options.pfnCaptureMessages = m_data->pfnCaptureMessages;
     m_root = root;
@@ -337,17 +389,21 @@ void COfficeDlg::StartRun(bool checkOnly)
         m_exportRoot = root;
     m_checkOnly = checkOnly;
 
-    long total = m_run.CountChosenAssets();
-    ::SendMessageA(m_progress, PBM_SETRANGE32, 0, std::max(total, 1L));
+    // The run counts the assets itself, off this thread: the store may be
+    // busy, and the window answers meanwhile (RangeKnown sets the range).
+    ::SendMessageA(m_progress, PBM_SETRANGE32, 0, 1);
     ::SendMessageA(m_progress, PBM_SETPOS, 0, 0);
     m_assetsDone = 0;
+    m_range = -1;
+    m_storeBusy = false;
+    m_busyShown = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_changes.clear();
         m_posted = false;
     }
     ShowAllStates();
-    SetWindowTextA(GetDlgItem(IDC_OFFICE_SUMMARY), checkOnly ? "点検しています..." : "出力しています...");
+    SetWindowTextA(GetDlgItem(IDC_OFFICE_SUMMARY), RunningText());
     SetRunning(true);
 
     HWND window = m_hWnd;
@@ -357,8 +413,33 @@ void COfficeDlg::StartRun(bool checkOnly)
     });
 }
 
+void COfficeDlg::KeepLastRun()
+{
+    const std::vector<StGKOFFICEROW>& rows = m_run.Rows();
+    m_last.states.resize(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        m_last.states[i] = rows[i].nState;
+    m_last.checkOnly = m_checkOnly;
+    m_last.root = m_root;
+    m_last.exportRoot = m_exportRoot;
+}
+
+// Choosing rows only changed their states: their counts, reasons and
+// entries are the last run's still (Run clears them once the root is made).
+void COfficeDlg::PutBackLastRun()
+{
+    std::vector<StGKOFFICEROW>& rows = m_run.Rows();
+    for (size_t i = 0; i < rows.size() && i < m_last.states.size(); ++i)
+        rows[i].nState = m_last.states[i];
+    m_checkOnly = m_last.checkOnly;
+    m_root = m_last.root;
+    m_exportRoot = m_last.exportRoot;
+    ShowAllStates();
+}
+
 void COfficeDlg::RowChanged(const StGKOFFICECHANGE& change)
 {
+    m_storeBusy = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_changes.push_back(change);
@@ -368,7 +449,20 @@ void COfficeDlg::RowChanged(const StGKOFFICECHANGE& change)
 
 void COfficeDlg::AssetsDone(long assets)
 {
+    m_storeBusy = false;
     m_assetsDone += assets;
+    PostChanged();
+}
+
+void COfficeDlg::RangeKnown(long assets)
+{
+    m_range = assets;
+    PostChanged();
+}
+
+void COfficeDlg::StoreBusy()
+{
+    m_storeBusy = true;
     PostChanged();
 }
 
@@ -393,7 +487,20 @@ void COfficeDlg::OnChanged()
     }
     for (const StGKOFFICECHANGE& change : changes)
         ShowRow(change.index, GkOfficeStateText(change.nState, change.lErrors, change.lWarnings));
+    long range = m_range.exchange(-1);
+    if (range >= 0)
+        ::SendMessageA(m_progress, PBM_SETRANGE32, 0, std::max(range, 1L));
     ::SendMessageA(m_progress, PBM_SETPOS, static_cast<WPARAM>(m_assetsDone.load()), 0);
+    // The summary line says why nothing moves, and goes back once it does;
+    // a stop asked for keeps its own line.
+    bool busy = m_storeBusy;
+    if (m_running && busy != m_busyShown && ::IsWindowEnabled(GetDlgItem(IDC_OFFICE_STOP))) {
+        SetWindowTextA(GetDlgItem(IDC_OFFICE_SUMMARY),
+                       busy ? "台帳を他のプログラムが使用中です。空くのを待っています（中止できます）..."
+                            : RunningText());
+        ::SendMessageA(m_progress, PBM_SETSTATE, busy ? PBST_PAUSED : PBST_NORMAL, 0);
+    }
+    m_busyShown = busy;
 }
 
 void COfficeDlg::OnDone()
@@ -402,14 +509,17 @@ void COfficeDlg::OnDone()
     if (m_worker.joinable())
         m_worker.join();
     OnChanged();
-    m_ran = true;
-    ShowAllStates();
     SetRunning(false);
     if (!ran) {
+        // Nothing ran: the rows and their logs are the last run's still.
         SetWindowTextA(GetDlgItem(IDC_OFFICE_SUMMARY), "");
-        Say("出力先フォルダを作成できないため、出力できませんでした。\n\n" + m_root);
+        const std::string refused = m_root;
+        PutBackLastRun();
+        Say("出力先フォルダを作成できないため、出力できませんでした。\n\n" + refused);
         return;
     }
+    m_ran = true;
+    ShowAllStates();
     // A run that went through is done, whatever assets a failed company left unread.
     if (!m_run.Cancelled())
         ::SendMessageA(m_progress, PBM_SETPOS, ::SendMessageA(m_progress, PBM_GETRANGE, FALSE, 0), 0);
@@ -419,6 +529,37 @@ void COfficeDlg::OnDone()
         m_data->strRoot = m_root;
         m_data->bRootWritten = true;
     }
+    if (!m_checkOnly && !m_run.Cancelled())
+        OfferRenamedClients();
+}
+
+// A client renamed in the ledger finds its own earlier export under the old
+// name: the user is asked, once a run, whether its folder may take the new one.
+void COfficeDlg::OfferRenamedClients()
+{
+    const std::vector<StGKOFFICEROW>& rows = m_run.Rows();
+    std::string names;
+    std::vector<size_t> renamed;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].nState != GK_OFFICE_FAILED || rows[i].nWhy != GK_OFFICE_WHY_RENAMED)
+            continue;
+        renamed.push_back(i);
+        if (renamed.size() <= 10)
+            names += rows[i].strDataID + ": " + GkOfficeRenamedText(rows[i].Detail(), rows[i].Company()) + "\n";
+    }
+    if (renamed.empty())
+        return;
+    if (renamed.size() > 10)
+        names += "ほか " + std::to_string(renamed.size() - 10) + " 件\n";
+    std::string question = "台帳で顧問先名が変わった顧問先があります。前回の出力は変更前の名前です。\n\n" + names +
+                           "\nこれらの顧問先を、同じフォルダに新しい名前で出力しますか？";
+    if (GkMessageBox(m_hWnd, question.c_str(), kCaption, MB_ICONQUESTION | MB_YESNO) != IDYES)
+        return;
+    // Only these rows run; the others keep what this run said of them.
+    KeepLastRun();
+    for (size_t i : renamed)
+        m_run.Choose(i, true);
+    Launch(m_root, false, true);
 }
 
 void COfficeDlg::OnStop()
@@ -520,6 +661,9 @@ void COfficeDlg::OnOpenLog()
     case GK_OFFICE_REFUSED:
         Say(row.strDataID + "  " + row.Company() + "\n\n" + state);
         return;
+    case GK_OFFICE_SKIPPED:
+        Say(row.strDataID + kPastResultsText, MB_ICONINFORMATION);
+        return;
     default:
         Say(row.strDataID + " のエラーログはありません。点検または出力の後に開けます。", MB_ICONINFORMATION);
         return;
@@ -552,6 +696,10 @@ void COfficeDlg::OnOpenFolder()
         return;
     }
     const StGKOFFICEROW& row = m_run.Rows()[static_cast<size_t>(index)];
+    if (row.bPastResults) {
+        Say(row.strDataID + kPastResultsText, MB_ICONINFORMATION);
+        return;
+    }
     std::string folder = ExportedFolder(static_cast<size_t>(index));
     DWORD attributes = folder.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(folder.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -570,6 +718,10 @@ void COfficeDlg::OnReconcile()
         return;
     }
     const StGKOFFICEROW& row = m_run.Rows()[static_cast<size_t>(index)];
+    if (row.bPastResults) {
+        Say(row.strDataID + kPastResultsText, MB_ICONINFORMATION);
+        return;
+    }
     std::string folder = ExportedFolder(static_cast<size_t>(index));
     std::string assets = folder.empty() ? folder : folder + "\\assets.csv";
     DWORD attributes = assets.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(assets.c_str());

@@ -14,6 +14,7 @@
 #include <windows.h>
 #endif
 
+#include "binding/LedgerStore.h"
 #include "binding/PelkBCore.h"
 #include "binding/PelkCmn.h"
 #include "binding/SjisText.h"
@@ -120,6 +121,63 @@ struct StJob {
     long reported = 0;  // assets of this row already told
 };
 
+// The run's watch over the ledger store's waits: the store asks it between
+// the sleeps of a wait for another program's lock (ClLedgerStore::SetWaitStop).
+// A wait tells the observer once, until the run moves on; a cancel ends it.
+struct StWaitWatch {
+    const std::atomic<bool>* cancel = nullptr;
+    ClGkOfficeObserver* observer = nullptr;
+    bool (*previous)() = nullptr;  // the process's own test (a command line's interrupt)
+    std::atomic<bool> told{false};
+    std::atomic<bool> waited{false};  // a wait since the count of a row began
+};
+
+std::atomic<StWaitWatch*> g_watch{nullptr};
+
+bool StopWaiting()
+{
+    StWaitWatch* watch = g_watch;
+    if (!watch)
+        return false;
+    watch->waited = true;
+    if (watch->observer && !watch->told.exchange(true))
+        watch->observer->StoreBusy();
+    return *watch->cancel || (watch->previous && watch->previous());
+}
+
+// The run has moved on: the next wait is told again.
+void MovedOn()
+{
+    if (StWaitWatch* watch = g_watch)
+        watch->told = false;
+}
+
+// Puts the watch in place for one Run and the process's own test back after it.
+class ClWaitWatchScope {
+public:
+    ClWaitWatchScope(const std::atomic<bool>* cancel, ClGkOfficeObserver* observer)
+    {
+        m_watch.cancel = cancel;
+        m_watch.observer = observer;
+        m_watch.previous = ClLedgerStore::WaitStop();
+        g_watch = &m_watch;
+        ClLedgerStore::SetWaitStop(StopWaiting);
+    }
+    ~ClWaitWatchScope()
+    {
+        ClLedgerStore::SetWaitStop(m_watch.previous);
+        g_watch = nullptr;
+    }
+    ClWaitWatchScope(const ClWaitWatchScope&) = delete;
+    ClWaitWatchScope& operator=(const ClWaitWatchScope&) = delete;
+
+    // Whether the store made anything wait since the last look.
+    bool WaitedSinceLastLook() { return m_watch.waited.exchange(false); }
+
+private:
+    StWaitWatch m_watch;
+};
+
 // A check's entries go to disk as they come: memory does not grow with them,
 // and every one can be read back as it came. Each is its length and text,
 // then its data-file line (0: about no row) and, for a row, the asset code's
@@ -158,6 +216,7 @@ void TellProgress(void* context, long done, long)
 {
     StJob* job = static_cast<StJob*>(context);
     if (done > job->reported) {
+        MovedOn();
         job->observer->AssetsDone(done - job->reported);
         job->reported = done;
     }
@@ -167,6 +226,7 @@ void Tell(ClGkOfficeObserver* observer, const std::vector<StGKOFFICEROW>& rows, 
 {
     if (!observer)
         return;
+    MovedOn();
     StGKOFFICECHANGE change;
     change.index = index;
     change.nState = rows[index].nState;
@@ -219,6 +279,18 @@ bool GkFolderNameOk(const std::string& id, int* why, char* badChar)
             *why = w.why;
     }
     return fault == GK_NAME_OK;
+}
+
+bool GkIsRenamedClient(const StGKRUNRESULT& run, const std::string& dataPath, std::string* oldName)
+{
+    // The folder is named by the data ID, and the file found is the one the
+    // run would replace, not another file put there by hand.
+    const StGKFILESTATE& data = run.files[GK_FILE_DATA];
+    if (run.nOutcome == GK_OUTCOME_CLEAN || run.nOutcome == GK_OUTCOME_ENTRIES ||
+        data.nFailure != GK_FAILURE_OTHER_COMPANY || data.strOther != dataPath)
+        return false;
+    *oldName = data.strOtherCompany;
+    return true;
 }
 
 bool GkSameFolderName(const std::string& a, const std::string& b)
@@ -431,19 +503,33 @@ void ClGkOfficeRun::KeepOnly(const std::vector<std::string>& ids)
     m_rows = std::move(kept);
 }
 
-long ClGkOfficeRun::CountChosenAssets() const
+long ClGkOfficeRun::CountChosenAssets(ClGkOfficeObserver* observer) const
 {
+    StWaitWatch* watch = g_watch;
     long total = 0;
     for (const StGKOFFICEROW& row : m_rows) {
         if (row.nState != GK_OFFICE_WAITING)
             continue;
-        ClRuleGenkashokyaku rule;
-        rule.AttachSetMgr(ClDataMgr::Inst()->GetSetMgr());
-        rule.SetCurDataID(row.strDataID.c_str());
-        long n = 0;
-        if (rule.MoveReady(nullptr, 0, 0) == 0 && rule.GetCount(&n) == 0)
-            total += n;
-        rule.MoveFinish();
+        for (;;) {
+            if (watch)
+                watch->waited = false;
+            ClRuleGenkashokyaku rule;
+            rule.AttachSetMgr(ClDataMgr::Inst()->GetSetMgr());
+            rule.SetCurDataID(row.strDataID.c_str());
+            long n = 0;
+            bool counted = rule.MoveReady(nullptr, 0, 0) == 0 && rule.GetCount(&n) == 0;
+            rule.MoveFinish();
+            if (counted) {
+                total += n;
+                break;
+            }
+            // Only a count that waited for the store is asked again: a data
+            // set that cannot be read fails the same way in its run.
+            if (!observer || !watch || !watch->waited || m_bCancel)
+                break;
+        }
+        if (m_bCancel)
+            break;
     }
     return total;
 }
@@ -521,7 +607,13 @@ void Work(std::vector<StGKOFFICEROW>& rows, std::atomic<size_t>& next, const std
         }
         GkRun(request, &result);
         row.lAssets = job.reported;
+        std::string oldName;
+        const bool renamed = GkIsRenamedClient(result, request.strPath, &oldName);
         Settle(row, result);
+        if (renamed) {
+            row.nWhy = GK_OFFICE_WHY_RENAMED;
+            row.SetDetail(oldName);
+        }
         Tell(observer, rows, i);
     }
 }
@@ -530,6 +622,7 @@ void Work(std::vector<StGKOFFICEROW>& rows, std::atomic<size_t>& next, const std
 
 bool ClGkOfficeRun::Run(const StGKOFFICEOPTIONS& o, ClGkOfficeObserver* observer)
 {
+    m_bCancel = false;
     // A root with a level Windows cannot name is refused before anything
     // is made; a check writes nothing and needs none.
     m_rootCheck = GkCheckOfficeRoot(o.strRoot, false, o.pEdition);
@@ -550,6 +643,31 @@ bool ClGkOfficeRun::Run(const StGKOFFICEOPTIONS& o, ClGkOfficeObserver* observer
         row.nEntryFile = -1;
         row.nWhy = GK_OFFICE_WHY_NONE;  // what the last run said of it
         row.ForgetRun();
+    }
+    ClWaitWatchScope watch(&m_bCancel, observer);
+    if (observer) {
+        // On a connection of its own, on a thread of its own: the caller's
+        // thread may hold its connection (a command line) or none (a window).
+        // A connection that a busy store refused is made again, as a count is.
+        long total = 0;
+        std::thread counter([&] {
+            std::string refused;
+            if (o.pfnCaptureMessages)
+                o.pfnCaptureMessages(&refused);
+            for (watch.WaitedSinceLastLook();;) {
+                ClGkSession session;
+                if (session.Open(o.pEdition)) {
+                    total = CountChosenAssets(observer);
+                    break;
+                }
+                if (!watch.WaitedSinceLastLook() || m_bCancel)
+                    break;
+            }
+            if (o.pfnCaptureMessages)
+                o.pfnCaptureMessages(nullptr);
+        });
+        counter.join();
+        observer->RangeKnown(total);
     }
     unsigned jobs = o.nJobs > 0 ? o.nJobs : std::max(1u, std::thread::hardware_concurrency());
     std::atomic<size_t> next{0};

@@ -24,7 +24,14 @@
 //  5. Every change of a row's state is told to the observer, from the worker
 //     that made it, with a copy of the row's progress (never a reference the
 //     worker still writes). The rows themselves may be read once Run returns.
-//  6. Memory stays flat in the number of companies: a row is small, holds
+//  6. Each Run starts afresh: a Cancel of an earlier run does not carry over.
+//  7. No ledger wait happens on the caller of Choose or of the front end's
+//     window: Run itself counts the chosen assets first (RangeKnown), on a
+//     connection of its own, and a count that a busy store held up is asked
+//     again until it is answered or the run is cancelled. While the store is
+//     busy the observer hears StoreBusy once a wait, and Cancel ends the wait
+//     (a data set that was waiting fails as the store's, its files untouched).
+//  8. Memory stays flat in the number of companies: a row is small, holds
 //     its record packed in one block with its company name, a finished run
 //     only as its counts (the whole result, and any reason, in a note only
 //     when there is one), and a check's entries on disk, one scratch file per
@@ -73,7 +80,15 @@ enum GkOfficeWhy {
     GK_OFFICE_WHY_FOLDER,         // its folder Detail() (native path) cannot be created
     GK_OFFICE_WHY_NOT_IN_STORE,   // --only named an ID the store does not hold (Detail(): unreadable records' reasons)
     GK_OFFICE_WHY_NO_CONNECTION,  // the worker's connection failed: Detail() is the library's message
+    GK_OFFICE_WHY_RENAMED,        // failed: its own asset data file names it as Detail() (Shift-JIS), the
+                                  // company name it had before the ledger renamed it; runs again with
+                                  // bReplaceOtherCompany
 };
+
+// Whether a run failed only because the data set's own asset data file
+// (dataPath, in the folder its ID names) holds another company name: the
+// same client, renamed in the ledger since. The old name in *oldName.
+bool GkIsRenamedClient(const StGKRUNRESULT& run, const std::string& dataPath, std::string* oldName);
 
 // Whether a data ID (Shift-JIS) can name a folder on Windows; the reason
 // (a GkOfficeWhy) and, for GK_OFFICE_WHY_BAD_CHAR, the character when not.
@@ -174,6 +189,11 @@ public:
     virtual void RowChanged(const StGKOFFICECHANGE& change) = 0;
     // assets: how many more assets of the run have been converted.
     virtual void AssetsDone(long assets) = 0;
+    // The assets of the chosen rows, counted before any row starts.
+    virtual void RangeKnown(long /*assets*/) {}
+    // The ledger store is held by another program and the run waits for it;
+    // told again after the run has moved on (a row or assets told since).
+    virtual void StoreBusy() {}
 };
 
 struct StGKOFFICEOPTIONS {
@@ -218,13 +238,17 @@ public:
     void KeepOnly(const std::vector<std::string>& ids);
 
     // The assets of the chosen data sets, on the calling thread's connection
-    // (for a progress bar over the whole run).
-    long CountChosenAssets() const;
+    // (for a progress bar over the whole run). A count a busy store held up
+    // is asked again while observer (when given) is told and the run is not
+    // cancelled; a data set whose count fails otherwise counts none.
+    long CountChosenAssets(ClGkOfficeObserver* observer = nullptr) const;
 
     // Runs every chosen row (GK_OFFICE_WAITING) and returns when all have
     // ended or the run was cancelled. The root folder is created for an
-    // export; false, with nothing run, when it cannot be, or when the root is
-    // refused (RootCheck() says why; nothing is created then).
+    // export; false, with nothing run and every row as it was, when it
+    // cannot be, or when the root is refused (RootCheck() says why; nothing
+    // is created then). A Cancel before Run begins is forgotten: the flag is
+    // cleared as the run starts.
     bool Run(const StGKOFFICEOPTIONS& options, ClGkOfficeObserver* observer);
     // The check of the last Run's root.
     const StGKROOTCHECK& RootCheck() const { return m_rootCheck; }

@@ -60,6 +60,7 @@ const StWhyText kWhys[] = {
     {GK_OFFICE_WHY_FOLDER, "フォルダを作成できません: ", DETAIL_TEXT, ""},
     {GK_OFFICE_WHY_NOT_IN_STORE, "台帳にないデータIDです", DETAIL_NONE, ""},
     {GK_OFFICE_WHY_NO_CONNECTION, "台帳に接続できません: ", DETAIL_REASON, ""},
+    {GK_OFFICE_WHY_RENAMED, "顧問先名が変わっています（フォルダの出力「", DETAIL_TEXT, "」）"},
 };
 
 struct StFailureText {
@@ -173,6 +174,8 @@ std::string GkOfficeRowStateText(const StGKOFFICEROW& row)
     case GK_OFFICE_NOT_FOUND:
         return text + ": " + GkOfficeWhyText(row.nWhy, row.cBadChar, row.Detail());
     case GK_OFFICE_FAILED:
+        if (row.nWhy == GK_OFFICE_WHY_RENAMED)
+            return text + ": " + GkOfficeRenamedText(row.Detail(), row.Company());
         if (row.Failure())
             return text + ": " + GkOfficeFailureText(*row.Failure());
         if (row.nWhy != GK_OFFICE_WHY_NONE)
@@ -181,6 +184,11 @@ std::string GkOfficeRowStateText(const StGKOFFICEROW& row)
     default:
         return text;
     }
+}
+
+std::string GkOfficeRenamedText(const std::string& oldName, const std::string& newName)
+{
+    return "顧問先名が変わっています（フォルダの出力「" + oldName + "」、台帳「" + newName + "」）";
 }
 
 std::string GkOfficePeriodText(long start, long end)

@@ -30,6 +30,9 @@ std::string GkOfficeRowStateText(const StGKOFFICEROW& row);
 // is the longest root allowed (GkOfficeRootLimit). Empty for GK_ROOT_OK.
 std::string GkOfficeRootText(const StGKROOTCHECK& check, size_t limit);
 
+// A client renamed in the ledger: both names in brackets, so that a space
+// at either end shows.
+std::string GkOfficeRenamedText(const std::string& oldName, const std::string& newName);
 // Why a row was refused (a GkOfficeWhy with its character and detail).
 std::string GkOfficeWhyText(int why, char badChar, const std::string& detail);
 

@@ -170,7 +170,7 @@ TEST_F(CompletionTest, ViewerCommandQuotesTheLogPath)
     char start[GK_PATH_SIZE];
     CExportApp::BuildViewerCommand(log.c_str(), command, start);
     EXPECT_STREQ("C:\\Program Files\\Windows NT\\Accessories", start);
-    EXPECT_EQ(std::string(start) + "\\Wordpad.exe \"" + log + "\"", command);
+    EXPECT_EQ("\"" + std::string(start) + "\\Wordpad.exe\" \"" + log + "\"", command);
 
     char system[GK_PATH_SIZE] = {};
     GetSystemDirectoryA(system, GK_PATH_SIZE);
@@ -178,7 +178,7 @@ TEST_F(CompletionTest, ViewerCommandQuotesTheLogPath)
     CExportApp::BuildViewerCommand(log.c_str(), command, start);
     CExportApp::s_pszAccessoriesFolder = nullptr;
     EXPECT_STREQ(system, start);
-    EXPECT_EQ(std::string(system) + "\\notepad.exe \"" + log + "\"", command);
+    EXPECT_EQ("\"" + std::string(system) + "\\notepad.exe\" \"" + log + "\"", command);
 }
 
 TEST_F(CompletionTest, RunProcessReportsAProgramThatCannotStart)

@@ -9,9 +9,15 @@
 #   with the keys, a check that writes nothing, an export whose tree is byte
 #   for byte the one of gk13-export --all, the log shown in WordPad, the root
 #   remembered.
-# - A larger store: an export stopped once the first companies are done, and
-#   one closed during the run: every company's folder is whole (the bytes of
-#   gk13-export --all) or absent.
+# - The small store held by another program: the window answers and says so,
+#   中止 ends the wait, and a check after that stop runs; once the store is
+#   free the run goes on with the range of a run that never waited.
+# - A root that cannot be made leaves the check's rows and log as they were;
+#   the log opens in WordPad though a C:\Program.exe is there.
+# - A company renamed in the ledger is asked about, then exported into its folder.
+# - A larger store: an export stopped once the first companies are done and
+#   then run again whole, and one closed during the run: every company's
+#   folder is whole (the bytes of gk13-export --all) or absent.
 # - After one amount of DEMO01's file is changed, the window opened again
 #   proposes the remembered root, and 照合 finds that amount at its line and
 #   column; the findings saved as text say so.
@@ -26,7 +32,17 @@ DISPLAY=$("${cmd[@]}" --display) || { echo "no X display"; exit 1; }
 export DISPLAY
 OFFICE_NAME='^減価償却 - 一括出力$'
 runner=
-fail() { echo "FAIL: $*"; [ -n "$runner" ] && kill "$runner" 2>/dev/null; exit 1; }
+locker=
+fail() {
+  echo "FAIL: $*"
+  [ -n "$runner" ] && kill "$runner" 2>/dev/null
+  [ -n "$locker" ] && kill "$locker" 2>/dev/null
+  exit 1
+}
+# The prefix of the Wine runner, for its drive C:.
+prefix=
+for ((i = 0; i + 1 < ${#cmd[@]}; i++)); do [ "${cmd[i]}" = --prefix ] && prefix=${cmd[i + 1]}; done
+drive_c=${prefix:-build/wineprefix}/drive_c
 
 windows_path() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
 quiet() { "${cmd[@]}" "$@" </dev/null >/dev/null 2>&1; }
@@ -137,11 +153,74 @@ expect_rows "2 DEMO01	待機中
 keys alt+a
 expect_rows "$listed" "after all"
 
+# Another program holds the store (an exclusive lock for $1 seconds), as a
+# second user's accounting program does while it saves.
+hold_store() {
+  { echo "BEGIN EXCLUSIVE;"; sleep "$1"; echo "ROLLBACK;"; } | sqlite3 "$store" &
+  locker=$!
+  sleep 0.3
+}
+free_store() { kill "$locker" 2>/dev/null; wait "$locker" 2>/dev/null; locker=; }
+# While the run waits for the store, the window answers at once and says why.
+expect_busy_answered() {
+  wait_summary "台帳を他のプログラムが使用中" >/dev/null || fail "$1: the window does not say the store is busy: $(probe summary)"
+  for _ in 1 2 3; do
+    probe answers 500 >/dev/null || fail "$1: the window does not answer while the store is busy"
+    sleep 0.5
+  done
+}
+
+hold_store 60
+keys alt+c
+expect_busy_answered "stopped check"
+started=$SECONDS
+for _ in $(seq 10); do
+  keys alt+s
+  sleep 0.3
+  case "$(probe summary)" in 中止しています* | 点検結果*) break ;; esac
+done
+summary=$(wait_summary "点検結果") || fail "the busy check did not stop: $(probe summary)"
+echo "busy, stopped: $summary"
+[ $((SECONDS - started)) -le 4 ] || fail "中止 took $((SECONDS - started)) s while the store was busy"
+case "$summary" in *中止\ 3\ 件*) ;; *) fail "the busy check did not end as stopped: $summary" ;; esac
+free_store
+
+# After a stop the next check runs every company.
 keys alt+c
 summary=$(wait_summary "点検結果") || fail "the check did not end: $(probe summary)"
 echo "$summary"
-[ "${summary%%　*}" = "点検結果: 正常 1 件、ログあり 1 件、失敗 2 件、スキップ 1 件" ] || fail "check: $summary"
+[ "${summary%%　*}" = "点検結果: 正常 1 件、ログあり 1 件、失敗 2 件、スキップ 1 件" ] || fail "check after a stop: $summary"
 [ ! -e "$work/out" ] || fail "the check wrote $(ls "$work/out")"
+range=$(probe range)
+[ "$range" = "$(sqlite3 "$store" "SELECT count(*) FROM assets WHERE data_id IN ('DEMO01','DEMO02','BAD')")" ] \
+  || fail "the progress range is $range, not the chosen companies' assets"
+checked=$(probe rows)
+
+# A store busy for a while: the run waits, then goes on with the same range.
+hold_store 4
+keys alt+c
+expect_busy_answered "waiting check"
+summary=$(wait_summary "点検結果") || fail "the check did not end after the store was free: $(probe summary)"
+free_store
+echo "busy, then free: $summary"
+[ "${summary%%　*}" = "点検結果: 正常 1 件、ログあり 1 件、失敗 2 件、スキップ 1 件" ] || fail "check after a wait: $summary"
+[ "$(probe range)" = "$range" ] || fail "the range after a wait is $(probe range), not $range"
+expect_rows "$checked" "after the wait"
+
+# A root that cannot be made (a file of that name): refused, and the check's
+# rows and its log stay.
+: >"$work/a-file"
+set_root "$work/a-file"
+keys alt+e
+gk_answer_message || fail "no message for a root that cannot be made"
+expect_rows "$checked" "after a refused root"
+keys alt+i Home Down alt+l
+viewer=$(gk_window "gk13-check-")
+[ -n "$viewer" ] || fail "the check's log of DEMO02 did not open after a refused root"
+xdotool windowfocus --sync "$viewer"
+xdotool key alt+F4
+sleep 0.5
+regain
 
 set_root "$work/out"
 keys alt+e
@@ -153,9 +232,12 @@ echo "$rows"
 grep -q "^2 DEMO02	エラー [0-9]* 件、警告 [0-9]* 件$" <<<"$rows" || fail "DEMO02 does not show its entries"
 grep -q "^2 BAD	失敗: 台帳を読み込めません" <<<"$rows" || fail "BAD does not show why it failed"
 
-# The log of the chosen row in the single export's viewer.
+# The log of the chosen row in the single export's viewer, though a program
+# at C:\Program.exe would run for an unquoted path of WordPad.
+cp "$probe" "$drive_c/Program.exe" || fail "cannot place C:\\Program.exe"
 keys alt+i Home Down alt+l
 viewer=$(gk_window "PelkAlderGk13SysErr")
+rm -f "$drive_c/Program.exe"
 [ -n "$viewer" ] || fail "WordPad did not show DEMO02's log"
 xdotool windowfocus --sync "$viewer"
 xdotool key alt+F4
@@ -206,7 +288,29 @@ xdotool key Escape
 for _ in $(seq 30); do xdotool search --onlyvisible --name '^減価償却 - 照合結果$' >/dev/null || break; sleep 0.1; done
 close_office
 
-# The larger store, stopped once a company is done, then closed during a run.
+# DEMO02 renamed in the ledger: its row names both names while the window
+# asks, then it is exported into its own folder under the new name.
+sqlite3 "$store" "UPDATE data_sets SET company_name = company_name || ' 新' WHERE data_id = 'DEMO02'" \
+  || fail "cannot rename DEMO02"
+start_office
+keys alt+a alt+e
+gk_window "$GK_MESSAGE_NAME" >/dev/null || fail "no question for the renamed DEMO02"
+rows=$(probe rows)
+grep -qF "2 DEMO02	失敗: 顧問先名が変わっています（フォルダの出力「有限会社エラー検証」、台帳「有限会社エラー検証 新」）" <<<"$rows" \
+  || fail "the renamed DEMO02 is not told by both names: $rows"
+gk_answer_message || fail "no question for the renamed DEMO02"
+for _ in $(seq 100); do
+  probe rows | grep -q "^2 DEMO02	エラー" && break
+  sleep 0.2
+done
+rows=$(probe rows)
+grep -q "^2 DEMO02	エラー [0-9]* 件、警告 [0-9]* 件$" <<<"$rows" || fail "the renamed DEMO02 was not exported: $rows"
+iconv -f CP932 -t UTF-8 "$work/out/DEMO02/assets.csv" | tr -d '\r' | grep -qx "顧問先名称=有限会社エラー検証 新" \
+  || fail "DEMO02's file does not hold its new name"
+echo "renamed DEMO02 exported into its folder"
+close_office
+
+# The larger store, stopped once a company is done and run again, then closed during a run.
 use_store "$work/large.db"
 quiet "$ledger" create || fail "no large store"
 quiet "$ledger" generate --data C --no 1 --count 10000 --datasets 30 || fail "no generated data sets"
@@ -228,6 +332,12 @@ summary=$(wait_summary "出力結果") || fail "the stopped export did not end: 
 echo "stopped: $summary"
 case "$summary" in *中止\ [1-9]*) ;; *) fail "the run ended before the stop took effect: $summary" ;; esac
 whole_or_absent "$work/large" "$work/large-all" "stopped"
+# The same window runs the export again, whole.
+keys alt+e
+summary=$(wait_summary "出力結果") || fail "the export after a stop did not end: $(probe summary)"
+echo "after the stop: $summary"
+case "$summary" in *中止*) fail "the export after a stop was stopped again: $summary" ;; esac
+diff -r "$work/large" "$work/large-all" >/dev/null || fail "the export after a stop differs from gk13-export --all"
 close_office
 
 rm -rf "$work/large"

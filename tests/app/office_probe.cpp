@@ -4,6 +4,9 @@
 //   rows      one line per row of the list: "<check> <data id>\t<state>",
 //             the check being 0 (no check box), 1 (not chosen) or 2 (chosen);
 //   findings  the heading of the findings dialog of a reconcile;
+//   answers MS  whether the window answers a message within MS milliseconds
+//             (prints "answers", else "hung" and answers 4);
+//   range     the progress bar's upper end;
 //   wait PREFIX SECONDS  waits, looking every 20 ms from this one process,
 //             until the summary line begins with PREFIX (Shift-JIS), then
 //             prints it; 3 when it did not within SECONDS (a benchmark's
@@ -100,5 +103,17 @@ int main(int argc, char** argv)
     }
     if (what == "rows")
         return PrintRows(window);
+    if (what == "answers" && argc > 2) {
+        DWORD_PTR result = 0;
+        bool answered = SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, static_cast<UINT>(atoi(argv[2])),
+                                            &result) != 0;
+        std::printf("%s\n", answered ? "answers" : "hung");
+        return answered ? 0 : 4;
+    }
+    if (what == "range") {
+        std::printf("%ld\n",
+                    static_cast<long>(SendMessageA(GetDlgItem(window, IDC_OFFICE_PROGRESS), PBM_GETRANGE, FALSE, 0)));
+        return 0;
+    }
     return 2;
 }

@@ -108,6 +108,19 @@ TEST_F(AllTest, ExitStatusFollowsTheWorstDataSet)
     EXPECT_TRUE(FileExists(In("G1", "syurui.SSC")));
 }
 
+// A company renamed in the ledger is refused by the command line like any
+// other company's export in its folder, until that is allowed.
+TEST_F(AllTest, ARenamedCompanyIsWrittenOnlyWithReplaceOtherCompany)
+{
+    ASSERT_EQ(All({"--only", "G1"}).code, GK13_EXIT_CLEAN);
+    StoreSql(m_store, "UPDATE data_sets SET company_name = company_name || ' ' WHERE data_id = 'G1'");
+    const std::string before = ReadBytes(In("G1", "assets.csv"));
+    EXPECT_EQ(All({"--only", "G1"}).code, GK13_EXIT_FAILED);
+    EXPECT_EQ(ReadBytes(In("G1", "assets.csv")), before);
+    EXPECT_EQ(All({"--only", "G1", "--replace-other-company"}).code, GK13_EXIT_CLEAN);
+    EXPECT_NE(ReadBytes(In("G1", "assets.csv")), before);
+}
+
 TEST_F(AllTest, BadInputIsNamedWithItsStatus)
 {
     std::string file = m_dir.File("a-file");

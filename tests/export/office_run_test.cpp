@@ -3,9 +3,13 @@
 // every company whole or untouched, and the summary.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -34,12 +38,57 @@ public:
         std::lock_guard<std::mutex> lock(m_lock);
         m_lAssets += assets;
     }
+    void RangeKnown(long assets) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_ranges.push_back(assets);
+        m_bRangeBeforeRows = m_changes.empty();
+    }
+    void StoreBusy() override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        ++m_nBusy;
+        if (m_pCancelOnBusy)
+            m_pCancelOnBusy->Cancel();
+    }
 
     std::mutex m_lock;
     std::vector<StGKOFFICECHANGE> m_changes;
     long m_lAssets = 0;
-    ClGkOfficeRun* m_pCancelOn = nullptr;  // cancels as soon as a row starts
+    std::vector<long> m_ranges;
+    bool m_bRangeBeforeRows = false;
+    int m_nBusy = 0;
+    ClGkOfficeRun* m_pCancelOn = nullptr;      // cancels as soon as a row starts
+    ClGkOfficeRun* m_pCancelOnBusy = nullptr;  // cancels as soon as the store is found busy
 };
+
+// Another program's exclusive lock on the store, held until released.
+class ClStoreLock {
+public:
+    explicit ClStoreLock(const std::string& path)
+    {
+        EXPECT_EQ(sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~ClStoreLock() { Release(); }
+    void Release()
+    {
+        if (!m_db)
+            return;
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+long ElapsedMs(std::chrono::steady_clock::time_point start)
+{
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
 
 // The demo companies (DEMO01 clean, DEMO02 with entries, DEMO99 past
 // results), three generated ones (G1 to G3), and IDs no folder can have.
@@ -230,6 +279,105 @@ TEST_F(OfficeRunTest, ARootThatCannotBeAFolderRunsNothing)
     o.strRoot = file;
     EXPECT_FALSE(m_run.Run(o, nullptr));
     EXPECT_EQ(State("DEMO01"), GK_OFFICE_WAITING);
+}
+
+// A window runs again and again: a cancel of one run, or one asked for
+// before a run began, never stops the next.
+TEST_F(OfficeRunTest, ARunAfterACancelRunsEveryChosenRow)
+{
+    ClRecorder canceller;
+    canceller.m_pCancelOn = &m_run;
+    ASSERT_TRUE(Run(true, &canceller, 1));
+    ASSERT_EQ(m_run.Summary().lCancelled, 4);
+
+    for (bool check : {true, false}) {
+        SCOPED_TRACE(check ? "check" : "export");
+        m_run.Cancel();
+        m_run.ChooseAll(true);
+        ASSERT_TRUE(Run(check, nullptr));
+        EXPECT_FALSE(m_run.Cancelled());
+        const StGKOFFICESUMMARY s = m_run.Summary();
+        EXPECT_EQ(s.lCancelled, 0);
+        EXPECT_EQ(s.lClean + s.lEntries, 5);
+    }
+    EXPECT_TRUE(fs::exists(m_run.AssetsPathOf(Row("G3"))));
+}
+
+// The range comes from the run, before any row, on its own connection; a
+// store another program holds makes the run wait (told) and then go on, or
+// end at once when cancelled, long before a wait's timeout.
+TEST_F(OfficeRunTest, TheRunCountsItsAssetsAndWaitsForABusyStoreUntilFreedOrCancelled)
+{
+    const long chosen = m_run.CountChosenAssets();
+    ASSERT_GT(chosen, 0);
+    {
+        ClRecorder recorder;
+        ClStoreLock lock(m_store);
+        std::thread release([&lock] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(6500));  // longer than one wait
+            lock.Release();
+        });
+        const bool ran = Run(false, &recorder);
+        release.join();
+        ASSERT_TRUE(ran);
+        EXPECT_GE(recorder.m_nBusy, 1);
+        EXPECT_EQ(recorder.m_ranges, std::vector<long>{chosen});
+        EXPECT_TRUE(recorder.m_bRangeBeforeRows);
+        EXPECT_EQ(recorder.m_lAssets, chosen);
+        EXPECT_EQ(m_run.Summary().lClean + m_run.Summary().lEntries, 5);
+    }
+    {
+        ClRecorder recorder;
+        recorder.m_pCancelOnBusy = &m_run;
+        ClStoreLock lock(m_store);
+        m_run.ChooseAll(true);
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(Run(true, &recorder));
+        EXPECT_LT(ElapsedMs(start), 3000);  // a single wait lasts 5 s
+        EXPECT_GE(recorder.m_nBusy, 1);
+        EXPECT_EQ(m_run.Summary().lCancelled, 5);
+    }
+}
+
+// A client renamed in the ledger meets its own earlier file under the old
+// name: told as renamed (with that name), and written once the run may
+// replace it. Another company's file beside it is not a rename.
+TEST_F(OfficeRunTest, ARenamedClientIsToldByItsOldNameAndRunsWhenItsFolderMayBeReplaced)
+{
+    m_run.ChooseAll(false);
+    m_run.Choose(Row("G1"), true);
+    ASSERT_TRUE(Run(false, nullptr));
+    ASSERT_EQ(State("G1"), GK_OFFICE_CLEAN);
+    const std::string oldName = m_run.Rows()[Row("G1")].Company();
+    StoreSql(m_store, "UPDATE data_sets SET company_name = 'Renamed ' WHERE data_id = 'G1'");
+    std::string reason;
+    ASSERT_TRUE(m_run.List(&reason)) << reason;
+    m_run.ChooseAll(false);
+    m_run.Choose(Row("G1"), true);
+    ASSERT_TRUE(Run(false, nullptr));
+    const StGKOFFICEROW& row = m_run.Rows()[Row("G1")];
+    EXPECT_EQ(row.nState, GK_OFFICE_FAILED);
+    EXPECT_EQ(row.nWhy, GK_OFFICE_WHY_RENAMED);
+    EXPECT_EQ(row.Detail(), oldName);
+
+    StGKOFFICEOPTIONS o;
+    o.strRoot = m_root;
+    o.bReplaceOtherCompany = true;
+    m_run.Choose(Row("G1"), true);
+    ASSERT_TRUE(m_run.Run(o, nullptr));
+    EXPECT_EQ(State("G1"), GK_OFFICE_CLEAN);
+    EXPECT_EQ(m_run.Rows()[Row("G1")].nWhy, GK_OFFICE_WHY_NONE);
+
+    // Another company's file copied in beside it: refused, but not a rename.
+    fs::copy_file(m_run.AssetsPathOf(Row("G1")), m_run.FolderOf(Row("G1")) + "/copy.csv");
+    StoreSql(m_store, "UPDATE data_sets SET company_name = 'Third' WHERE data_id = 'G1'");
+    ASSERT_TRUE(m_run.List(&reason)) << reason;
+    m_run.ChooseAll(false);
+    m_run.Choose(Row("G1"), true);
+    fs::remove(m_run.AssetsPathOf(Row("G1")));
+    ASSERT_TRUE(Run(false, nullptr));
+    EXPECT_EQ(State("G1"), GK_OFFICE_FAILED);
+    EXPECT_NE(m_run.Rows()[Row("G1")].nWhy, GK_OFFICE_WHY_RENAMED);
 }
 
 }  // namespace

@@ -138,6 +138,16 @@ TEST(OfficeTextsTest, AFailedRowNamesWhatFailedFirst)
     EXPECT_EQ(GkOfficeRowStateText(unconnected), "失敗: 台帳に接続できません: store locked");
     unconnected.SetDetail("the accounting system refused the link");
     EXPECT_EQ(GkOfficeRowStateText(unconnected), "失敗: 台帳に接続できません: 会計システムとの連携が拒否されました");
+
+    // A renamed client: both names bracketed, so that a trailing space shows.
+    EXPECT_EQ(GkOfficeRenamedText("北山商事 ", "北山商事"),
+              "顧問先名が変わっています（フォルダの出力「北山商事 」、台帳「北山商事」）");
+    StGKOFFICEROW renamed;
+    renamed.nState = GK_OFFICE_FAILED;
+    renamed.nWhy = GK_OFFICE_WHY_RENAMED;
+    renamed.SetDetail("北山商事 ");
+    renamed.SetFailure(StGKRUNRESULT(run));
+    EXPECT_EQ(GkOfficeRowStateText(renamed), "失敗: " + GkOfficeRenamedText("北山商事 ", ""));
 }
 
 TEST(OfficeTextsTest, ListedColumns)

@@ -72,6 +72,8 @@ public:
     Gk13Progress(FILE* err, long total) : m_err(err), m_lTotal(total) {}
     void Add(long assets, long jobTotal);
     void Finish();  // ends the bar's line when one was drawn
+    // The total once known, before anything is added (an office run counts first).
+    void SetTotal(long total) { m_lTotal = total; }
     // A GkProgressFn for one job: context is a Gk13ProgressOfJob.
     static void OfJob(void* context, long done, long total);
 

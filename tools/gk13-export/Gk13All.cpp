@@ -25,6 +25,7 @@ public:
     explicit ClBarObserver(Gk13Progress& bar) : m_bar(bar) {}
     void RowChanged(const StGKOFFICECHANGE&) override {}
     void AssetsDone(long assets) override { m_bar.Add(assets, 0); }
+    void RangeKnown(long assets) override { m_bar.SetTotal(assets); }
 
 private:
     Gk13Progress& m_bar;
@@ -252,7 +253,7 @@ int Gk13RunAll(const Gk13Options& o, FILE* out, FILE* err)
     options.nJobs = o.jobs > 0 ? static_cast<unsigned>(o.jobs) : 0;
     options.pfnCaptureMessages = Gk13CaptureMessages;
     bool showBar = o.progress && Gk13IsTerminal(err);
-    Gk13Progress bar(err, showBar ? run.CountChosenAssets() : 0);
+    Gk13Progress bar(err, 0);  // the run counts its assets (RangeKnown)
     ClBarObserver observer(bar);
     if (!run.Run(options, showBar ? &observer : nullptr)) {
         if (run.RootCheck().nFault != GK_ROOT_OK) {
