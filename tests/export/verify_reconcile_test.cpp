@@ -119,8 +119,8 @@ TEST_F(ReconcileTest, AnotherCompanysFileIsNamedAndNotCompared)
     fs::create_directory(m_dir.File("b"));
     // (On Windows the path's '/' is not a separator to the export's own
     // check: it is told the other company's file is meant.)
-    ToolRun exported = RunGk13Export(m_dir, m_store,
-                                     {"--data", "2", "--out", m_dir.File("b/assets.csv"), "--replace-other-company"});
+    ToolRun exported =
+        RunGk13Export(m_dir, m_store, {"--data", "2", "--out", m_dir.File("b/assets.csv"), "--replace-other-company"});
     ASSERT_LE(exported.code, GK13_EXIT_ENTRIES) << exported.err;
     WriteBytes(other, ReadBytes(m_dir.File("b/assets.csv")));
 
