@@ -81,6 +81,16 @@ wait_summary() {
   done
   return 1
 }
+# 中止 until the window says it stops or has ended with a summary beginning
+# with $1: a key pressed while Wine hands the focus around can be lost, so it
+# is pressed again (the button is disabled after the first).
+press_stop() {
+  for _ in $(seq 10); do
+    keys alt+s
+    sleep 0.3
+    case "$(probe summary)" in 中止しています* | "$1"*) return 0 ;; esac
+  done
+}
 expect_rows() {
   local rows
   rows=$(probe rows)
@@ -174,11 +184,7 @@ hold_store 60
 keys alt+c
 expect_busy_answered "stopped check"
 started=$SECONDS
-for _ in $(seq 10); do
-  keys alt+s
-  sleep 0.3
-  case "$(probe summary)" in 中止しています* | 点検結果*) break ;; esac
-done
+press_stop 点検結果
 summary=$(wait_summary "点検結果") || fail "the busy check did not stop: $(probe summary)"
 echo "busy, stopped: $summary"
 [ $((SECONDS - started)) -le 4 ] || fail "中止 took $((SECONDS - started)) s while the store was busy"
@@ -321,13 +327,7 @@ start_office
 set_root "$work/large"
 keys alt+e
 wait_first_done
-# A key pressed while Wine hands the focus around can be lost: pressed again
-# until the window says it stops (the button is disabled after the first).
-for _ in $(seq 10); do
-  keys alt+s
-  sleep 0.3
-  case "$(probe summary)" in 中止しています* | 出力結果*) break ;; esac
-done
+press_stop 出力結果
 summary=$(wait_summary "出力結果") || fail "the stopped export did not end: $(probe summary)"
 echo "stopped: $summary"
 case "$summary" in *中止\ [1-9]*) ;; *) fail "the run ended before the stop took effect: $summary" ;; esac

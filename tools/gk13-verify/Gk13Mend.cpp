@@ -41,16 +41,6 @@ bool IsDigits(const char* text, size_t n)
     return n > 0;
 }
 
-std::string Quoted(const StGk13Field& f)
-{
-    return "\"" + Gk13Shown(f.text, f.length) + "\"";
-}
-
-bool Same(const StGk13Field& a, const StGk13Field& b)
-{
-    return a.length == b.length && memcmp(a.text, b.text, a.length) == 0;
-}
-
 void Append(const StGk13Field& f, std::string* out)
 {
     out->append(f.text, f.length);
@@ -337,14 +327,14 @@ void ClGk13Mend::Row(long number, const std::string& text)
                          memcmp(method.text, GK_METHOD_LUMP_SUM, method.length) == 0;
     m_normal.Make(m_fields.data(), expected);
     // With the ledger, each row is compared with the ledger's own row for it.
-    const bool aligned =
-        m_pLedger != nullptr && m_nKind == GK13_FILE_ASSETS && m_pLedger->AlignedFields(m_normal, &m_ledgerFields);
+    const StGk13Field* aligned =
+        m_pLedger != nullptr && m_nKind == GK13_FILE_ASSETS ? m_pLedger->AlignedFields(m_normal) : nullptr;
     std::string& out = m_strOut;
     out.clear();
     for (size_t i = 0; i < expected; ++i) {
         if (i > 0)
             out += ',';
-        const StGk13Field* ledger = aligned ? &m_ledgerFields[i] : nullptr;
+        const StGk13Field* ledger = aligned != nullptr ? &aligned[i] : nullptr;
         switch (m_columns[i].rule) {
         case GK13_RULE_CODE:
             MendCode(number, m_normal.Field(i), ledger, subItem, &out);
@@ -364,7 +354,8 @@ void ClGk13Mend::Row(long number, const std::string& text)
 void ClGk13Mend::MendCode(long line, const StGk13Field& f, const StGk13Field* ledger, bool subItem, std::string* out)
 {
     const size_t length = subItem ? GK_CODE_LENGTH + GK_SUB_NUMBER_LENGTH : GK_CODE_LENGTH;
-    if (ledger != nullptr && !Same(f, *ledger) && Gk13IsReadingOf(f.text, f.length, ledger->text, ledger->length)) {
+    if (ledger != nullptr && !Gk13SameText(f, *ledger) &&
+        Gk13IsReadingOf(f.text, f.length, ledger->text, ledger->length)) {
         ++m_alMended[GK13_M_CODES];
         Append(*ledger, out);
         return;
@@ -376,22 +367,23 @@ void ClGk13Mend::MendCode(long line, const StGk13Field& f, const StGk13Field* le
     const bool digits = IsDigits(f.text, f.length);
     if (ledger != nullptr)
         Refuse(GK13_P_CODE, line, GK_COL_CODE,
-               "asset code " + Quoted(f) + " is a number's form but no reading of its ledger row's code " +
-                   Quoted(*ledger) + "; not restored",
+               "asset code " + Gk13Quoted(f) + " is a number's form but no reading of its ledger row's code " +
+                   Gk13Quoted(*ledger) + "; not restored",
                &f);
     else if (m_pLedger != nullptr)
         Refuse(GK13_P_CODE, line, GK_COL_CODE,
-               "asset code " + Quoted(f) +
+               "asset code " + Gk13Quoted(f) +
                    " is a number's form and no row of the ledger lines up with its row; not "
                    "restored",
                &f);
     else if (digits)
         Refuse(GK13_P_CODE, line, GK_COL_CODE,
-               "asset code " + Quoted(f) + " lost its leading zeros: give the ledger (--store, --data) to restore it",
+               "asset code " + Gk13Quoted(f) +
+                   " lost its leading zeros: give the ledger (--store, --data) to restore it",
                &f);
     else
         Refuse(GK13_P_CODE, line, GK_COL_CODE,
-               "asset code " + Quoted(f) +
+               "asset code " + Gk13Quoted(f) +
                    " is a number a spreadsheet read from a code: give the ledger (--store, --data) to restore it",
                &f);
 }
@@ -401,7 +393,7 @@ void ClGk13Mend::MendCode(long line, const StGk13Field& f, const StGk13Field* le
 // be told from the user's own text, and is refused.
 void ClGk13Mend::MendText(long line, size_t column, const StGk13Field& f, const StGk13Field* ledger, std::string* out)
 {
-    if (ledger == nullptr || Same(f, *ledger) || !Gk13SpreadsheetChanges(ledger->text, ledger->length)) {
+    if (ledger == nullptr || Gk13SameText(f, *ledger) || !Gk13SpreadsheetChanges(ledger->text, ledger->length)) {
         Append(f, out);
         return;
     }
@@ -412,7 +404,8 @@ void ClGk13Mend::MendText(long line, size_t column, const StGk13Field& f, const 
     }
     if (ledger->text[0] == '=') {
         Refuse(GK13_P_EVALUATED, line, static_cast<int>(column),
-               "the text " + Quoted(*ledger) + " was read as a formula and saved as " + Quoted(f) + "; not restored",
+               "the text " + Gk13Quoted(*ledger) + " was read as a formula and saved as " + Gk13Quoted(f) +
+                   "; not restored",
                &f);
         return;
     }
@@ -429,7 +422,7 @@ void ClGk13Mend::MendNumber(long line, size_t column, const StGk13Field& f, int 
     case GK13_N_DATE_CENTURY:
     case GK13_N_DATE_ORDER:
         Refuse(GK13_P_DATE, line, column_,
-               "date " + Quoted(f) +
+               "date " + Gk13Quoted(f) +
                    (normal == GK13_N_DATE_CENTURY ? " has a two-digit year: its century cannot be told"
                                                   : " in a form whose order of day and month cannot be told") +
                    "; not restored",
@@ -439,7 +432,7 @@ void ClGk13Mend::MendNumber(long line, size_t column, const StGk13Field& f, int 
         // Even when it shows the ledger's value, the user may have changed a
         // digit it no longer shows.
         Refuse(GK13_P_NUMBER, line, column_,
-               "number " + Quoted(f) + " shown in exponent form: its digits may be lost; not restored", &f);
+               "number " + Gk13Quoted(f) + " shown in exponent form: its digits may be lost; not restored", &f);
         return;
     default:
         if (normal > 0 && normal < static_cast<int>(sizeof kCounted / sizeof kCounted[0]))

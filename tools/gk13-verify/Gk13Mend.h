@@ -107,7 +107,6 @@ private:
     ClGk13Coding m_coding;
     std::vector<StGk13Field> m_fields;
     ClGk13NormalRow m_normal;
-    std::vector<StGk13Field> m_ledgerFields;
     std::string m_strLine, m_strOut, m_strField;
     FILE* m_out = nullptr;
     size_t m_nHeaderLines;  // header lines before the rows (the column-name line counted)

@@ -8,6 +8,8 @@
 
 namespace {
 
+const StGk13Field kEmpty = {"", 0, false, false, false};
+
 // Up to `most` digits from *p; their count (0: none).
 size_t DigitRun(const char** p, const char* end, size_t most, int* value)
 {
@@ -144,4 +146,25 @@ int Gk13NormalField(const StGk13Column& c, const StGk13Field& f, std::string* ou
     }
     Gk13PutText(f, out);
     return GK13_N_SAME;
+}
+
+void ClGk13NormalRow::Make(const StGk13Field* fields, size_t count)
+{
+    const size_t n = m_columns.Count();
+    m_strLine.clear();
+    m_starts.clear();
+    m_kinds.assign(n, GK13_N_SAME);
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0)
+            m_strLine += ',';
+        m_starts.push_back(static_cast<uint32_t>(m_strLine.size()));
+        m_kinds[i] = Gk13NormalField(m_columns[i], i < count ? fields[i] : kEmpty, &m_strLine);
+    }
+}
+
+StGk13Field ClGk13NormalRow::Field(size_t i) const
+{
+    // A field ends at the comma before the next one, the last at the line's end.
+    const size_t end = i + 1 < m_starts.size() ? m_starts[i + 1] - 1 : m_strLine.size();
+    return {m_strLine.data() + m_starts[i], static_cast<uint32_t>(end - m_starts[i]), false, false, false};
 }

@@ -75,11 +75,6 @@ public:
     }
 };
 
-std::string Quoted(const StGk13Field& f)
-{
-    return "\"" + Gk13Shown(f.text, f.length) + "\"";
-}
-
 }  // namespace
 
 std::string Gk13FilledTypeCode(const char* text, size_t length, size_t width)
@@ -181,8 +176,8 @@ bool ClGk13Columns::Check(size_t column, const StGk13Field& field, bool required
         const std::string filled = Gk13FilledTypeCode(field.text, field.length, c.room);
         if (!filled.empty() && filled.size() != field.length) {
             *kind = GK13_P_NUMBER;
-            *what =
-                "asset-type code " + Quoted(field) + " lost its leading zeros: the layout writes \"" + filled + "\"";
+            *what = "asset-type code " + Gk13Quoted(field) + " lost its leading zeros: the layout writes \"" + filled +
+                    "\"";
             return true;
         }
         return CheckText(c, field, kind, what);
@@ -195,7 +190,7 @@ bool ClGk13Columns::CheckText(const StGk13Column& c, const StGk13Field& f, int* 
     if (f.length > c.room) {
         *kind = GK13_P_WIDTH;
         *what = "text of " + std::to_string(f.length) + " bytes, the column holds " + std::to_string(c.room) + ": " +
-                Quoted(f);
+                Gk13Quoted(f);
         return true;
     }
     if (c.rule == GK13_RULE_CHOICE) {
@@ -205,13 +200,13 @@ bool ClGk13Columns::CheckText(const StGk13Column& c, const StGk13Field& f, int* 
         if (!known) {
             *kind = c.choiceKind;
             *what = std::string(c.choiceKind == GK13_P_METHOD ? "method" : "asset-kind") +
-                    " text the export never writes: " + Quoted(f);
+                    " text the export never writes: " + Gk13Quoted(f);
             return true;
         }
     }
     if (m_pReader->Convert(c.item, f.text, f.length) != TA_READ_OK) {
         *kind = GK13_P_WIDTH;
-        *what = "refused by the reader: " + Quoted(f);
+        *what = "refused by the reader: " + Gk13Quoted(f);
         return true;
     }
     return false;
@@ -229,35 +224,35 @@ bool ClGk13Columns::CheckNumber(const StGk13Column& c, const StGk13Field& f, int
         *what = (c.rule == GK13_RULE_DATE ? "not a calendar date (yyyymmdd): "
                  : amount                 ? "not an amount in whole yen: "
                                           : "not a number: ") +
-                Quoted(f);
+                Gk13Quoted(f);
         return true;
     }
     if (form == GK13_NUMBER_DECIMALS) {
         *what = (c.decimals == 0 ? std::string(amount ? "not an amount in whole yen" : "not a whole number")
                                  : "more than " + std::to_string(c.decimals) + " decimals") +
-                ": " + Quoted(f);
+                ": " + Gk13Quoted(f);
         return true;
     }
     if (amount) {
         // The column's width is the limit: its field keeps one byte less for
         // column 58, which the writer still fills to the width.
         if (form == GK13_NUMBER_RANGE || f.length > c.room) {
-            *what = "more than the column's " + std::to_string(c.room) + " characters: " + Quoted(f);
+            *what = "more than the column's " + std::to_string(c.room) + " characters: " + Gk13Quoted(f);
             return true;
         }
         return !InWritersForm(c, f, value, what);
     }
     if (form == GK13_NUMBER_RANGE || value < c.low || value > c.high) {
-        *what = "does not fit the field: " + Quoted(f);
+        *what = "does not fit the field: " + Gk13Quoted(f);
         return true;
     }
     if (c.rule == GK13_RULE_DATE && (value % 10000 != 0 || !IsCalendarDate(value / 10000))) {
         *kind = GK13_P_DATE;
-        *what = "not a calendar date (yyyymmdd): " + Quoted(f);
+        *what = "not a calendar date (yyyymmdd): " + Gk13Quoted(f);
         return true;
     }
     if (m_pReader->Convert(c.item, f.text, f.length) != TA_READ_OK) {
-        *what = "refused by the reader: " + Quoted(f);
+        *what = "refused by the reader: " + Gk13Quoted(f);
         return true;
     }
     return !InWritersForm(c, f, value, what);
@@ -269,7 +264,7 @@ bool ClGk13Columns::InWritersForm(const StGk13Column& c, const StGk13Field& f, i
     const std::string form = Gk13FormatNumber(value, c.decimals);
     if (form.size() == f.length && memcmp(form.data(), f.text, f.length) == 0)
         return true;
-    *what = "number " + Quoted(f) + " in another form than the layout's: \"" + form + "\"";
+    *what = "number " + Gk13Quoted(f) + " in another form than the layout's: \"" + form + "\"";
     return false;
 }
 

@@ -88,11 +88,6 @@ bool Is(const StGk13Field& f, const char* text)
     return f.length == strlen(text) && memcmp(f.text, text, f.length) == 0;
 }
 
-bool Same(const StGk13Field& a, const StGk13Field& b)
-{
-    return a.length == b.length && memcmp(a.text, b.text, a.length) == 0;
-}
-
 // An amount cell in whole yen; false for asterisks or no number.
 bool YenOf(const StGk13Field& f, int64_t* yen)
 {
@@ -132,33 +127,7 @@ std::string Shown(const StGk13Field& f)
     return Gk13Shown(f.text, f.length);
 }
 
-std::string Quoted(const StGk13Field& f)
-{
-    return "\"" + Shown(f) + "\"";
-}
-
 }  // namespace
-
-void ClGk13NormalRow::Make(const StGk13Field* fields, size_t count)
-{
-    const size_t n = m_columns.Count();
-    m_strLine.clear();
-    m_starts.clear();
-    m_kinds.assign(n, GK13_N_SAME);
-    for (size_t i = 0; i < n; ++i) {
-        if (i > 0)
-            m_strLine += ',';
-        m_starts.push_back(static_cast<uint32_t>(m_strLine.size()));
-        m_kinds[i] = Gk13NormalField(m_columns[i], i < count ? fields[i] : kEmpty, &m_strLine);
-    }
-}
-
-StGk13Field ClGk13NormalRow::Field(size_t i) const
-{
-    // A field ends at the comma before the next one, the last at the line's end.
-    const size_t end = i + 1 < m_starts.size() ? m_starts[i + 1] - 1 : m_strLine.size();
-    return {m_strLine.data() + m_starts[i], static_cast<uint32_t>(end - m_starts[i]), false, false, false};
-}
 
 ClGk13Ledger::ClGk13Ledger(ClGk13Report& report)
     : m_report(report),
@@ -404,7 +373,7 @@ void ClGk13Ledger::CompareCells(long line, const ClGk13NormalRow& row, size_t at
     const std::string code = KeyText(m_entries[at].key);
     for (size_t i = 0; i < row.Count() && i < G_INFO_COUNT; ++i) {
         const StGk13Field ledger = m_ledgerFields[i];
-        if (!Same(row.Field(i), ledger))
+        if (!Gk13SameText(row.Field(i), ledger))
             CompareCell(line, i, row, ledger, code);
     }
 }
@@ -419,7 +388,7 @@ void ClGk13Ledger::CompareCell(long line, size_t column, const ClGk13NormalRow& 
     const bool reading = Gk13IsReadingOf(file.text, file.length, ledger.text, ledger.length);
     if (column == GK_COL_CODE && reading) {
         m_report.Amend(GK13_P_CODE, line, column_, c.title,
-                       "asset code " + Shown(ledger) + " was read as the number " + Quoted(file) +
+                       "asset code " + Shown(ledger) + " was read as the number " + Gk13Quoted(file) +
                            ": its ledger row restores it",
                        {Shown(file), Shown(ledger)});
         return;
@@ -427,8 +396,8 @@ void ClGk13Ledger::CompareCell(long line, size_t column, const ClGk13NormalRow& 
     if (column != GK_COL_CODE && c.rule == GK13_RULE_TEXT && Gk13SpreadsheetChanges(ledger.text, ledger.length) &&
         (reading || ledger.text[0] == '=')) {
         m_report.Add(GK13_P_EVALUATED, line, column_, c.title,
-                     "the text " + Quoted(ledger) + " was read as " + (reading ? "a number" : "a formula") +
-                         " and saved as " + Quoted(file) +
+                     "the text " + Gk13Quoted(ledger) + " was read as " + (reading ? "a number" : "a formula") +
+                         " and saved as " + Gk13Quoted(file) +
                          (reading ? ": its ledger row restores it" : ": not restored"),
                      {Shown(file), Shown(ledger)});
         return;
@@ -444,18 +413,15 @@ void ClGk13Ledger::CompareCell(long line, size_t column, const ClGk13NormalRow& 
         return;
     }
     m_report.Add(GK13_P_LEDGER_VALUE, line, column_, c.title,
-                 "row " + code + ": " + Quoted(file) + " in the file, " + Quoted(ledger) + " in the ledger",
+                 "row " + code + ": " + Gk13Quoted(file) + " in the file, " + Gk13Quoted(ledger) + " in the ledger",
                  {code, Shown(file), Shown(ledger)});
 }
 
-bool ClGk13Ledger::AlignedFields(const ClGk13NormalRow& row, std::vector<StGk13Field>* fields)
+const StGk13Field* ClGk13Ledger::AlignedFields(const ClGk13NormalRow& row)
 {
     bool repeated = false;
     const size_t at = Align(row, &repeated);
-    if (at == kNone || !ReadLine(at))
-        return false;
-    *fields = m_ledgerFields;
-    return true;
+    return at != kNone && ReadLine(at) ? m_ledgerFields.data() : nullptr;
 }
 
 void ClGk13Ledger::Rewind()

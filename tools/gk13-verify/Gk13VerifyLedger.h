@@ -38,26 +38,9 @@
 #include "binding/PelkRecords.h"
 #include "export/GkEdition.h"
 #include "export/GkRun.h"
+#include "tools/gk13-verify/Gk13NormalForm.h"
 #include "tools/gk13-verify/Gk13VerifyFile.h"
 #include "tools/gk13-verify/Gk13VerifyReport.h"
-
-// A data row's fields in the writer's form, and what the form undid in each.
-class ClGk13NormalRow {
-public:
-    explicit ClGk13NormalRow(const ClGk13Columns& columns) : m_columns(columns) {}
-    // fields: as split from the file's line; at most the table's columns are taken.
-    void Make(const StGk13Field* fields, size_t count);
-    size_t Count() const { return m_kinds.size(); }
-    StGk13Field Field(size_t i) const;
-    int Normal(size_t i) const { return m_kinds[i]; }      // a Gk13Normal
-    const std::string& Line() const { return m_strLine; }  // the fields joined as the writer joins them
-
-private:
-    const ClGk13Columns& m_columns;
-    std::string m_strLine;
-    std::vector<uint32_t> m_starts;
-    std::vector<int> m_kinds;
-};
 
 class ClGk13Ledger : public ClGk13RowSink {
 public:
@@ -85,9 +68,9 @@ public:
     void Finish();
     void PrintTotals(FILE* out) const;
 
-    // The mend's rows: the ledger's row aligned with `row` (its fields into
-    // *fields, valid until the next call), or false when none is.
-    bool AlignedFields(const ClGk13NormalRow& row, std::vector<StGk13Field>* fields);
+    // The mend's rows: the fields of the ledger's row aligned with `row`
+    // (every column of the table; valid until the next call), or null when none is.
+    const StGk13Field* AlignedFields(const ClGk13NormalRow& row);
     // Every ledger row free to be aligned again, for a second pass over the file.
     void Rewind();
 
@@ -100,7 +83,6 @@ public:
     };
     const Side& FileTotals() const { return m_file; }
     const Side& LedgerTotals() const { return m_ledger; }
-    const std::string& DataSetText() const { return m_strDataSet; }
 
 private:
     struct Entry {        // one row of the ledger's file, in its order

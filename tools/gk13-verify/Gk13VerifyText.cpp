@@ -411,3 +411,13 @@ std::string Gk13Shown(const char* text, size_t n, size_t room)
     }
     return out;
 }
+
+std::string Gk13Quoted(const StGk13Field& f)
+{
+    return "\"" + Gk13Shown(f.text, f.length) + "\"";
+}
+
+bool Gk13SameText(const StGk13Field& a, const StGk13Field& b)
+{
+    return a.length == b.length && memcmp(a.text, b.text, a.length) == 0;
+}

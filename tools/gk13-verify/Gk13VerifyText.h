@@ -69,6 +69,11 @@ struct StGk13Field {
     bool trailing;  // quoted, and more than blanks follow the closing quote
 };
 
+// A field's text shown in quotes for a message (Gk13Shown).
+std::string Gk13Quoted(const StGk13Field& f);
+// Whether two fields hold the same bytes.
+bool Gk13SameText(const StGk13Field& a, const StGk13Field& b);
+
 // Splits a line at its commas; stores at most `room` fields and answers how
 // many the line has (and, when asked, how many of them are quoted).
 size_t Gk13SplitFields(const char* line, size_t length, StGk13Field* fields, size_t room, size_t* quoted = nullptr);
